@@ -1,0 +1,95 @@
+// The one kind of failure that ends a run: its number, its message and where it happened.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string_view>
+
+namespace pellastrovin {
+
+// Where a failure happened, shown in its report as BBBB:SSSS in hexadecimal.
+struct FailureLocation {
+  std::uint16_t block = 0;  // the block of code that holds the failing step
+  std::uint16_t step = 0;   // the step within that block
+  friend bool operator==(const FailureLocation&, const FailureLocation&) = default;
+};
+
+// Every step that can fail has its own fixed location, listed here and nowhere else.
+// Blocks: 0x1000 the log reader, 0x2000 text cutting and joining, 0x3000 number reading,
+// 0x4000 log line fields, 0x5000 the month window, 0x6000 the tally, 0x7000 the screen writer.
+// Steps count up in 0x10s within a block, in the order the block runs them; a new step gets
+// the next free number, and a number once given is never reused for another step.
+namespace failure_site {
+inline constexpr FailureLocation kOpenLog{0x1000, 0x0010};
+inline constexpr FailureLocation kReadLogBlock{0x1000, 0x0020};
+inline constexpr FailureLocation kReadLineAtEnd{0x1000, 0x0030};
+inline constexpr FailureLocation kReadLineTooLong{0x1000, 0x0040};
+inline constexpr FailureLocation kCloseLog{0x1000, 0x0050};
+
+inline constexpr FailureLocation kLeftPart{0x2000, 0x0010};
+inline constexpr FailureLocation kMiddlePart{0x2000, 0x0020};
+inline constexpr FailureLocation kJoinTexts{0x2000, 0x0030};
+
+inline constexpr FailureLocation kReadNumber{0x3000, 0x0010};
+
+inline constexpr FailureLocation kEntryMonth{0x4000, 0x0010};
+inline constexpr FailureLocation kEntryYear{0x4000, 0x0020};
+inline constexpr FailureLocation kEntryHoursCut{0x4000, 0x0030};
+inline constexpr FailureLocation kEntryHours{0x4000, 0x0040};
+inline constexpr FailureLocation kEntryApproaches{0x4000, 0x0050};
+
+inline constexpr FailureLocation kTodayMonth{0x5000, 0x0010};
+inline constexpr FailureLocation kTodayYear{0x5000, 0x0020};
+inline constexpr FailureLocation kWindowLineMonth{0x5000, 0x0030};
+inline constexpr FailureLocation kWindowLineYear{0x5000, 0x0040};
+inline constexpr FailureLocation kWindowArithmetic{0x5000, 0x0050};
+
+inline constexpr FailureLocation kTallyHours{0x6000, 0x0010};
+inline constexpr FailureLocation kTallyGroundTrainer{0x6000, 0x0020};
+inline constexpr FailureLocation kTallyInFlight{0x6000, 0x0030};
+inline constexpr FailureLocation kTallyApproaches{0x6000, 0x0040};
+inline constexpr FailureLocation kTallyTotal{0x6000, 0x0050};
+
+inline constexpr FailureLocation kSetForeground{0x7000, 0x0010};
+inline constexpr FailureLocation kBlanks{0x7000, 0x0020};
+}  // namespace failure_site
+
+// The failure numbers the program can raise.
+namespace failure_number {
+inline constexpr std::uint8_t kIllegalFunctionCall = 5;
+inline constexpr std::uint8_t kOverflow = 6;
+inline constexpr std::uint8_t kOutOfMemory = 7;
+inline constexpr std::uint8_t kTypeMismatch = 13;
+inline constexpr std::uint8_t kOutOfStringSpace = 14;
+inline constexpr std::uint8_t kFileNotFound = 53;
+inline constexpr std::uint8_t kFileAlreadyOpen = 55;
+inline constexpr std::uint8_t kDeviceIoError = 57;
+inline constexpr std::uint8_t kInputPastEndOfFile = 62;
+inline constexpr std::uint8_t kDeviceUnavailable = 68;
+inline constexpr std::uint8_t kPermissionDenied = 70;
+inline constexpr std::uint8_t kDiskNotReady = 71;
+inline constexpr std::uint8_t kDiskMediaError = 72;
+inline constexpr std::uint8_t kPathFileAccessError = 75;
+inline constexpr std::uint8_t kPathNotFound = 76;
+}  // namespace failure_number
+
+// The message of a failure number; numbers without a row of their own are "Unprintable error".
+std::string_view failureMessage(std::uint8_t number);
+
+// Thrown where a step fails; only the outermost level of the program catches it.
+class RunFailure : public std::exception {
+ public:
+  RunFailure(std::uint8_t number, FailureLocation location) noexcept
+      : number_(number), location_(location) {}
+
+  std::uint8_t number() const noexcept { return number_; }
+  std::string_view message() const noexcept { return failureMessage(number_); }
+  FailureLocation location() const noexcept { return location_; }
+  const char* what() const noexcept override { return message().data(); }
+
+ private:
+  std::uint8_t number_;
+  FailureLocation location_;
+};
+
+}  // namespace pellastrovin

@@ -1,0 +1,36 @@
+// What the screen writer tells the device that shows its grid: a terminal or a plain transcript.
+#pragma once
+
+#include <string_view>
+
+#include "console/screen_grid.h"
+
+namespace pellastrovin {
+
+class ScreenDevice {
+ public:
+  virtual ~ScreenDevice() = default;
+
+  // The writer takes over the screen: its visible cursor is hidden from now on.
+  virtual void takeOver() = 0;
+  // A line end is about to leave `row` (before any scroll it causes).
+  virtual void rowEnded(const ScreenRow& row) = 0;
+  // Sounds the bell now.
+  virtual void bell() = 0;
+  // Shows the grid as it stands, the device's cursor placed at the writer's `cursor`.
+  virtual void present(const ScreenGrid& grid, ScreenCursor cursor) = 0;
+  // Forgets what the device shows, so the next present sends the whole grid.
+  virtual void invalidate() = 0;
+  // Writes plain text at the device's cursor, outside the grid and its colours; "\r\n" ends
+  // a line. Nothing is presented over it afterwards.
+  virtual void writePlain(std::string_view text) = 0;
+  // Gives the screen back for a while (before the process stops): default colours, cursor shown.
+  virtual void release() = 0;
+  // Takes it over again after a release: cursor hidden, whole grid sent at the next present.
+  virtual void reclaim() = 0;
+  // Gives the screen back for good: the last frame shown, default colours, visible cursor at
+  // `cursor` (unless plain text was written since the last present, which keeps its place).
+  virtual void handBack(const ScreenGrid& grid, ScreenCursor cursor) = 0;
+};
+
+}  // namespace pellastrovin
