@@ -52,6 +52,7 @@ inline constexpr FailureLocation kTallyTotal{0x6000, 0x0050};
 
 inline constexpr FailureLocation kSetForeground{0x7000, 0x0010};
 inline constexpr FailureLocation kBlanks{0x7000, 0x0020};
+inline constexpr FailureLocation kNumberPicture{0x7000, 0x0030};
 }  // namespace failure_site
 
 // The failure numbers the program can raise.
