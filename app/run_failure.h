@@ -25,6 +25,11 @@ inline constexpr FailureLocation kReadLogBlock{0x1000, 0x0020};
 inline constexpr FailureLocation kReadLineAtEnd{0x1000, 0x0030};
 inline constexpr FailureLocation kReadLineTooLong{0x1000, 0x0040};
 inline constexpr FailureLocation kCloseLog{0x1000, 0x0050};
+inline constexpr FailureLocation kOpenLogAlreadyOpen{0x1000, 0x0060};
+inline constexpr FailureLocation kOpenLogBuffer{0x1000, 0x0070};
+inline constexpr FailureLocation kListLogDirectory{0x1000, 0x0080};
+inline constexpr FailureLocation kOpenLogOtherCase{0x1000, 0x0090};
+inline constexpr FailureLocation kReadLineNoSpace{0x1000, 0x00A0};
 
 inline constexpr FailureLocation kLeftPart{0x2000, 0x0010};
 inline constexpr FailureLocation kMiddlePart{0x2000, 0x0020};
@@ -43,6 +48,8 @@ inline constexpr FailureLocation kTodayYear{0x5000, 0x0020};
 inline constexpr FailureLocation kWindowLineMonth{0x5000, 0x0030};
 inline constexpr FailureLocation kWindowLineYear{0x5000, 0x0040};
 inline constexpr FailureLocation kWindowArithmetic{0x5000, 0x0050};
+inline constexpr FailureLocation kWindowDateText{0x5000, 0x0060};
+inline constexpr FailureLocation kTodayClock{0x5000, 0x0070};
 
 inline constexpr FailureLocation kTallyHours{0x6000, 0x0010};
 inline constexpr FailureLocation kTallyGroundTrainer{0x6000, 0x0020};
