@@ -1,0 +1,84 @@
+// The screen writer: the program's only way to the screen, keeping its own 80x25 grid and cursor.
+#pragma once
+
+#include <cstdint>
+
+#include "console/screen_device.h"
+#include "console/screen_grid.h"
+#include "console/waiting_screen.h"
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// What follows a written item.
+enum class Ending {
+  StayOnLine,  // nothing: the cursor stays behind the item
+  EndLine,     // a line end
+};
+
+// Writes items, numbers, clears and colours into its grid by the rules below, and tells its
+// device only what the device cannot see in the grid: the takeover, each row a line end leaves,
+// the bell, and the handback. The grid never depends on the device.
+//
+// The cursor stays in the print window, rows 1-24; column 81 is the pending wrap of a full row.
+// A line end goes to column 1 of the next row; on row 24 it scrolls rows 1-24 up instead and
+// refills row 24 with blanks in the current attribute. Row 25 never moves and never receives
+// text: only clear and finish blank it. Codes 7, 9, 10-13 and 28-31 in written text act as
+// controls (bell, tab, line end, home, clear, cursor moves); every other code is stored as it
+// is and shown as its glyph.
+class ScreenWriter final : public WaitingScreen {
+ public:
+  explicit ScreenWriter(ScreenDevice& device) : device_(device) {}
+  ScreenWriter(const ScreenWriter&) = delete;
+  ScreenWriter& operator=(const ScreenWriter&) = delete;
+
+  // Takes the screen over: colours 7 on 0, the device's visible cursor hidden.
+  void start();
+  // Writes `item` by the fit rule (it starts a new row first when it does not fit in the rest
+  // of this one and the cursor is not in column 1), then applies `ending`.
+  void write(TextView item, Ending ending);
+  // Writes `value` formatted by `picture` at the cursor, without the fit rule; the cursor stays
+  // behind it. A malformed picture fails before anything is written.
+  void writePicture(float value, TextView picture);
+  // One line end.
+  void endLine();
+  // Blanks all 25 rows in the current attribute and homes the cursor.
+  void clear();
+  // Sets the foreground to `colour`, 0-15 or 16-31 for the same colours blinking; the
+  // background is kept. Outside 0-31 it fails with "Illegal function call", changing nothing.
+  void setForeground(std::int16_t colour);
+  // Sounds the bell; the grid and the cursor do not change.
+  void bell();
+  // A text of `count` blanks; a negative count fails with "Illegal function call".
+  static Text blanks(std::int16_t count);
+  // Hands the screen back: colours 7 on 0, row 25 blanked in them, the device's cursor shown
+  // at the writer's cursor. Only the first finish after start reaches the device.
+  void finish();
+
+  const ScreenGrid& grid() const { return grid_; }
+  ScreenCursor cursor() const { return cursor_; }
+  // The attribute that cells written, cleared or scrolled in from now on receive.
+  std::uint8_t attribute() const { return attribute_; }
+
+  // Waiting for a key: these forward to the device with the grid and the cursor.
+  void presentFrame() override;
+  void repaintFrame() override;
+  void releaseScreen() override;
+  void reclaimScreen() override;
+
+ private:
+  void writeCharacter(std::uint8_t code);
+  void storeGlyph(std::uint8_t code);
+  void writeTab();
+  void lineEnd();
+  void moveRight();
+  void moveLeft();
+
+  ScreenDevice& device_;
+  ScreenGrid grid_{};
+  ScreenCursor cursor_{};
+  std::uint8_t attribute_ = kNormalAttribute;
+  bool handedOver_ = false;  // between start and finish
+};
+
+}  // namespace pellastrovin
