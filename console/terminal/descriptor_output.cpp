@@ -1,0 +1,77 @@
+// writeAll: the one loop over write(2) that both screen devices use.
+#include "console/terminal/descriptor_output.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace pellastrovin {
+namespace {
+
+// Blocks SIGPIPE while it lives; a SIGPIPE that the writes raised is taken back before the
+// old mask returns, so that only the EPIPE error remains.
+class SigpipeBlock {
+ public:
+  SigpipeBlock() noexcept {
+    sigemptyset(&pipeOnly_);
+    sigaddset(&pipeOnly_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    // A SIGPIPE that was already waiting is someone else's and is left alone.
+    wasPending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    blocked_ = pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_) == 0;
+  }
+  ~SigpipeBlock() {
+    if (!blocked_) return;
+    if (raised_ && !wasPending_) {
+      const timespec noWait{0, 0};
+      while (sigtimedwait(&pipeOnly_, nullptr, &noWait) == -1 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  SigpipeBlock(const SigpipeBlock&) = delete;
+  SigpipeBlock& operator=(const SigpipeBlock&) = delete;
+
+  void noteBrokenPipe() noexcept { raised_ = true; }
+
+ private:
+  sigset_t pipeOnly_;
+  sigset_t previous_;
+  bool wasPending_ = false;
+  bool blocked_ = false;
+  bool raised_ = false;
+};
+
+}  // namespace
+
+bool writeAll(int fd, std::string_view bytes) noexcept {
+  const int savedErrno = errno;
+  SigpipeBlock block;
+  bool written = true;
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A descriptor left non-blocking by someone else: wait until it takes more.
+      pollfd ready{fd, POLLOUT, 0};
+      if (poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+        if ((ready.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) continue;
+      }
+    }
+    if (count < 0 && errno == EPIPE) block.noteBrokenPipe();
+    written = false;
+    break;
+  }
+  errno = savedErrno;
+  return written;
+}
+
+}  // namespace pellastrovin

@@ -1,0 +1,263 @@
+// Frame encoding: front-buffer diffing, cheap cursor moves and colour changes only when needed.
+#include "console/terminal/frame_encoder.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace pellastrovin {
+namespace {
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to the ANSI order.
+constexpr std::array<int, 8> kPcToAnsiColour = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr ScreenCell kClearedCell{' ', kNormalAttribute};
+
+bool showsBlank(std::uint8_t code) {
+  return code == ' ' || code == 0 || code == 255;
+}
+
+// The form a cell is compared in: a blank looks the same in any foreground or blink, so
+// blanks keep only their background, and recolouring a blank sends nothing.
+ScreenCell shownForm(ScreenCell cell) {
+  if (!showsBlank(cell.code)) return cell;
+  return ScreenCell{' ', static_cast<std::uint8_t>((cell.attribute & 0x70) | kNormalAttribute)};
+}
+
+using TerminalState = FrameEncoder::TerminalState;
+
+// Builds the bytes of one frame, updating its own copy of what the terminal shows.
+class FramePainter {
+ public:
+  FramePainter(const TerminalCapabilities& capabilities, GlyphSet glyphs, TerminalState state,
+               TerminalSize size)
+      : capabilities_(capabilities), glyphs_(glyphs), state_(std::move(state)), size_(size) {}
+
+  // Default pen, then the terminal's clear: everything blank in its default colours.
+  void clearScreen() {
+    setPen(TerminalPen{});
+    bytes_ += capabilities_.clearAll;
+    for (ScreenRow& row : state_.shown) row.fill(kClearedCell);
+    state_.row = 0;
+    state_.column = 0;
+    state_.cursorKnown = true;
+  }
+
+  // Sends every visible cell of `grid` that the terminal does not show yet.
+  void drawGrid(const ScreenGrid& grid) {
+    const int rows = std::min(kScreenRows, size_.rows);
+    for (int row = 0; row < rows; ++row) drawRow(row, grid[static_cast<std::size_t>(row)]);
+  }
+
+  // Puts the terminal's cursor at the writer's cursor, kept inside the terminal.
+  void placeCursor(ScreenCursor cursor) {
+    const int row = std::clamp(cursor.row, 1, kScreenRows) - 1;
+    const int column = std::clamp(cursor.column, 1, kScreenColumns) - 1;
+    moveTo(std::min(row, size_.rows - 1), std::min(column, size_.columns - 1));
+  }
+
+  // Switches the terminal to `pen`, resetting first only when something must be turned off.
+  void setPen(const TerminalPen& pen) {
+    TerminalPen& current = state_.pen;
+    if (state_.penKnown && current == pen) return;
+    const bool mustReset = !state_.penKnown || (current.foreground != -1 && pen.foreground == -1) ||
+                           (current.background != -1 && pen.background == -1) ||
+                           (current.bold && !pen.bold) || (current.blink && !pen.blink);
+    if (mustReset) {
+      bytes_ += capabilities_.resetAttributes;
+      current = TerminalPen{};
+      state_.penKnown = true;
+    }
+    if (pen.bold && !current.bold) bytes_ += capabilities_.startBold;
+    if (pen.blink && !current.blink) bytes_ += capabilities_.startBlink;
+    if (pen.foreground != current.foreground) bytes_ += capabilities_.foreground(pen.foreground);
+    if (pen.background != current.background) bytes_ += capabilities_.background(pen.background);
+    current = pen;
+  }
+
+  std::string& bytes() { return bytes_; }
+  TerminalState& state() { return state_; }
+
+ private:
+  ScreenCell& shownAt(int row, int column) {
+    return state_.shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
+
+  // A terminal with automatic margins but no delayed wrap scrolls when its bottom-right cell
+  // is written, so that cell is never written there.
+  bool mustSkip(int row, int column) const {
+    return capabilities_.lastCellScrolls && row == size_.rows - 1 && column == size_.columns - 1;
+  }
+
+  void drawRow(int row, const ScreenRow& wanted) {
+    const int columns = std::min(kScreenColumns, size_.columns);
+    auto wantedAt = [&](int column) { return shownForm(wanted[static_cast<std::size_t>(column)]); };
+
+    // A blank tail over cells that show something is cheaper to erase than to overwrite.
+    int tail = columns;
+    while (tail > 0 && wantedAt(tail - 1) == kClearedCell) --tail;
+    int changedInTail = 0;
+    bool skippedCellChanged = false;
+    for (int column = tail; column < columns; ++column) {
+      if (shownAt(row, column) == kClearedCell) continue;
+      ++changedInTail;
+      skippedCellChanged = skippedCellChanged || mustSkip(row, column);
+    }
+    const bool eraseTail = !capabilities_.clearLineTail.empty() &&
+                           (skippedCellChanged ||
+                            changedInTail > static_cast<int>(capabilities_.clearLineTail.size()));
+
+    const int drawnColumns = eraseTail ? tail : columns;
+    for (int column = 0; column < drawnColumns; ++column) {
+      if (shownAt(row, column) != wantedAt(column) && !mustSkip(row, column)) {
+        drawCell(row, column, wanted[static_cast<std::size_t>(column)]);
+      }
+    }
+    if (eraseTail) {
+      moveTo(row, tail);
+      setPen(TerminalPen{});
+      bytes_ += capabilities_.clearLineTail;
+      for (int column = tail; column < columns; ++column) shownAt(row, column) = kClearedCell;
+    }
+  }
+
+  void drawCell(int row, int column, ScreenCell cell) {
+    moveTo(row, column);
+    const TerminalPen pen = penFor(cell.attribute, capabilities_);
+    const bool blankFits =
+        showsBlank(cell.code) && state_.penKnown && state_.pen.background == pen.background;
+    if (!blankFits) setPen(pen);
+    bytes_ += glyphOf(cell.code, glyphs_);
+    shownAt(row, column) = shownForm(cell);
+    state_.column = column + 1;
+    // After the last column the terminal's cursor waits to wrap, or has wrapped: unknown.
+    if (state_.column >= size_.columns) state_.cursorKnown = false;
+  }
+
+  // The glyphs of cells `from` to `to` - 1 of `row` as the terminal shows them, when the
+  // current pen draws them unchanged: resending them moves the cursor in few bytes.
+  std::optional<std::string> resend(int row, int from, int to, std::size_t limit) {
+    if (!state_.penKnown) return std::nullopt;
+    std::string glyphs;
+    for (int column = from; column < to; ++column) {
+      const ScreenCell cell = shownAt(row, column);
+      const TerminalPen pen = penFor(cell.attribute, capabilities_);
+      const bool fits =
+          showsBlank(cell.code) ? state_.pen.background == pen.background : state_.pen == pen;
+      if (!fits) return std::nullopt;
+      glyphs += glyphOf(cell.code, glyphs_);
+      if (glyphs.size() >= limit) return std::nullopt;
+    }
+    return glyphs;
+  }
+
+  // Moves the terminal's cursor by the shortest of: addressing, moving right, resending the
+  // cells in between, or a carriage return (and line feed) followed by resent cells.
+  void moveTo(int row, int column) {
+    if (state_.cursorKnown && state_.row == row && state_.column == column) return;
+    std::string best = capabilities_.cursorTo(row, column);
+    if (state_.cursorKnown) {
+      auto consider = [&](std::optional<std::string> candidate) {
+        if (candidate && candidate->size() < best.size()) best = std::move(*candidate);
+      };
+      auto after = [&](std::string_view prefix, std::optional<std::string> rest) {
+        return rest ? std::optional<std::string>(std::string(prefix) + *rest) : std::nullopt;
+      };
+      if (row == state_.row && column > state_.column) {
+        consider(resend(row, state_.column, column, best.size()));
+        if (!capabilities_.cursorForward.empty()) {
+          consider(capabilities_.forward(column - state_.column));
+        }
+      }
+      if (row == state_.row) consider(after("\r", resend(row, 0, column, best.size())));
+      // The line feed cannot scroll: the cursor is above the terminal's last row.
+      if (row == state_.row + 1) consider(after("\r\n", resend(row, 0, column, best.size())));
+    }
+    bytes_ += best;
+    state_.row = row;
+    state_.column = column;
+    state_.cursorKnown = true;
+  }
+
+  const TerminalCapabilities& capabilities_;
+  GlyphSet glyphs_;
+  TerminalState state_;
+  TerminalSize size_;
+  std::string bytes_;
+};
+
+}  // namespace
+
+TerminalPen penFor(std::uint8_t attribute, const TerminalCapabilities& capabilities) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  const bool bright = (foreground & 0x08) != 0;
+  const int colour = kPcToAnsiColour[static_cast<std::size_t>(foreground & 0x07)];
+  const bool hasColours = capabilities.colourCount >= 8;
+  const bool hasBold = !capabilities.startBold.empty();
+
+  TerminalPen pen;
+  pen.blink = (attribute & 0x80) != 0 && !capabilities.startBlink.empty();
+  if (background != 0 && hasColours && !capabilities.setBackgroundColour.empty()) {
+    pen.background = kPcToAnsiColour[static_cast<std::size_t>(background)];
+  }
+  if (!hasColours) {
+    pen.bold = bright && hasBold;  // without colours, the bright ones at least stand out
+  } else if (foreground == 7 && pen.background == -1) {
+    // The normal colour: the terminal's own, which suits light and dark themes alike.
+  } else if (bright && capabilities.colourCount >= 16) {
+    pen.foreground = colour + 8;
+  } else {
+    pen.foreground = colour;
+    pen.bold = bright && hasBold;
+  }
+  return pen;
+}
+
+FrameEncoder::FrameEncoder(TerminalCapabilities capabilities, GlyphSet glyphs)
+    : capabilities_(std::move(capabilities)), glyphs_(glyphs) {}
+
+std::string FrameEncoder::encodeFrame(const ScreenGrid& grid, ScreenCursor cursor,
+                                      TerminalSize size) {
+  size.rows = std::max(size.rows, 1);
+  size.columns = std::max(size.columns, 1);
+
+  FramePainter repaint(capabilities_, glyphs_, state_, size);
+  repaint.clearScreen();
+  repaint.drawGrid(grid);
+  repaint.placeCursor(cursor);
+  FramePainter* chosen = &repaint;
+
+  std::optional<FramePainter> changes;
+  if (state_.screenKnown && state_.size == size) {
+    changes.emplace(capabilities_, glyphs_, state_, size);
+    changes->drawGrid(grid);
+    changes->placeCursor(cursor);
+    if (changes->bytes().size() <= repaint.bytes().size()) chosen = &*changes;
+  }
+
+  state_ = std::move(chosen->state());
+  state_.screenKnown = true;
+  state_.size = size;
+  return std::move(chosen->bytes());
+}
+
+std::string FrameEncoder::encodeDefaultPen() {
+  FramePainter painter(capabilities_, glyphs_, state_, state_.size);
+  painter.setPen(TerminalPen{});
+  state_ = std::move(painter.state());
+  return std::move(painter.bytes());
+}
+
+void FrameEncoder::forget() noexcept {
+  state_.screenKnown = false;
+  state_.penKnown = false;
+  state_.cursorKnown = false;
+}
+
+void FrameEncoder::cursorMoved() noexcept {
+  state_.cursorKnown = false;
+}
+
+}  // namespace pellastrovin

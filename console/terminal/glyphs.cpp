@@ -1,0 +1,84 @@
+// The code-page-437 glyph table and the locale test that chooses between Unicode and ASCII.
+#include "console/terminal/glyphs.h"
+
+#include <langinfo.h>
+
+#include <array>
+#include <clocale>
+#include <string>
+
+namespace pellastrovin {
+namespace {
+
+// Codes 0 and 255 show as a blank; 1-31 and 127 as the pictures the PC shows for them.
+constexpr std::array<std::string_view, 256> kUnicodeGlyphs = {
+    " ", "☺", "☻",  "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀",  "♪", "♫", "☼",  // 0-15
+    "►", "◄", "↕",  "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟",  "↔", "▲", "▼",  // 16-31
+    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",",  "-", ".", "/",  // 32-47
+    "0", "1", "2",  "3", "4", "5", "6", "7", "8", "9", ":", ";", "<",  "=", ">", "?",  // 48-63
+    "@", "A", "B",  "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",  "M", "N", "O",  // 64-79
+    "P", "Q", "R",  "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",  // 80-95
+    "`", "a", "b",  "c", "d", "e", "f", "g", "h", "i", "j", "k", "l",  "m", "n", "o",  // 96-111
+    "p", "q", "r",  "s", "t", "u", "v", "w", "x", "y", "z", "{", "|",  "}", "~", "⌂",  // 112-127
+    "Ç", "ü", "é",  "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î",  "ì", "Ä", "Å",  // 128-143
+    "É", "æ", "Æ",  "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£",  "¥", "₧", "ƒ",  // 144-159
+    "á", "í", "ó",  "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼",  "¡", "«", "»",  // 160-175
+    "░", "▒", "▓",  "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝",  "╜", "╛", "┐",  // 176-191
+    "└", "┴", "┬",  "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠",  "═", "╬", "╧",  // 192-207
+    "╨", "╤", "╥",  "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄",  "▌", "▐", "▀",  // 208-223
+    "α", "ß", "Γ",  "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞",  "φ", "ε", "∩",  // 224-239
+    "≡", "±", "≥",  "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ",  "²", "■", " ",  // 240-255
+};
+
+// The ASCII stand-in of one code: itself when printable, box drawing as + - = |, else "?".
+constexpr char asciiStandIn(int code) {
+  if (code == 0 || code == 255) return ' ';
+  if (code >= 32 && code <= 126) return static_cast<char>(code);
+  if (code == 179 || code == 186) return '|';  // single and double verticals
+  if (code == 196) return '-';                 // single horizontal
+  if (code == 205) return '=';                 // double horizontal
+  if (code >= 179 && code <= 218) return '+';  // corners and joints
+  return '?';
+}
+
+constexpr std::array<char, 256> makeAsciiGlyphs() {
+  std::array<char, 256> glyphs{};
+  for (int code = 0; code < 256; ++code)
+    glyphs[static_cast<std::size_t>(code)] = asciiStandIn(code);
+  return glyphs;
+}
+
+constexpr std::array<char, 256> kAsciiGlyphs = makeAsciiGlyphs();
+
+// True for the spellings of UTF-8 that C libraries report as a codeset.
+bool isUtf8Codeset(std::string_view codeset) {
+  std::string folded;
+  for (char c : codeset) {
+    if (c == '-' || c == '_') continue;
+    folded += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  return folded == "utf8";
+}
+
+}  // namespace
+
+std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept {
+  if (set == GlyphSet::kUnicode) return kUnicodeGlyphs[code];
+  return std::string_view(&kAsciiGlyphs[code], 1);
+}
+
+GlyphSet localeGlyphSet() {
+  // Ask the user's locale, then put the process's character type back as it was, so that
+  // nothing else in the program sees another locale than before.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current != nullptr ? current : "C";
+  GlyphSet set = GlyphSet::kAscii;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset != nullptr && isUtf8Codeset(codeset)) set = GlyphSet::kUnicode;
+  }
+  std::setlocale(LC_CTYPE, previous.c_str());
+  return set;
+}
+
+}  // namespace pellastrovin

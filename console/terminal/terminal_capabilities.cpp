@@ -1,0 +1,135 @@
+// Reads the terminal's sequences from terminfo and fills in their parameters.
+#include "console/terminal/terminal_capabilities.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <string_view>
+
+// Last: it defines a macro for every capability name.
+#include <term.h>
+
+namespace pellastrovin {
+namespace {
+
+// Drops terminfo padding ("$<5>", "$<2*/>"): a delay for real serial terminals that must
+// not reach the terminal as text, and that no terminal emulator needs.
+std::string withoutPadding(std::string_view sequence) {
+  std::string result;
+  std::size_t at = 0;
+  while (at < sequence.size()) {
+    if (sequence.compare(at, 2, "$<") == 0) {
+      const std::size_t end = sequence.find('>', at + 2);
+      if (end != std::string_view::npos &&
+          sequence.substr(at + 2, end - at - 2).find_first_not_of("0123456789.*/") ==
+              std::string_view::npos) {
+        at = end + 1;
+        continue;
+      }
+    }
+    result += sequence[at++];
+  }
+  return result;
+}
+
+// Fills in up to two parameters of a terminfo string; empty when there is no such string.
+std::string withParameters(const std::string& sequence, int first, int second = 0) {
+  if (sequence.empty()) return {};
+  const char* filled = tiparm(sequence.c_str(), first, second);
+  return filled != nullptr ? std::string(filled) : std::string();
+}
+
+// A string capability of the terminal set up last; empty when it is absent or cancelled.
+std::string stringCapability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(static_cast<std::intptr_t>(-1))) {
+    return {};
+  }
+  return withoutPadding(value);
+}
+
+// Copies what the program uses out of the terminal set up last.
+TerminalCapabilities capabilitiesOfCurrentTerminal() {
+  TerminalCapabilities capabilities;
+  capabilities.cursorAddress = stringCapability("cup");
+  capabilities.cursorForward = stringCapability("cuf");
+  capabilities.clearAll = stringCapability("clear");
+  capabilities.clearLineTail = stringCapability("el");
+  const std::string exitAttributes = stringCapability("sgr0");
+  const std::string originalColours = stringCapability("op");
+  capabilities.resetAttributes = exitAttributes + originalColours;
+  capabilities.hideCursor = stringCapability("civis");
+  capabilities.showCursor = stringCapability("cnorm");
+  capabilities.ringBell = stringCapability("bel");
+  capabilities.setForegroundColour = stringCapability("setaf");
+  capabilities.setBackgroundColour = stringCapability("setab");
+  const int colours = tigetnum("colors");
+  capabilities.colourCount = colours > 0 ? colours : 0;
+  // Attributes that could not be switched off again are never switched on.
+  if (!exitAttributes.empty()) {
+    capabilities.startBlink = stringCapability("blink");
+    capabilities.startBold = stringCapability("bold");
+  }
+  if (capabilities.setForegroundColour.empty() || capabilities.resetAttributes.empty()) {
+    capabilities.colourCount = 0;
+  }
+  capabilities.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  return capabilities;
+}
+
+}  // namespace
+
+bool TerminalCapabilities::canDrawScreen() const {
+  return !cursorAddress.empty() && !clearAll.empty();
+}
+
+std::string TerminalCapabilities::cursorTo(int row, int column) const {
+  return withParameters(cursorAddress, row, column);
+}
+
+std::string TerminalCapabilities::forward(int count) const {
+  return withParameters(cursorForward, count);
+}
+
+std::string TerminalCapabilities::foreground(int colour) const {
+  return withParameters(setForegroundColour, colour);
+}
+
+std::string TerminalCapabilities::background(int colour) const {
+  return withParameters(setBackgroundColour, colour);
+}
+
+TerminalCapabilities ansiCapabilities() {
+  TerminalCapabilities capabilities;
+  capabilities.cursorAddress = "\033[%i%p1%d;%p2%dH";
+  capabilities.cursorForward = "\033[%p1%dC";
+  capabilities.clearAll = "\033[H\033[2J";
+  capabilities.clearLineTail = "\033[K";
+  capabilities.resetAttributes = "\033[0m";
+  capabilities.hideCursor = "\033[?25l";
+  capabilities.showCursor = "\033[?25h";
+  capabilities.ringBell = "\a";
+  capabilities.startBlink = "\033[5m";
+  capabilities.startBold = "\033[1m";
+  capabilities.setForegroundColour = "\033[3%p1%dm";
+  capabilities.setBackgroundColour = "\033[4%p1%dm";
+  capabilities.colourCount = 8;
+  capabilities.lastCellScrolls = true;  // the safe guess for a terminal we know nothing of
+  return capabilities;
+}
+
+TerminalCapabilities loadTerminalCapabilities(const char* terminalName) {
+  if (terminalName == nullptr || *terminalName == '\0') return ansiCapabilities();
+  // Load the entry as a terminal of its own and drop it once copied, so that whatever terminal
+  // was set up before stays the current one and nothing is left allocated.
+  TERMINAL* previous = set_curterm(nullptr);
+  int status = 0;
+  const bool loaded =
+      setupterm(terminalName, STDOUT_FILENO, &status) == 0 && status == 1;  // 0 is OK
+  TerminalCapabilities capabilities = loaded ? capabilitiesOfCurrentTerminal() : ansiCapabilities();
+  TERMINAL* ours = set_curterm(previous);
+  if (ours != nullptr) del_curterm(ours);
+  return capabilities;
+}
+
+}  // namespace pellastrovin

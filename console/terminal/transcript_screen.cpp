@@ -1,0 +1,111 @@
+// The transcript device: rows become lines as they are finished, so scrolled rows are kept.
+#include "console/terminal/transcript_screen.h"
+
+#include "console/terminal/descriptor_output.h"
+
+namespace pellastrovin {
+namespace {
+
+// Past this much the buffer is written out even before the next wait.
+constexpr std::size_t kFlushThreshold = 64 * 1024;
+
+}  // namespace
+
+TranscriptScreen::TranscriptScreen(int fd, GlyphSet glyphs) : fd_(fd), glyphs_(glyphs) {}
+
+TranscriptScreen::~TranscriptScreen() {
+  flush();
+}
+
+void TranscriptScreen::takeOver() {}
+
+void TranscriptScreen::rowEnded(const ScreenRow& row) {
+  std::string line = lineOf(row);
+  // The row was written already when the program waited on it; only a change writes it again.
+  if (!(shown_ && *shown_ == line)) pending_ += line + '\n';
+  shown_.reset();
+  cursorRow_.clear();
+  if (pending_.size() >= kFlushThreshold) flush();
+}
+
+void TranscriptScreen::bell() {}
+
+void TranscriptScreen::present(const ScreenGrid& grid, ScreenCursor cursor) {
+  if (!plainWritten_) writeUnfinishedRow(grid[static_cast<std::size_t>(cursor.row - 1)]);
+  flush();
+}
+
+// A transcript keeps what it wrote; there is nothing to repaint.
+void TranscriptScreen::invalidate() {}
+
+void TranscriptScreen::writePlain(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const bool lineEnd = text[at] == '\n' || text.compare(at, 2, "\r\n") == 0;
+    if (!plainWritten_) {
+      leaveCursorRow(lineEnd);
+      if (lineEnd) {
+        if (text[at] == '\r') ++at;
+        continue;
+      }
+    }
+    if (lineEnd) {
+      if (text[at] == '\r') ++at;
+      pending_ += '\n';
+      plainLineOpen_ = false;
+    } else {
+      pending_ += text[at];
+      plainLineOpen_ = true;
+    }
+  }
+  flush();
+}
+
+void TranscriptScreen::release() {
+  flush();
+}
+
+void TranscriptScreen::reclaim() {}
+
+void TranscriptScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
+  if (!plainWritten_) writeUnfinishedRow(grid[static_cast<std::size_t>(cursor.row - 1)]);
+  // A transcript ends with a whole line, also after plain text without a line end.
+  if (plainLineOpen_) pending_ += '\n';
+  plainLineOpen_ = false;
+  flush();
+}
+
+std::string TranscriptScreen::lineOf(const ScreenRow& row) const {
+  std::string line;
+  std::size_t kept = 0;  // the length up to the last glyph that is not a blank
+  for (const ScreenCell& cell : row) {
+    const std::string_view glyph = glyphOf(cell.code, glyphs_);
+    line += glyph;
+    if (glyph != " ") kept = line.size();
+  }
+  line.resize(kept);
+  return line;
+}
+
+void TranscriptScreen::writeUnfinishedRow(const ScreenRow& row) {
+  std::string line = lineOf(row);
+  cursorRow_ = line;
+  if (line.empty() || (shown_ && *shown_ == line)) return;
+  pending_ += line + '\n';
+  shown_ = std::move(line);
+}
+
+void TranscriptScreen::leaveCursorRow(bool byLineEnd) {
+  // As on a terminal: a line end leaves the cursor's row, which goes out if it was not written
+  // yet, blank or not, so the text starts on the line after it. Text without a line end first
+  // would go on that row; a transcript starts it on a line of its own, after the row's glyphs.
+  const bool written = shown_ && *shown_ == cursorRow_;
+  if (!written && (byLineEnd || !cursorRow_.empty())) pending_ += cursorRow_ + '\n';
+  plainWritten_ = true;
+}
+
+void TranscriptScreen::flush() {
+  if (!broken_ && !pending_.empty()) broken_ = !writeAll(fd_, pending_);
+  pending_.clear();
+}
+
+}  // namespace pellastrovin

@@ -1,0 +1,48 @@
+// The screen device for a file or a pipe: the screen comes out as plain UTF-8 (or ASCII) lines.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/screen_device.h"
+#include "console/terminal/glyphs.h"
+
+namespace pellastrovin {
+
+// Writes each row as a line when a line end leaves it, and the row the cursor stands on when
+// the program waits or ends; never an escape sequence. Write errors only stop the output.
+class TranscriptScreen final : public ScreenDevice {
+ public:
+  TranscriptScreen(int fd, GlyphSet glyphs);
+  ~TranscriptScreen() override;
+  TranscriptScreen(const TranscriptScreen&) = delete;
+  TranscriptScreen& operator=(const TranscriptScreen&) = delete;
+
+  void takeOver() override;
+  void rowEnded(const ScreenRow& row) override;
+  void bell() override;
+  void present(const ScreenGrid& grid, ScreenCursor cursor) override;
+  void invalidate() override;
+  void writePlain(std::string_view text) override;
+  void release() override;
+  void reclaim() override;
+  void handBack(const ScreenGrid& grid, ScreenCursor cursor) override;
+
+ private:
+  std::string lineOf(const ScreenRow& row) const;
+  void writeUnfinishedRow(const ScreenRow& row);
+  void leaveCursorRow(bool byLineEnd);
+  void flush();
+
+  int fd_;
+  GlyphSet glyphs_;
+  std::string pending_;               // written at the next flush
+  bool broken_ = false;               // a write failed: the output is dropped from then on
+  std::optional<std::string> shown_;  // the cursor's row as written by a present or handBack
+  std::string cursorRow_;             // the cursor's row at the last present, as a line
+  bool plainWritten_ = false;         // plain text has left the cursor's row
+  bool plainLineOpen_ = false;        // the plain text's last line has no line end yet
+};
+
+}  // namespace pellastrovin
