@@ -24,7 +24,8 @@ struct PictureShape {
   bool hasPoint = false;
 };
 
-// Reads "#...#" or "#...#.#...#"; anything else fails with "Illegal function call".
+// Reads one or more "#", then optionally "." and any number of "#", no longer than a text may
+// be; anything else fails with "Illegal function call".
 PictureShape readPicture(TextView picture) {
   const auto isPosition = [](char c) { return c == '#'; };
   const auto pointAt = picture.find('.');

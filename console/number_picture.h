@@ -25,9 +25,10 @@ namespace pellastrovin {
 // neither negative nor a number, gives "% NAN".
 class NumberPicture {
  public:
-  // Formats `value` by `picture`. A picture that does not have the form above is a mistake in
-  // the calling code; it raises failure 5 "Illegal function call" like any other argument that
-  // the screen writer cannot take.
+  // Formats `value` by `picture`. A picture that does not have the form above, or is longer
+  // than a text may be, is a mistake in the calling code; it raises failure 5 "Illegal function
+  // call" like any other argument that the screen writer cannot take, so the run still ends
+  // through the failure report with the terminal given back.
   static Text format(float value, TextView picture);
 };
 
