@@ -1,0 +1,62 @@
+// The currency tally: totals of the in-window entries, the qualifying date and the verdict.
+#pragma once
+
+#include "log/exact_decimal.h"
+#include "log/month_window.h"
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// The three minimums of instrument currency within the window.
+inline constexpr int kMinimumTotalHours = 6;
+inline constexpr int kMinimumInFlightHours = 3;
+inline constexpr int kMinimumApproaches = 6;
+
+enum class Verdict { kCurrent, kExpired };
+
+// What one pass over the log found. The totals are 32-bit floats as shown; whether each
+// minimum is met is decided on the exact decimal sums of what the log says.
+struct CurrencyStatus {
+  float groundTrainerHours = 0;
+  float inFlightHours = 0;
+  float totalHours = 0;
+  float approaches = 0;
+  Text qualifyingDate;  // the date text of the entry that first met all three; else empty
+  Verdict verdict = Verdict::kExpired;
+  bool totalHoursMet = false;
+  bool inFlightHoursMet = false;
+  bool approachesMet = false;
+};
+
+// Accumulates the in-window entries of one pass, line by line in file order. It keeps a
+// reference to the window, which must outlive it.
+class CurrencyTally {
+ public:
+  explicit CurrencyTally(const MonthWindow& window) noexcept : window_(window) {}
+
+  // Adds `line` when it is an in-window entry: its hours to the ground-trainer ("GRT") or
+  // in-flight ("SIM", "ACT") total, its approaches whatever its type. Fails as the line's
+  // fields fail (5, 6, 13), and 6 when a float total would overflow; then nothing of the line
+  // has been added.
+  void add(TextView line);
+
+  // The status after the lines added so far. Fails 6 when the total hours overflow.
+  CurrencyStatus finish() const;
+
+ private:
+  // Whether the exact sums meet each minimum.
+  bool meetsTotalHours() const { return exactTotalHours_.atLeast(kMinimumTotalHours); }
+  bool meetsInFlightHours() const { return exactInFlightHours_.atLeast(kMinimumInFlightHours); }
+  bool meetsApproaches() const { return exactApproaches_.atLeast(kMinimumApproaches); }
+
+  const MonthWindow& window_;
+  float groundTrainerHours_ = 0;
+  float inFlightHours_ = 0;
+  float approaches_ = 0;
+  ExactSum exactTotalHours_;
+  ExactSum exactInFlightHours_;
+  ExactSum exactApproaches_;
+  Text qualifyingDate_;
+};
+
+}  // namespace pellastrovin

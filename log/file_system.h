@@ -1,0 +1,42 @@
+// The system calls the log reader makes, behind a small interface so tests can inject errors.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace pellastrovin {
+
+// Opening, reading and closing files and listing the current directory. Each call gives the
+// system's error number (errno) on failure and 0 on success; none of them retries.
+class FileSystem {
+ public:
+  struct OpenResult {
+    int descriptor = -1;
+    int error = 0;
+  };
+  struct ReadResult {
+    std::size_t count = 0;  // 0 at the end of the file
+    int error = 0;
+  };
+  struct ListResult {
+    std::vector<std::string> names;
+    int error = 0;
+  };
+
+  virtual ~FileSystem() = default;
+
+  // Opens `name`, relative to the current directory, for reading only, without locks.
+  virtual OpenResult openForReading(const char* name) = 0;
+  // Reads up to `capacity` bytes of the open file into `into`.
+  virtual ReadResult read(int descriptor, char* into, std::size_t capacity) = 0;
+  // Closes the file; returns 0 or the error number.
+  virtual int close(int descriptor) = 0;
+  // The names in the current directory, in no particular order.
+  virtual ListResult listCurrentDirectory() = 0;
+};
+
+// The host's POSIX file system; open uses O_RDONLY | O_CLOEXEC | O_NOCTTY.
+FileSystem& hostFileSystem();
+
+}  // namespace pellastrovin

@@ -1,0 +1,73 @@
+// The flight log "IFR.DAT" as the program's only file: open, end test, line reading, close.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "log/file_system.h"
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// The log's name, as opened and as shown everywhere.
+inline constexpr char kLogFileName[] = "IFR.DAT";
+
+// The byte that ends the log wherever it stands.
+inline constexpr char kEndOfLogMark = 26;
+
+// Reads the log block by block. A line ends at a carriage return (a line feed right after it
+// belongs to the same line end), at a line feed, or at the end of the log; byte 0 is dropped
+// and byte 26 ends the log. Not copyable; one reader serves the whole run.
+class FlightLogReader {
+ public:
+  // The size of one block read from the file.
+  static constexpr std::size_t kDefaultBlockSize = 512;
+
+  // A closed reader that will read through `fileSystem` in blocks of `blockSize` (at least 1).
+  explicit FlightLogReader(FileSystem& fileSystem = hostFileSystem(),
+                           std::size_t blockSize = kDefaultBlockSize);
+  ~FlightLogReader();
+  FlightLogReader(const FlightLogReader&) = delete;
+  FlightLogReader& operator=(const FlightLogReader&) = delete;
+
+  // Opens the log at its first byte: "IFR.DAT", or when that does not exist the first name in
+  // the current directory (in byte order) that equals it ignoring letter case. Fails 55 when
+  // already open, 53 when no such file exists, and as the system's error says otherwise.
+  void open();
+
+  // Whether the end of the file or a byte 26 comes next (true when closed); may read a block.
+  bool atEnd();
+
+  // Reads the next line, without its line end, into `into` (reusing its storage). Fails 62 at
+  // the end of the log, 14 for a line longer than 32,767 bytes, and on a read error.
+  void readLine(Text& into);
+
+  // The next line, as `readLine(Text&)`.
+  Text readLine();
+
+  // Closes the log if open; nothing otherwise. A later open starts again at the first byte.
+  void closeAll();
+
+  // Whether the log is open.
+  bool isOpen() const noexcept { return descriptor_ >= 0; }
+
+ private:
+  // Opens `name`, retrying when a signal interrupts the call; returns the system's result.
+  FileSystem::OpenResult openRetrying(const char* name);
+  // Opens the case-insensitive match of the log's name, or fails 53 when there is none.
+  int openOtherCase();
+  // Reads the next block when the buffer is used up; false at the end of the log.
+  bool fillBuffer();
+  // Appends `count` bytes to the line, failing 14 past the longest text.
+  static void appendToLine(Text& line, const char* bytes, std::size_t count);
+
+  FileSystem& fileSystem_;
+  std::size_t blockSize_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t filled_ = 0;  // bytes held in the buffer
+  std::size_t next_ = 0;    // position of the next byte in the buffer
+  int descriptor_ = -1;
+  bool atEnd_ = false;  // set at the end of the file or at a byte 26, until closed
+};
+
+}  // namespace pellastrovin

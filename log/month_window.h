@@ -1,0 +1,53 @@
+// The six-month window: today's month and year, and whether a log line is an in-window entry.
+#pragma once
+
+#include "log/text.h"
+#include "log/today.h"
+
+namespace pellastrovin {
+
+// A calendar month with its four-digit year.
+struct CalendarMonth {
+  int month = 0;  // 1-12
+  int year = 0;
+  friend bool operator==(const CalendarMonth&, const CalendarMonth&) = default;
+};
+
+// Today's month and two-digit year, captured once, and the test that picks the log lines that
+// count: the current month and the five before it, and every later date. Two-digit years are
+// read within 50 years of today.
+class MonthWindow {
+ public:
+  static constexpr int kMonths = 6;
+
+  // The window for the date text "MM-DD-YYYY". Fails 5 at kWindowDateText unless the month is
+  // a whole number 1-12 and the year one from 0 to 9999 whose last two digits are characters
+  // 9-10, and as `readNumber` fails on the fields.
+  explicit MonthWindow(TextView dateText);
+
+  // The window for today, its date read once from `source`.
+  static MonthWindow fromToday(const DateSource& source = systemLocalDate);
+
+  // Whether `line` is an in-window entry; reads only its month (columns 1-2) and year (7-8).
+  // A month of 0 is no entry. Fails as `readNumber` on those fields, and 6 should the window
+  // arithmetic overflow.
+  bool admits(TextView line) const;
+
+  // Today's month, as read into a 32-bit float.
+  float currentMonth() const noexcept { return currentMonth_; }
+  // Today's two-digit year, as read into a 32-bit float.
+  float currentYear() const noexcept { return currentYear_; }
+
+  // The earliest month of the past part of the window: five months before this one.
+  CalendarMonth firstCountedMonth() const noexcept { return firstCounted_; }
+  // The latest month of the past part of the window: this month.
+  CalendarMonth lastCountedMonth() const noexcept { return lastCounted_; }
+
+ private:
+  float currentMonth_ = 0;
+  float currentYear_ = 0;
+  CalendarMonth firstCounted_;
+  CalendarMonth lastCounted_;
+};
+
+}  // namespace pellastrovin

@@ -1,0 +1,248 @@
+// Reading a number from text, by the decimal and the based rules, with type marks.
+#include "log/number_reading.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace pellastrovin {
+
+namespace {
+
+// Exact powers of ten in 80-bit precision (5^27 still fits its 64-bit significand).
+constexpr int kExactPowers = 27;
+constexpr std::array<long double, kExactPowers + 1> kPowersOfTen = [] {
+  std::array<long double, kExactPowers + 1> powers{};
+  long double power = 1.0L;
+  for (auto& entry : powers) {
+    entry = power;
+    power *= 10.0L;
+  }
+  return powers;
+}();
+
+constexpr bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Characters skipped before a number of either kind.
+constexpr bool isLeadingBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+// Characters skipped anywhere inside a decimal number.
+constexpr bool isDecimalBlank(char c) {
+  return isLeadingBlank(c) || c == '\r';
+}
+
+[[noreturn]] void fail(std::uint8_t number, FailureLocation where) {
+  throw RunFailure(number, where);
+}
+
+// 10^exponent times `digits`, in 80-bit precision; infinite or zero when out of its range.
+long double scaleByPowerOfTen(std::uint64_t digits, std::int32_t exponent) {
+  const auto magnitude = static_cast<long double>(digits);
+  if (exponent >= 0) {
+    return magnitude * (exponent <= kExactPowers ? kPowersOfTen[static_cast<std::size_t>(exponent)]
+                                                 : std::pow(10.0L, exponent));
+  }
+  const std::int32_t divisor = -exponent;
+  return magnitude / (divisor <= kExactPowers ? kPowersOfTen[static_cast<std::size_t>(divisor)]
+                                              : std::pow(10.0L, divisor));
+}
+
+// A decimal number: sign, digits with one point, exponent; blanks skipped throughout.
+class DecimalReader {
+ public:
+  explicit DecimalReader(TextView text) : text_(text) {}
+
+  NumberReading read(FailureLocation where) {
+    readSign();
+    readDigits();
+    readExponent();
+    NumberReading reading = result(where);
+    checkTypeMark(where);
+    return reading;
+  }
+
+ private:
+  void skipBlanks() {
+    while (next_ < text_.size() && isDecimalBlank(text_[next_])) ++next_;
+  }
+  bool atAnyOf(TextView characters) {
+    skipBlanks();
+    return next_ < text_.size() && characters.find(text_[next_]) != TextView::npos;
+  }
+  bool atDigit() {
+    skipBlanks();
+    return next_ < text_.size() && isDigit(text_[next_]);
+  }
+
+  void readSign() {
+    if (atAnyOf("+-")) negative_ = text_[next_++] == '-';
+  }
+
+  void readDigits() {
+    for (;;) {
+      if (atDigit()) {
+        takeDigit(text_[next_++]);
+      } else if (!sawPoint_ && atAnyOf(".")) {
+        sawPoint_ = true;
+        ++next_;
+      } else {
+        return;  // a second point, or anything else, ends the digits
+      }
+    }
+  }
+
+  // Leading zeros only place the point; digits past the 18th only scale the value.
+  void takeDigit(char digit) {
+    sawDigit_ = true;
+    if (significant_ == 0 && digit == '0') {
+      if (sawPoint_) --placeShift_;
+      return;
+    }
+    if (significant_ < kExactSignificantDigits) {
+      digits_ = digits_ * 10 + static_cast<std::uint64_t>(digit - '0');
+      ++significant_;
+      if (sawPoint_) --placeShift_;
+    } else if (!sawPoint_) {
+      ++placeShift_;
+    }
+  }
+
+  void readExponent() {
+    if (!atAnyOf("EeDd")) return;
+    sawExponent_ = true;
+    ++next_;
+    if (atAnyOf("+-")) exponentNegative_ = text_[next_++] == '-';
+    while (atDigit()) {
+      // Saturate rather than wrap: a huge exponent stays huge.
+      exponent_ = std::min<std::int64_t>(exponent_ * 10 + (text_[next_++] - '0'), kExponentLimit);
+    }
+  }
+
+  NumberReading result(FailureLocation where) const {
+    if (digits_ == 0) return {};  // zero carries no sign
+    const std::int64_t written = exponentNegative_ ? -exponent_ : exponent_;
+    const auto exponent = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(written + placeShift_, -kExponentLimit, kExponentLimit));
+    const long double magnitude = scaleByPowerOfTen(digits_, exponent);
+    if (!(magnitude < static_cast<long double>(DBL_MAX))) fail(failure_number::kOverflow, where);
+    const auto rounded = static_cast<double>(magnitude);
+    if (rounded >= DBL_MAX) fail(failure_number::kOverflow, where);
+    if (rounded == 0.0) return {0.0, {negative_, digits_, exponent}};
+    return {negative_ ? -rounded : rounded, {negative_, digits_, exponent}};
+  }
+
+  // Whether the text was a whole number (sign and digits only) from `lowest` to `highest`.
+  bool isWholeWithin(std::int64_t lowest, std::int64_t highest) const {
+    if (!sawDigit_ || sawPoint_ || sawExponent_ || placeShift_ != 0) return false;
+    const auto limit = static_cast<std::uint64_t>(negative_ ? -lowest : highest);
+    return digits_ <= limit;
+  }
+
+  void checkTypeMark(FailureLocation where) {
+    if (next_ >= text_.size()) return;
+    bool accepted = true;
+    switch (text_[next_]) {
+      case '%':
+        accepted = isWholeWithin(-32768, 32767);
+        break;
+      case '&':
+        accepted = isWholeWithin(std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max());
+        break;
+      default:
+        break;  // # and ! are accepted after anything; other characters end the reading
+    }
+    if (!accepted) fail(failure_number::kTypeMismatch, where);
+  }
+
+  TextView text_;
+  std::size_t next_ = 0;
+  bool negative_ = false;
+  bool sawDigit_ = false;
+  bool sawPoint_ = false;
+  bool sawExponent_ = false;
+  std::uint64_t digits_ = 0;  // the first 18 significant digits
+  int significant_ = 0;
+  std::int64_t placeShift_ = 0;  // the power of ten the digits' places add, at most 255 away
+  bool exponentNegative_ = false;
+  std::int64_t exponent_ = 0;  // as written, saturated at kExponentLimit
+};
+
+// The value of a hexadecimal or octal digit, or -1 when `c` is none in `base`.
+int basedDigit(char c, unsigned base) {
+  int value = -1;
+  if (isDigit(c))
+    value = c - '0';
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
+}
+
+// A based whole number; `afterAmpersand` is the text that follows the ampersand.
+NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
+  unsigned base = 8;
+  std::size_t prefix = 0;
+  if (!afterAmpersand.empty()) {
+    const char letter = afterAmpersand.front();
+    if (letter == 'H' || letter == 'h') {
+      base = 16;
+      prefix = 1;
+    } else if (letter == 'O' || letter == 'o') {
+      prefix = 1;
+    }
+  }
+  const TextView text = afterAmpersand.substr(prefix, kMaxNumberCharacters);
+  std::size_t next = 0;
+  bool negative = false;
+  if (next < text.size() && (text[next] == '+' || text[next] == '-'))
+    negative = text[next++] == '-';
+  std::uint32_t digits = 0;
+  for (int digit = 0; next < text.size() && (digit = basedDigit(text[next], base)) >= 0; ++next) {
+    // Digits that do not fit in 32 bits are an overflow, never a silent wrap.
+    if (digits >
+        (std::numeric_limits<std::uint32_t>::max() - static_cast<unsigned>(digit)) / base) {
+      fail(failure_number::kOverflow, where);
+    }
+    digits = digits * base + static_cast<unsigned>(digit);
+  }
+  const std::uint32_t bits = negative ? 0u - digits : digits;
+  const std::int64_t signedValue = negative ? -std::int64_t{digits} : std::int64_t{digits};
+  const bool inRange = signedValue >= std::numeric_limits<std::int32_t>::min() &&
+                       signedValue <= std::numeric_limits<std::int32_t>::max();
+  const char mark = next < text.size() ? text[next] : '\0';
+  // Without a trailing ampersand, a result with clear upper bits is read as 16 bits.
+  const std::int32_t value =
+      (mark != '&' && (bits >> 16) == 0)
+          ? std::int32_t{static_cast<std::int16_t>(static_cast<std::uint16_t>(bits))}
+          : static_cast<std::int32_t>(bits);
+  if ((mark == '%' && !(inRange && value >= -32768 && value <= 32767)) ||
+      (mark == '&' && !inRange)) {
+    fail(failure_number::kTypeMismatch, where);
+  }
+  const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value} : value);
+  return {static_cast<double>(value), {value < 0, magnitude, 0}};
+}
+
+}  // namespace
+
+NumberReading readNumber(TextView text, FailureLocation where) {
+  std::size_t start = 0;
+  while (start < text.size() && isLeadingBlank(text[start])) ++start;
+  if (start < text.size() && text[start] == '&') return readBased(text.substr(start + 1), where);
+  return DecimalReader(text.substr(start, kMaxNumberCharacters)).read(where);
+}
+
+double textToNumber(TextView text, FailureLocation where) {
+  return readNumber(text, where).value;
+}
+
+}  // namespace pellastrovin
