@@ -60,6 +60,9 @@ inline constexpr FailureLocation kTallyTotal{0x6000, 0x0050};
 inline constexpr FailureLocation kSetForeground{0x7000, 0x0010};
 inline constexpr FailureLocation kBlanks{0x7000, 0x0020};
 inline constexpr FailureLocation kNumberPicture{0x7000, 0x0030};
+
+// 0x8000 key input.
+inline constexpr FailureLocation kKeyInputWakePipe{0x8000, 0x0010};
 }  // namespace failure_site
 
 // The failure numbers the program can raise.
