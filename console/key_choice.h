@@ -1,0 +1,25 @@
+// The prompts' key loop: poll until the key, upper-cased, is one of the accepted letters.
+#pragma once
+
+#include "console/key_source.h"
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
+Text upperCase(TextView text);
+
+class KeyChoice {
+ public:
+  explicit KeyChoice(KeySource& keys) noexcept : keys_(keys) {}
+
+  // Polls until a key text, upper-cased, is one byte equal to one of `acceptedLetters` (upper
+  // case, e.g. "RQ"), and returns that letter. Other keys are dropped; between empty polls it
+  // waits without spending CPU.
+  Text choose(TextView acceptedLetters);
+
+ private:
+  KeySource& keys_;
+};
+
+}  // namespace pellastrovin

@@ -1,0 +1,132 @@
+// The key poll and the waits over the terminal layer's mode, input port, decoder and signals.
+#include "console/keyboard_input.h"
+
+#include <array>
+
+#include "console/terminal/terminal_mode.h"
+#include "console/terminal/terminal_restore.h"
+
+namespace pellastrovin {
+
+namespace {
+
+// How long a terminal's escape sequence may pause between bytes; an ESC followed by nothing
+// for this long is the Esc key.
+constexpr std::chrono::milliseconds kEscapeTimeout{50};
+
+}  // namespace
+
+void KeyboardInput::start() {
+  if (started_) return;
+  inputIsTerminal_ = recordInputMode();
+  port_ = InputPort(inputIsTerminal_);
+  signals_.install();  // before the mode changes, so that no signal finds it unguarded
+  setKeyMode();
+  started_ = true;
+}
+
+void KeyboardInput::finish() noexcept {
+  if (!started_) return;
+  started_ = false;
+  restoreTerminal();
+  signals_.uninstall();
+  decoder_.clear();
+}
+
+Text KeyboardInput::poll() {
+  actOnSignals();
+  return inputIsTerminal_ ? pollTerminal() : pollRedirected();
+}
+
+void KeyboardInput::waitForKey() {
+  screen_.presentFrame();
+  for (;;) {
+    actOnSignals();
+    if (decoder_.hasKey()) return;
+    int timeoutMs = -1;
+    if (decoder_.holdsIncomplete()) {
+      timeoutMs = escapeWaitLeftMs();
+      if (timeoutMs == 0) return;
+    }
+    switch (port_.wait(signals_.wakeDescriptor(), timeoutMs)) {
+      case InputWake::kInput:
+      case InputWake::kTimeout:
+        return;
+      case InputWake::kEnded:
+        throw InputEnded();
+      case InputWake::kSignal:
+        break;
+    }
+  }
+}
+
+void KeyboardInput::discardQueued() noexcept {
+  discardTypeAhead();
+  decoder_.clear();
+}
+
+Text KeyboardInput::waitForAnyKey() {
+  for (;;) {
+    Text key = poll();
+    if (!key.empty()) return key;
+    waitForKey();
+  }
+}
+
+// Acts on what the handlers recorded; an end request wins over everything else.
+void KeyboardInput::actOnSignals() {
+  const RecordedSignals recorded = signals_.take();
+  if (recorded.endSignal != 0) throw EndBySignal(recorded.endSignal);
+  bool repaint = recorded.resized;
+  if (recorded.stopRequested) {
+    screen_.releaseScreen();
+    restoreInputMode();
+    signals_.stopProcess();
+    signals_.forgetContinue();
+    setKeyMode();
+    screen_.reclaimScreen();
+    repaint = true;
+  } else if (recorded.continued) {
+    // Stopped by SIGSTOP: whoever ran meanwhile may have changed the mode.
+    setKeyMode();
+    repaint = true;
+  }
+  if (repaint) screen_.repaintFrame();
+}
+
+Text KeyboardInput::pollTerminal() {
+  if (!decoder_.hasKey()) {
+    std::array<char, 256> buffer{};
+    const InputRead read = port_.readAvailable(buffer);
+    if (read.ended) throw InputEnded();
+    if (read.count > 0) {
+      decoder_.feed({buffer.data(), read.count});
+      lastByteTime_ = Clock::now();
+    }
+  }
+  if (!decoder_.hasKey() && decoder_.holdsIncomplete() && escapeWaitLeftMs() == 0) {
+    decoder_.timeout();
+  }
+  return decoder_.takeKey();
+}
+
+Text KeyboardInput::pollRedirected() {
+  for (;;) {
+    char byte = 0;
+    const InputRead read = port_.readAvailable({&byte, 1});
+    if (read.ended) throw InputEnded();
+    if (read.count == 1) return Text(1, byte);
+    screen_.presentFrame();
+    if (port_.wait(signals_.wakeDescriptor(), -1) == InputWake::kEnded) throw InputEnded();
+    actOnSignals();
+  }
+}
+
+// The milliseconds left before the bytes held by the decoder count as complete; 0 when none.
+int KeyboardInput::escapeWaitLeftMs() const {
+  const auto left = kEscapeTimeout - (Clock::now() - lastByteTime_);
+  if (left <= Clock::duration::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+}  // namespace pellastrovin

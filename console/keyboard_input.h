@@ -1,0 +1,87 @@
+// Key input: the console's input mode for the whole run, the key poll, and the waits.
+#pragma once
+
+#include <chrono>
+#include <exception>
+
+#include "console/key_source.h"
+#include "console/terminal/input_port.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/signal_watch.h"
+#include "console/waiting_screen.h"
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// Standard input ended: redirected input ran out, or the terminal went away. The run ends
+// normally (exit status 0). It is not a RunFailure: no report is written.
+class InputEnded : public std::exception {
+ public:
+  const char* what() const noexcept override { return "input ended"; }
+};
+
+// Another process sent SIGTERM, SIGHUP, SIGINT or SIGQUIT. The run ends, then the signal is
+// raised again with its default action (reraiseSignal), so the sender sees how it ended.
+class EndBySignal : public std::exception {
+ public:
+  explicit EndBySignal(int signalNumber) noexcept : signalNumber_(signalNumber) {}
+  int signalNumber() const noexcept { return signalNumber_; }
+  const char* what() const noexcept override { return "ended by a signal"; }
+
+ private:
+  int signalNumber_;
+};
+
+// Key presses from standard input. A terminal's bytes are decoded into key texts (one byte for
+// a key that types a character, two for one that types none); redirected input's bytes are the
+// keys as they are. While waiting it acts on the signals its handlers recorded: a resize
+// repaints, a stop gives the terminal back and takes it again on continuing, an end request
+// throws EndBySignal. A terminal that goes away, or the end of redirected input, throws
+// InputEnded.
+class KeyboardInput final : public KeySource {
+ public:
+  explicit KeyboardInput(WaitingScreen& screen) noexcept : screen_(screen) {}
+  KeyboardInput(const KeyboardInput&) = delete;
+  KeyboardInput& operator=(const KeyboardInput&) = delete;
+  ~KeyboardInput() override { finish(); }
+
+  // Records the terminal's mode (when standard input is one) and sets the key mode; installs
+  // the signal handlers. Keys typed before it are kept. Throws RunFailure when the signal
+  // wake pipe cannot be made.
+  void start();
+  // Restores the recorded mode and the screen's reset bytes, and puts the handlers back.
+  // Idempotent.
+  void finish() noexcept;
+
+  // A terminal: the next key text, or the empty text; never waits. Redirected input: the next
+  // byte, waiting for it.
+  Text poll() override;
+  // Presents the frame, then blocks until a byte, a signal or the end of a pending Esc.
+  void waitForKey() override;
+
+  // Discards the keys typed and not taken yet, in the terminal and in the decoder.
+  void discardQueued() noexcept;
+  // Blocks for one whole key of any kind, Ctrl-C included, and returns it.
+  Text waitForAnyKey();
+
+  // Whether standard input is a terminal (known from start() on).
+  bool inputIsTerminal() const noexcept { return inputIsTerminal_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void actOnSignals();
+  Text pollTerminal();
+  Text pollRedirected();
+  int escapeWaitLeftMs() const;
+
+  WaitingScreen& screen_;
+  bool started_ = false;
+  bool inputIsTerminal_ = false;
+  InputPort port_{false};
+  KeyDecoder decoder_;
+  Clock::time_point lastByteTime_{};
+  SignalWatch signals_;
+};
+
+}  // namespace pellastrovin

@@ -1,0 +1,515 @@
+// The key decoder's state machine and its one table of key codes.
+#include "console/terminal/key_decoder.h"
+
+#include <optional>
+
+namespace pellastrovin {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+
+// The modifiers a terminal reports as "1 + bits" in a sequence's second parameter.
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;  // Alt or Meta
+  bool ctrl = false;
+};
+
+Modifiers modifiersOfParameter(int value) {
+  if (value < 2) return {};
+  const int bits = value - 1;
+  return {(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
+}
+
+// The codes of one key plain and with each modifier; with several, Alt wins, then Ctrl.
+struct KeyCodes {
+  std::uint8_t plain;
+  std::uint8_t shift;
+  std::uint8_t ctrl;
+  std::uint8_t alt;
+
+  std::uint8_t with(Modifiers modifiers) const {
+    if (modifiers.alt) return alt;
+    if (modifiers.ctrl) return ctrl;
+    if (modifiers.shift) return shift;
+    return plain;
+  }
+};
+
+// The key table, PC keyboard codes. Shift leaves the cursor and editing keys as they are.
+constexpr std::array<KeyCodes, 12> kFunctionKeys{{
+    {59, 84, 94, 104},
+    {60, 85, 95, 105},
+    {61, 86, 96, 106},
+    {62, 87, 97, 107},
+    {63, 88, 98, 108},
+    {64, 89, 99, 109},
+    {65, 90, 100, 110},
+    {66, 91, 101, 111},
+    {67, 92, 102, 112},
+    {68, 93, 103, 113},
+    {133, 135, 137, 139},
+    {134, 136, 138, 140},
+}};
+constexpr KeyCodes kHome{71, 71, 119, 151};
+constexpr KeyCodes kUp{72, 72, 141, 152};
+constexpr KeyCodes kPageUp{73, 73, 132, 153};
+constexpr KeyCodes kLeft{75, 75, 115, 155};
+constexpr KeyCodes kCenter{76, 76, 143, 76};
+constexpr KeyCodes kRight{77, 77, 116, 157};
+constexpr KeyCodes kEnd{79, 79, 117, 159};
+constexpr KeyCodes kDown{80, 80, 145, 160};
+constexpr KeyCodes kPageDown{81, 81, 118, 161};
+constexpr KeyCodes kInsert{82, 82, 146, 162};
+constexpr KeyCodes kDelete{83, 83, 147, 163};
+
+// Alt with a letter: the PC key's scan code, the same for either case.
+constexpr std::array<std::uint8_t, 26> kAltLetters{30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                   36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                   31, 20, 22, 47, 17, 45, 21, 44};
+
+// The code of Alt with the key that sends `byte`.
+std::uint8_t altCodeOf(std::uint8_t byte) {
+  if (byte >= 'a' && byte <= 'z') return kAltLetters[byte - 'a'];
+  if (byte >= 'A' && byte <= 'Z') return kAltLetters[byte - 'A'];
+  if (byte >= '1' && byte <= '9') return static_cast<std::uint8_t>(120 + (byte - '1'));
+  switch (byte) {
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
+    case 8:
+    case 127:
+      return 14;  // Backspace
+    case 9:
+      return 165;  // Tab
+    case 13:
+      return 28;  // Enter
+    default:
+      return key_code::kAltOther;
+  }
+}
+
+// The key of "ESC [ n ~" (and of rxvt's "ESC [ n ^", "$" and "@"), if n names one.
+std::optional<KeyCodes> keyOfNumber(int number) {
+  switch (number) {
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kInsert;
+    case 3:
+      return kDelete;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPageUp;
+    case 6:
+      return kPageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return kFunctionKeys[static_cast<std::size_t>(number - 11)];
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return kFunctionKeys[static_cast<std::size_t>(number - 12)];
+    case 23:
+    case 24:
+      return kFunctionKeys[static_cast<std::size_t>(number - 13)];
+    default:
+      return std::nullopt;
+  }
+}
+
+// The key of a sequence ending in the letter `final` ("ESC [ A", "ESC O P", "ESC [ 1 ; 5 A").
+std::optional<KeyCodes> keyOfLetter(std::uint8_t final) {
+  switch (final) {
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'E':
+    case 'G':
+      return kCenter;
+    case 'F':
+      return kEnd;
+    case 'H':
+      return kHome;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return kFunctionKeys[static_cast<std::size_t>(final - 'P')];
+    default:
+      return std::nullopt;
+  }
+}
+
+// rxvt's modified arrows: "ESC [ a" is Shift+Up, "ESC O a" Ctrl+Up, and so on to d.
+std::optional<KeyCodes> arrowOfSmallLetter(std::uint8_t final) {
+  switch (final) {
+    case 'a':
+      return kUp;
+    case 'b':
+      return kDown;
+    case 'c':
+      return kRight;
+    case 'd':
+      return kLeft;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The character a keypad key types in the terminal's application mode ("ESC O p" is 0).
+std::optional<std::uint8_t> keypadCharacterOf(std::uint8_t final) {
+  if (final >= 'j' && final <= 'y')
+    return static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']);
+  switch (final) {
+    case 'M':
+      return 13;
+    case 'X':
+      return '=';
+    case 'I':
+      return 9;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The numbers of a sequence's parameters "n;m" (":"-sub-parameters are skipped).
+struct Parameters {
+  std::array<int, 2> values{-1, -1};  // -1: not given
+  int count = 0;
+  bool plain = true;  // only digits, ";" and ":"; anything else marks a sequence keys never send
+};
+
+Parameters parametersOf(std::string_view bytes) {
+  Parameters parameters;
+  if (bytes.empty()) return parameters;
+  parameters.count = 1;
+  bool inSubParameter = false;
+  for (const char byte : bytes) {
+    if (byte == ';') {
+      ++parameters.count;
+      inSubParameter = false;
+    } else if (byte == ':') {
+      inSubParameter = true;
+    } else if (byte >= '0' && byte <= '9') {
+      if (inSubParameter || parameters.count > 2) continue;
+      int& value = parameters.values[static_cast<std::size_t>(parameters.count - 1)];
+      value = value < 0 ? 0 : value;
+      if (value < 10000) value = value * 10 + (byte - '0');
+    } else {
+      parameters.plain = false;
+    }
+  }
+  return parameters;
+}
+
+// The key code of a whole CSI sequence: `bytes` between "ESC [" and the final byte.
+std::uint8_t csiKeyCode(std::string_view bytes, std::uint8_t final) {
+  const Parameters parameters = parametersOf(bytes);
+  if (!parameters.plain || parameters.count > 2) return key_code::kUnknownKey;
+  const Modifiers given = modifiersOfParameter(parameters.values[1]);
+  switch (final) {
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
+      const std::optional<KeyCodes> key = keyOfNumber(parameters.values[0]);
+      if (!key) return key_code::kUnknownKey;
+      if (final == '^') return key->with({.ctrl = true});
+      if (final == '$') return key->with({.shift = true});
+      if (final == '@') return key->with({.shift = true, .ctrl = true});
+      return key->with(given);
+    }
+    case 'Z':
+      return key_code::kShiftTab;
+    default:
+      break;
+  }
+  if (const std::optional<KeyCodes> arrow = arrowOfSmallLetter(final)) {
+    return parameters.count == 0 ? arrow->with({.shift = true}) : key_code::kUnknownKey;
+  }
+  const std::optional<KeyCodes> key = keyOfLetter(final);
+  if (!key) return key_code::kUnknownKey;
+  if (parameters.count == 2 && parameters.values[0] <= 1) return key->with(given);
+  return parameters.count == 0 ? key->plain : key_code::kUnknownKey;
+}
+
+// The code-page-437 code of a character from the upper half of the set, if it has one.
+std::optional<std::uint8_t> cp437CodeOf(char32_t character) {
+  // Code page 437 from code 128 to 255, as Unicode.
+  static constexpr std::array<char16_t, 128> kUpperHalf{
+      0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8,
+      0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2,
+      0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1,
+      0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD,
+      0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+      0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+      0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+      0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393,
+      0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6,
+      0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
+      0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+  };
+  for (std::size_t index = 0; index < kUpperHalf.size(); ++index) {
+    if (kUpperHalf[index] == character) return static_cast<std::uint8_t>(128 + index);
+  }
+  return std::nullopt;
+}
+
+bool isParameterByte(std::uint8_t byte) {
+  return byte >= 0x30 && byte <= 0x3F;
+}
+// rxvt ends modified keys with "$", which would otherwise be an intermediate byte.
+bool isFinalByte(std::uint8_t byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || byte == '$';
+}
+bool isIntermediateByte(std::uint8_t byte) {
+  return byte >= 0x20 && byte <= 0x2F && byte != '$';
+}
+
+}  // namespace
+
+Text extendedKey(std::uint8_t code) {
+  return Text{'\0', static_cast<char>(code)};
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  for (const char byte : bytes) take(static_cast<std::uint8_t>(byte));
+}
+
+void KeyDecoder::timeout() {
+  switch (state_) {
+    case State::kGround:
+      return;
+    case State::kEscape:
+      state_ = State::kGround;
+      emitByte(kEsc);
+      return;
+    case State::kCsi:
+    case State::kSs3:
+      abandonSequence();
+      return;
+    case State::kLinuxFunction:
+    case State::kUtf8:
+      state_ = State::kGround;
+      emitExtended(key_code::kUnknownKey);
+      return;
+  }
+}
+
+Text KeyDecoder::takeKey() {
+  if (keys_.empty()) return {};
+  Text key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::clear() noexcept {
+  keys_.clear();
+  state_ = State::kGround;
+  sequenceLength_ = 0;
+  sequenceOverflow_ = false;
+}
+
+// Advances the state machine by one byte.
+void KeyDecoder::take(std::uint8_t byte) {
+  switch (state_) {
+    case State::kGround:
+      takeInGround(byte);
+      return;
+    case State::kEscape:
+      if (byte == '[') {
+        startSequence(State::kCsi);
+      } else if (byte == 'O') {
+        startSequence(State::kSs3);
+      } else if (byte == kEsc) {
+        emitByte(kEsc);  // the second ESC starts afresh and stays held
+      } else if (byte >= 0xC2 && byte <= 0xF4) {
+        startUtf8(byte, true);
+      } else {
+        state_ = State::kGround;
+        emitExtended(altCodeOf(byte));
+      }
+      return;
+    case State::kCsi:
+    case State::kSs3:
+      takeInSequence(byte);
+      return;
+    case State::kLinuxFunction:
+      state_ = State::kGround;
+      if (byte >= 'A' && byte <= 'E') {
+        emitExtended(kFunctionKeys[byte - 'A'].plain);
+      } else {
+        emitExtended(key_code::kUnknownKey);
+        if (byte < 0x20 || byte >= 0x7F) take(byte);  // not part of it: a key of its own
+      }
+      return;
+    case State::kUtf8:
+      takeInUtf8(byte);
+      return;
+  }
+}
+
+void KeyDecoder::takeInGround(std::uint8_t byte) {
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+  } else if (byte < 0x80) {
+    emitByte(byte);
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    startUtf8(byte, false);
+  } else {
+    emitExtended(key_code::kUnknownKey);  // a stray continuation, or a lead UTF-8 never uses
+  }
+}
+
+void KeyDecoder::takeInSequence(std::uint8_t byte) {
+  const bool csi = state_ == State::kCsi;
+  if (csi && byte == '[' && sequenceLength_ == 0 && !sequenceOverflow_) {
+    state_ = State::kLinuxFunction;
+    return;
+  }
+  if (isParameterByte(byte) || (csi && isIntermediateByte(byte))) {
+    if (sequenceLength_ < sequence_.size()) {
+      sequence_[sequenceLength_++] = static_cast<char>(byte);
+    } else {
+      sequenceOverflow_ = true;
+    }
+    return;
+  }
+  if (!isFinalByte(byte)) {
+    // A control or upper-half byte cannot be part of the sequence: it was cut off there,
+    // and the byte is a key of its own.
+    abandonSequence();
+    take(byte);
+    return;
+  }
+  state_ = State::kGround;
+  if (sequenceOverflow_) {
+    emitExtended(key_code::kUnknownKey);
+  } else if (csi) {
+    emitExtended(csiKeyCode(sequence(), byte));
+  } else if (const std::optional<std::uint8_t> character = keypadCharacterOf(byte)) {
+    emitByte(*character);
+  } else if (const std::optional<KeyCodes> arrow = arrowOfSmallLetter(byte)) {
+    emitExtended(sequenceLength_ == 0 ? arrow->with({.ctrl = true}) : key_code::kUnknownKey);
+  } else if (const std::optional<KeyCodes> key = keyOfLetter(byte)) {
+    // Some terminals put the modifier alone or as "1;m" between "ESC O" and the letter.
+    const Parameters parameters = parametersOf(sequence());
+    const int modifier =
+        parameters.count == 0 ? 1 : parameters.values[parameters.count > 1 ? 1 : 0];
+    emitExtended(parameters.plain && parameters.count <= 2
+                     ? key->with(modifiersOfParameter(modifier))
+                     : key_code::kUnknownKey);
+  } else {
+    emitExtended(key_code::kUnknownKey);
+  }
+}
+
+void KeyDecoder::takeInUtf8(std::uint8_t byte) {
+  if (byte < nextLow_ || byte > nextHigh_) {
+    state_ = State::kGround;
+    emitExtended(key_code::kUnknownKey);
+    take(byte);  // the byte that ended the character too soon is read afresh
+    return;
+  }
+  codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
+  nextLow_ = 0x80;
+  nextHigh_ = 0xBF;
+  if (--continuationsLeft_ > 0) return;
+  state_ = State::kGround;
+  if (altCharacter_) {
+    emitExtended(key_code::kAltOther);
+  } else if (const std::optional<std::uint8_t> code = cp437CodeOf(codePoint_)) {
+    emitByte(*code);
+  } else {
+    emitExtended(key_code::kOtherCharacter);
+  }
+}
+
+void KeyDecoder::startSequence(State state) {
+  state_ = state;
+  sequenceLength_ = 0;
+  sequenceOverflow_ = false;
+}
+
+// Sets up a UTF-8 character after its lead byte (0xC2 to 0xF4), with the range its first
+// continuation byte must lie in, which rules out over-long forms, surrogates and codes
+// beyond U+10FFFF.
+void KeyDecoder::startUtf8(std::uint8_t lead, bool afterEscape) {
+  state_ = State::kUtf8;
+  altCharacter_ = afterEscape;
+  nextLow_ = 0x80;
+  nextHigh_ = 0xBF;
+  if (lead < 0xE0) {
+    continuationsLeft_ = 1;
+    codePoint_ = lead & 0x1Fu;
+  } else if (lead < 0xF0) {
+    continuationsLeft_ = 2;
+    codePoint_ = lead & 0x0Fu;
+    if (lead == 0xE0) nextLow_ = 0xA0;
+    if (lead == 0xED) nextHigh_ = 0x9F;
+  } else {
+    continuationsLeft_ = 3;
+    codePoint_ = lead & 0x07u;
+    if (lead == 0xF0) nextLow_ = 0x90;
+    if (lead == 0xF4) nextHigh_ = 0x8F;
+  }
+}
+
+// Ends a sequence that stopped short: "ESC [" and "ESC O" alone were Alt+[ and Alt+O; any
+// longer start is an unknown key.
+void KeyDecoder::abandonSequence() {
+  const State state = state_;
+  state_ = State::kGround;
+  if (sequenceLength_ == 0 && !sequenceOverflow_) {
+    emitExtended(altCodeOf(state == State::kCsi ? '[' : 'O'));
+  } else {
+    emitExtended(key_code::kUnknownKey);
+  }
+}
+
+void KeyDecoder::emitByte(std::uint8_t byte) {
+  keys_.emplace_back(1, static_cast<char>(byte));
+}
+
+void KeyDecoder::emitExtended(std::uint8_t code) {
+  keys_.push_back(extendedKey(code));
+}
+
+}  // namespace pellastrovin

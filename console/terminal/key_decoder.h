@@ -1,0 +1,98 @@
+// Turns the bytes a terminal sends for key presses into key texts, whatever pieces they come in.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// The second byte of a two-byte key text, for a key that types no character. The PC keyboard's
+// extended codes where it has one; the modified codes of each key are in the table of
+// key_decoder.cpp (for example Ctrl+Up 141, Alt+F1 104, Alt+Q 16, Alt+R 19).
+namespace key_code {
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
+inline constexpr std::uint8_t kF10 = 68;
+inline constexpr std::uint8_t kF11 = 133;
+inline constexpr std::uint8_t kF12 = 134;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPageUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kCenter = 76;  // the keypad's 5 when it moves no cursor
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPageDown = 81;
+inline constexpr std::uint8_t kInsert = 82;
+inline constexpr std::uint8_t kDelete = 83;
+// Codes the PC keyboard has no counterpart for.
+inline constexpr std::uint8_t kUnknownKey = 240;      // a sequence not in the table, or bad UTF-8
+inline constexpr std::uint8_t kOtherCharacter = 241;  // a character that code page 437 lacks
+inline constexpr std::uint8_t kAltOther = 242;        // Alt with a key that has no code of its own
+}  // namespace key_code
+
+// The two-byte key text of a key that types no character.
+Text extendedKey(std::uint8_t code);
+
+// Decodes key bytes into key texts: one byte for a key that types a character (its code-page-437
+// code; UTF-8 input is converted), two bytes (zero, then a key_code) for one that types none.
+// It does no I/O and reads no clock: the caller feeds what the terminal sent and calls timeout()
+// when about 50 ms passed without a byte while holdsIncomplete() is true.
+//
+// Rules: escape sequences (CSI "ESC [ ... final", SS3 "ESC O x", the Linux console's
+// "ESC [ [ A" to "E") are taken whole, so the letters inside them never act as letters; an
+// unknown or over-long sequence is consumed to its final byte and gives kUnknownKey. ESC and a
+// byte is Alt with that key. ESC then a timeout is the Esc key (27). ESC ESC is the Esc key
+// followed by a new start, so that terminals that send Alt+arrows as ESC ESC [ A give Esc then
+// the arrow. Malformed UTF-8 gives kUnknownKey and never consumes the byte that showed it bad.
+// A letter byte outside a sequence and not after an ESC is always that letter.
+class KeyDecoder {
+ public:
+  // Takes bytes from the terminal, in whatever pieces its reads returned them.
+  void feed(std::string_view bytes);
+  // Tells that about 50 ms passed with no further byte: what is held is complete as it stands.
+  void timeout();
+  // Whether the start of a key is held that more bytes may complete (then wait with a timeout).
+  bool holdsIncomplete() const noexcept { return state_ != State::kGround; }
+  // Whether a decoded key waits to be taken.
+  bool hasKey() const noexcept { return !keys_.empty(); }
+  // The oldest decoded key not taken yet, or the empty text when there is none.
+  Text takeKey();
+  // Forgets every decoded key and every held byte.
+  void clear() noexcept;
+
+ private:
+  enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8 };
+  // Longest parameter and intermediate part of a sequence that is kept; the rest is skipped.
+  static constexpr std::size_t kMaxSequenceBytes = 16;
+
+  void take(std::uint8_t byte);
+  void takeInGround(std::uint8_t byte);
+  void takeInSequence(std::uint8_t byte);
+  void takeInUtf8(std::uint8_t byte);
+  void startSequence(State state);
+  void startUtf8(std::uint8_t lead, bool afterEscape);
+  void abandonSequence();
+  void emitByte(std::uint8_t byte);
+  void emitExtended(std::uint8_t code);
+  std::string_view sequence() const noexcept { return {sequence_.data(), sequenceLength_}; }
+
+  State state_ = State::kGround;
+  std::array<char, kMaxSequenceBytes> sequence_{};  // parameter and intermediate bytes held
+  std::size_t sequenceLength_ = 0;
+  bool sequenceOverflow_ = false;  // more bytes came than sequence_ holds
+  char32_t codePoint_ = 0;         // the UTF-8 character built so far
+  int continuationsLeft_ = 0;
+  std::uint8_t nextLow_ = 0x80;  // the range the next continuation byte must lie in
+  std::uint8_t nextHigh_ = 0xBF;
+  bool altCharacter_ = false;  // the UTF-8 character came after an ESC
+  std::deque<Text> keys_;
+};
+
+}  // namespace pellastrovin
