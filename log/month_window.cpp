@@ -44,8 +44,8 @@ MonthWindow::MonthWindow(TextView dateText)
       currentYear_(storeAsFloat(textToNumber(columns(dateText, 9, 10), failure_site::kTodayYear),
                                 failure_site::kTodayYear)) {
   const double fullYear = textToNumber(columns(dateText, 7, 10), failure_site::kWindowDateText);
-  if (!isWholeWithin(currentMonth_, 1, 12) || !isWholeWithin(fullYear, 0, 9999) ||
-      std::fmod(fullYear, 100.0) != currentYear_) {
+  if (dateText.size() != 10 || !isWholeWithin(currentMonth_, 1, 12) ||
+      !isWholeWithin(fullYear, 0, 9999) || std::fmod(fullYear, 100.0) != currentYear_) {
     throw RunFailure(failure_number::kIllegalFunctionCall, failure_site::kWindowDateText);
   }
   const int month = static_cast<int>(currentMonth_);

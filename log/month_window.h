@@ -20,9 +20,9 @@ class MonthWindow {
  public:
   static constexpr int kMonths = 6;
 
-  // The window for the date text "MM-DD-YYYY". Fails 5 at kWindowDateText unless the month is
-  // a whole number 1-12 and the year one from 0 to 9999 whose last two digits are characters
-  // 9-10, and as `readNumber` fails on the fields.
+  // The window for the date text "MM-DD-YYYY". Fails 5 at kWindowDateText unless the text has
+  // ten characters, the month is a whole number 1-12 and the year one from 0 to 9999 whose
+  // last two digits are characters 9-10; and as `readNumber` fails on the fields.
   explicit MonthWindow(TextView dateText);
 
   // The window for today, its date read once from `source`.

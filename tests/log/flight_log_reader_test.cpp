@@ -1,0 +1,342 @@
+// Reading the flight log: line ends, special bytes, block sizes, opening and system errors.
+#include "log/flight_log_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/log/expect_failure.h"
+
+namespace pellastrovin {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<Text>;
+
+// Every line of an open reader, testing the end before each read as the program does.
+Lines readAllLines(FlightLogReader& reader) {
+  Lines lines;
+  Text line = "left over";  // readLine must replace, not extend, what it is given
+  while (!reader.atEnd()) {
+    reader.readLine(line);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A fresh temporary directory as the current directory for each test, restored afterwards.
+class LogDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "log-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+  static void writeFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  // The lines of `bytes` written as IFR.DAT and read in blocks of `blockSize`.
+  static Lines linesOf(const std::string& bytes, std::size_t blockSize) {
+    writeFile("IFR.DAT", bytes);
+    FlightLogReader reader(hostFileSystem(), blockSize);
+    reader.open();
+    Lines lines = readAllLines(reader);
+    reader.closeAll();
+    return lines;
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+// Block sizes that put every special byte at every place in a block, and the usual one.
+constexpr std::size_t kBlockSizes[] = {1, 2, 3, 7, FlightLogReader::kDefaultBlockSize};
+
+TEST_F(LogDirectoryTest, LineEndsAndSpecialBytesReadTheSameInAnyBlockSize) {
+  struct Case {
+    std::string bytes;
+    Lines expected;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"A\r\nB\r\n", {"A", "B"}},
+      {"A\r\nB\r\n\r\n", {"A", "B", ""}},  // one more empty line at the end
+      {"A\r\nB", {"A", "B"}},              // the last line needs no line end
+      {"A\rB\r", {"A", "B"}},
+      {"A\nB\n", {"A", "B"}},        // a line feed alone ends a line
+      {"A\n\rB", {"A", "", "B"}},    // LF then CR: a line end, then an empty line
+      {"A\r\n\nB", {"A", "", "B"}},  // CR LF then LF: a line, then an empty line
+      {"A\r\rB", {"A", "", "B"}},
+      {"A\r\n\x1a"
+       "B\r\n",
+       {"A"}},  // nothing after a byte 26 is read
+      {"A\x1a"
+       "B\r\n",
+       {"A"}},  // a byte 26 inside a line ends it and the log
+      {"A\r\x1a\n", {"A"}},
+      {"\x1a", {}},
+      {"A\0B\r\n"s, {"AB"}},  // a byte 0 vanishes
+      {"\0\0\r\n"s, {""}},
+      {"\0"s, {""}},
+      {"A\r\0\nB"s, {"A", "", "B"}},  // the 0 parts CR from LF: the LF ends an empty line
+      {"  \"x\",y  \t\r\n", {"  \"x\",y  \t"}},
+  };
+  for (const std::size_t blockSize : kBlockSizes) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(linesOf(c.bytes, blockSize), c.expected)
+          << "block size " << blockSize << ", bytes " << ::testing::PrintToString(c.bytes);
+    }
+  }
+}
+
+TEST_F(LogDirectoryTest, ReadsLongLinesWholeUpToTheLongestText) {
+  const Text line300(300, 'x');
+  const Text longest(kMaxTextLength, 'y');
+  for (const std::size_t blockSize : kBlockSizes) {
+    EXPECT_EQ(linesOf(line300 + "\r\n" + longest + "\r\nz", blockSize),
+              (Lines{line300, longest, "z"}))
+        << "block size " << blockSize;
+    // Dropped zeros take no room in the line.
+    EXPECT_EQ(linesOf(longest + "\0\0"s, blockSize), Lines{longest});
+  }
+}
+
+TEST_F(LogDirectoryTest, ALineLongerThanTheLongestTextFails14) {
+  for (const std::size_t blockSize : {std::size_t{1}, FlightLogReader::kDefaultBlockSize}) {
+    expectFailure([&] { linesOf("ok\r\n" + Text(kMaxTextLength + 1, 'y'), blockSize); },
+                  {14, "Out of string space", failure_site::kReadLineTooLong});
+  }
+}
+
+TEST_F(LogDirectoryTest, AtTheEndStaysAtTheEndAndAReadFails62) {
+  writeFile("IFR.DAT",
+            "A\r\n\x1a"
+            "B\r\n");
+  FlightLogReader reader;
+  reader.open();
+  EXPECT_EQ(reader.readLine(), "A");
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_TRUE(reader.atEnd());
+  expectFailure([&] { reader.readLine(); },
+                {62, "Input past end of file", failure_site::kReadLineAtEnd});
+}
+
+TEST_F(LogDirectoryTest, OpensAgainFromTheFirstByteAndRefusesASecondOpen) {
+  writeFile("IFR.DAT", "first\r\nsecond\r\n");
+  FlightLogReader reader;
+  reader.closeAll();  // nothing open: nothing happens
+  reader.open();
+  EXPECT_EQ(reader.readLine(), "first");
+  expectFailure([&] { reader.open(); },
+                {55, "File already open", failure_site::kOpenLogAlreadyOpen});
+  reader.closeAll();
+  EXPECT_FALSE(reader.isOpen());
+  EXPECT_TRUE(reader.atEnd());
+  reader.open();
+  EXPECT_EQ(readAllLines(reader), (Lines{"first", "second"}));
+  reader.closeAll();
+  reader.closeAll();
+}
+
+TEST_F(LogDirectoryTest, AMissingLogFails53) {
+  writeFile("IFR.DAT.bak", "x");
+  writeFile("IFR.DA", "x");
+  FlightLogReader reader;
+  expectFailure([&] { reader.open(); }, {53, "File not found", failure_site::kOpenLog});
+  EXPECT_FALSE(reader.isOpen());
+}
+
+TEST_F(LogDirectoryTest, ALogThatIsADirectoryFails75WhenRead) {
+  std::filesystem::create_directory("IFR.DAT");
+  FlightLogReader reader;
+  reader.open();
+  expectFailure([&] { reader.atEnd(); },
+                {75, "Path/File access error", failure_site::kReadLogBlock});
+}
+
+TEST_F(LogDirectoryTest, FindsTheLogUnderItsNameInAnyCase) {
+  struct Case {
+    std::vector<std::string> names;  // each file holds its own name
+    Text expected;
+  };
+  const std::vector<Case> cases = {
+      {{"ifr.dat"}, "ifr.dat"},
+      {{"ifr.dat", "Ifr.Dat", "iFR.dat"}, "Ifr.Dat"},  // the first in byte order
+      {{"ifr.dat", "IFR.DAT"}, "IFR.DAT"},             // the exact name comes first
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : c.names) writeFile(name, name);
+    FlightLogReader reader;
+    reader.open();
+    EXPECT_EQ(reader.readLine(), c.expected);
+    reader.closeAll();
+    for (const std::string& name : c.names) std::filesystem::remove(name);
+  }
+}
+
+// A file system in memory whose calls fail with the error numbers a test queues.
+class FakeFileSystem final : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::deque<int> openErrors, readErrors, closeErrors;  // 0 lets a call go through
+  int listError = 0;
+  int closes = 0;
+
+  OpenResult openForReading(const char* name) override {
+    if (const int error = next(openErrors)) return {-1, error};
+    const auto file = files.find(name);
+    if (file == files.end()) return {-1, ENOENT};
+    opened_.push_back({file->second, 0});
+    return {static_cast<int>(opened_.size() - 1), 0};
+  }
+  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
+    if (const int error = next(readErrors)) return {0, error};
+    auto& [content, position] = opened_.at(static_cast<std::size_t>(descriptor));
+    const std::size_t count = std::min(capacity, content.size() - position);
+    content.copy(into, count, position);
+    position += count;
+    return {count, 0};
+  }
+  int close(int) override {
+    ++closes;
+    return next(closeErrors);
+  }
+  ListResult listCurrentDirectory() override {
+    ListResult listing;
+    for (const auto& [name, content] : files) listing.names.push_back(name);
+    listing.error = listError;
+    return listing;
+  }
+
+ private:
+  static int next(std::deque<int>& errors) {
+    if (errors.empty()) return 0;
+    const int error = errors.front();
+    errors.pop_front();
+    return error;
+  }
+  std::vector<std::pair<std::string, std::size_t>> opened_;
+};
+
+struct ErrorCase {
+  int error;
+  std::uint8_t number;
+  std::string_view message;
+};
+
+TEST(FlightLogReaderErrors, MapsOpenErrors) {
+  for (const ErrorCase& c : {
+           ErrorCase{EACCES, 75, "Path/File access error"},
+           ErrorCase{EPERM, 75, "Path/File access error"},
+           ErrorCase{EISDIR, 75, "Path/File access error"},
+           ErrorCase{ENOTDIR, 76, "Path not found"}, ErrorCase{ELOOP, 76, "Path not found"},
+           ErrorCase{ENAMETOOLONG, 76, "Path not found"}, ErrorCase{EIO, 57, "Device I/O error"},
+           ErrorCase{ENXIO, 68, "Device unavailable"}, ErrorCase{ENODEV, 68, "Device unavailable"},
+           ErrorCase{EMFILE, 53, "File not found"}, ErrorCase{ENFILE, 53, "File not found"},
+           ErrorCase{ENOMEM, 7, "Out of memory"}, ErrorCase{EAGAIN, 70, "Permission denied"},
+           ErrorCase{ETXTBSY, 70, "Permission denied"}, ErrorCase{ENOMEDIUM, 71, "Disk not ready"},
+           ErrorCase{EMEDIUMTYPE, 72, "Disk-media error"},
+           ErrorCase{EOVERFLOW, 53, "File not found"},  // anything else on opening
+       }) {
+    SCOPED_TRACE(c.error);
+    FakeFileSystem files;
+    files.files["IFR.DAT"] = "x";
+    files.openErrors = {c.error};
+    FlightLogReader reader(files);
+    expectFailure([&] { reader.open(); }, {c.number, c.message, failure_site::kOpenLog});
+    EXPECT_FALSE(reader.isOpen());
+  }
+}
+
+TEST(FlightLogReaderErrors, MapsReadErrorsInTheEndTestAndTheLineRead) {
+  for (const ErrorCase& c : {
+           ErrorCase{EISDIR, 75, "Path/File access error"},
+           ErrorCase{EACCES, 75, "Path/File access error"}, ErrorCase{EIO, 57, "Device I/O error"},
+           ErrorCase{ENXIO, 68, "Device unavailable"}, ErrorCase{ENOMEM, 7, "Out of memory"},
+           ErrorCase{EAGAIN, 70, "Permission denied"}, ErrorCase{ENOMEDIUM, 71, "Disk not ready"},
+           ErrorCase{EMEDIUMTYPE, 72, "Disk-media error"},
+           ErrorCase{EINVAL, 57, "Device I/O error"},  // anything else on reading
+       }) {
+    SCOPED_TRACE(c.error);
+    FakeFileSystem files;
+    files.files["IFR.DAT"] = "12345";
+    FlightLogReader reader(files, 2);
+    reader.open();
+    files.readErrors = {c.error};
+    expectFailure([&] { reader.atEnd(); }, {c.number, c.message, failure_site::kReadLogBlock});
+    // Within a line, on the block after the first.
+    files.readErrors = {0, c.error};
+    reader.closeAll();
+    reader.open();
+    expectFailure([&] { reader.readLine(); }, {c.number, c.message, failure_site::kReadLogBlock});
+  }
+}
+
+TEST(FlightLogReaderErrors, MapsCloseErrorsAndLeavesTheLogClosed) {
+  for (const ErrorCase& c :
+       {ErrorCase{EIO, 57, "Device I/O error"}, ErrorCase{ENOSPC, 57, "Device I/O error"}}) {
+    FakeFileSystem files;
+    files.files["IFR.DAT"] = "x";
+    FlightLogReader reader(files);
+    reader.open();
+    files.closeErrors = {c.error};
+    expectFailure([&] { reader.closeAll(); }, {c.number, c.message, failure_site::kCloseLog});
+    EXPECT_FALSE(reader.isOpen());
+  }
+}
+
+TEST(FlightLogReaderErrors, RetriesCallsInterruptedBySignals) {
+  FakeFileSystem files;
+  files.files["IFR.DAT"] = "A\r\nB";
+  files.openErrors = {EINTR, EINTR};
+  files.readErrors = {EINTR, 0, EINTR};
+  FlightLogReader reader(files, 2);
+  reader.open();
+  EXPECT_EQ(readAllLines(reader), (Lines{"A", "B"}));
+  files.closeErrors = {EINTR};  // the descriptor is released all the same
+  reader.closeAll();
+  EXPECT_EQ(files.closes, 1);
+  EXPECT_FALSE(reader.isOpen());
+}
+
+TEST(FlightLogReaderErrors, TheOtherCaseSearchFailsByItsOwnSteps) {
+  {
+    FakeFileSystem files;
+    files.files["ifr.dat"] = "x";
+    files.openErrors = {0, EACCES};  // IFR.DAT is not there; ifr.dat refuses
+    FlightLogReader reader(files);
+    expectFailure([&] { reader.open(); },
+                  {75, "Path/File access error", failure_site::kOpenLogOtherCase});
+  }
+  for (const ErrorCase& c :
+       {ErrorCase{ENOMEM, 7, "Out of memory"}, ErrorCase{EIO, 57, "Device I/O error"}}) {
+    FakeFileSystem files;
+    files.listError = c.error;
+    FlightLogReader reader(files);
+    expectFailure([&] { reader.open(); }, {c.number, c.message, failure_site::kListLogDirectory});
+  }
+  {
+    FakeFileSystem files;  // a directory that cannot be listed leaves the log not found
+    files.listError = EACCES;
+    FlightLogReader reader(files);
+    expectFailure([&] { reader.open(); }, {53, "File not found", failure_site::kOpenLog});
+  }
+}
+
+}  // namespace
+}  // namespace pellastrovin

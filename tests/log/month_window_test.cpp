@@ -1,0 +1,138 @@
+// The six-month window: the month table, two-digit years, lines that are no entries.
+#include "log/month_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/log/expect_failure.h"
+
+namespace pellastrovin {
+namespace {
+
+// A line dated on the 1st of `month` in the two-digit `year`, without hours.
+Text datedLine(int month, int year) {
+  const auto twoDigits = [](int value) {
+    return std::string(1, static_cast<char>('0' + value / 10)) +
+           static_cast<char>('0' + value % 10);
+  };
+  return twoDigits(month) + "-01-" + twoDigits(year) + "   no hours here";
+}
+
+TEST(MonthWindow, AdmitsTheMonthsOfTheTable) {
+  struct Row {
+    int currentMonth;
+    int firstOfPreviousYear;  // 13: none
+    int firstOfCurrentYear;
+  };
+  const Row table[] = {{1, 8, 1},  {2, 9, 1},  {3, 10, 1}, {4, 11, 1},  {5, 12, 1},  {6, 13, 1},
+                       {7, 13, 2}, {8, 13, 3}, {9, 13, 4}, {10, 13, 5}, {11, 13, 6}, {12, 13, 7}};
+  for (const Row& row : table) {
+    const MonthWindow window(dateText({2026, row.currentMonth, 15}));
+    for (int month = 1; month <= 12; ++month) {
+      SCOPED_TRACE("today month " + std::to_string(row.currentMonth) + ", entry month " +
+                   std::to_string(month));
+      EXPECT_EQ(window.admits(datedLine(month, 25)), month >= row.firstOfPreviousYear);
+      EXPECT_EQ(window.admits(datedLine(month, 26)), month >= row.firstOfCurrentYear);
+      EXPECT_FALSE(window.admits(datedLine(month, 24)));  // two years back: never
+      EXPECT_TRUE(window.admits(datedLine(month, 27)));   // a later year: always
+    }
+  }
+}
+
+TEST(MonthWindow, ReadsTwoDigitYearsWithinFiftyYearsOfToday) {
+  struct Case {
+    TextView today;
+    int entryMonth;
+    int entryYear;
+    bool admitted;
+  };
+  for (const Case& c : {
+           Case{"06-15-2000", 6, 99, false},  // 1999, not a year ahead
+           Case{"01-15-2000", 12, 99, true},  // December 1999 is last month
+           Case{"01-15-2000", 7, 99, false}, Case{"06-15-2026", 6, 77, false},  // 49 years back
+           Case{"06-15-2026", 6, 76, true},  // 2076: 50 years ahead, a later date
+           Case{"06-15-2026", 6, 27, true}, Case{"06-15-2026", 1, 26, true},
+           Case{"06-15-2026", 12, 25, false}, Case{"03-01-2099", 12, 98, true},
+           Case{"03-01-2099", 12, 0, true},    // 2100
+           Case{"03-01-2099", 12, 50, false},  // 2050, 49 years back
+           Case{"03-01-2099", 12, 49, true},   // 2149, 50 years ahead
+       }) {
+    EXPECT_EQ(MonthWindow(c.today).admits(datedLine(c.entryMonth, c.entryYear)), c.admitted)
+        << c.today << " entry " << c.entryMonth << "/" << c.entryYear;
+  }
+}
+
+TEST(MonthWindow, TakesMonthsAsNumbersWithoutRangeCheck) {
+  const MonthWindow june(dateText({2026, 6, 15}));
+  struct Case {
+    TextView line;
+    bool admitted;
+  };
+  for (const Case& c : {
+           Case{"", false}, Case{"  -01-26", false}, Case{"00-01-26", false},
+           Case{"AB-01-26", false}, Case{"& -01-26", false},
+           Case{" 3-01-26", true},   // a blank then a digit is that digit
+           Case{"13-01-25", true},   // month 13 of last year is this January
+           Case{"-1-01-26", false},  // 6 - (-1) = 7 months back
+           Case{"12", false},        // no year: year 0 is 26 years back
+           Case{"03.01.26", true},   // the window never looks for the hours' point
+       }) {
+    EXPECT_EQ(june.admits(c.line), c.admitted) << '"' << c.line << '"';
+  }
+}
+
+TEST(MonthWindow, FailsOnUnreadableMonthOrYearOfALine) {
+  const MonthWindow june(dateText({2026, 6, 15}));
+  expectFailure([&] { june.admits("%1-01-26"); },
+                {13, "Type mismatch", failure_site::kWindowLineMonth});
+  expectFailure([&] { june.admits("01-01-%6"); },
+                {13, "Type mismatch", failure_site::kWindowLineYear});
+  EXPECT_FALSE(june.admits("00-01-%6"));  // no entry: the year is never read
+}
+
+TEST(MonthWindow, GivesTheCountedMonthsWithFourDigitYears) {
+  struct Case {
+    TextView today;
+    CalendarMonth first;
+    CalendarMonth last;
+  };
+  for (const Case& c :
+       {Case{"12-31-2026", {7, 2026}, {12, 2026}}, Case{"06-01-2026", {1, 2026}, {6, 2026}},
+        Case{"05-20-2026", {12, 2025}, {5, 2026}}, Case{"01-01-2000", {8, 1999}, {1, 2000}}}) {
+    const MonthWindow window(c.today);
+    EXPECT_EQ(window.firstCountedMonth(), c.first) << c.today;
+    EXPECT_EQ(window.lastCountedMonth(), c.last) << c.today;
+  }
+}
+
+TEST(MonthWindow, ReadsTodayOnceForMonthAndYear) {
+  // The clock passes midnight on New Year's Eve between two readings.
+  int readings = 0;
+  const DateSource clock = [&] {
+    ++readings;
+    return readings == 1 ? CalendarDate{2026, 12, 31} : CalendarDate{2027, 1, 1};
+  };
+  const MonthWindow window = MonthWindow::fromToday(clock);
+  EXPECT_EQ(readings, 1);
+  EXPECT_EQ(window.currentMonth(), 12.0f);
+  EXPECT_EQ(window.currentYear(), 26.0f);
+  EXPECT_TRUE(window.admits(datedLine(7, 26)));
+  EXPECT_FALSE(window.admits(datedLine(6, 26)));
+}
+
+TEST(MonthWindow, RefusesADateTextThatIsNoCalendarDate) {
+  for (const TextView text :
+       {"13-01-2026", "00-01-2026", "AB-01-2026", "1.5-01-2026", "03-01-19 6", "03-01-"}) {
+    SCOPED_TRACE(text);
+    expectFailure([&] { MonthWindow window(text); },
+                  {5, "Illegal function call", failure_site::kWindowDateText});
+  }
+  expectFailure([] { MonthWindow window("%3-01-2026"); },
+                {13, "Type mismatch", failure_site::kTodayMonth});
+  expectFailure([] { MonthWindow window("03-01-20%6"); },
+                {13, "Type mismatch", failure_site::kTodayYear});
+}
+
+}  // namespace
+}  // namespace pellastrovin
