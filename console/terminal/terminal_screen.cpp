@@ -12,22 +12,26 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalPort> port,
                                TerminalCapabilities capabilities, GlyphSet glyphs)
     : port_(std::move(port)), encoder_(std::move(capabilities), glyphs) {}
 
+void TerminalScreen::send(std::string_view bytes) {
+  if (!bytes.empty()) port_->send(bytes);
+}
+
 void TerminalScreen::takeOver() {
   const TerminalCapabilities& capabilities = encoder_.capabilities();
   setScreenResetBytes(capabilities.resetAttributes + capabilities.showCursor);
-  port_->send(capabilities.hideCursor);
+  send(capabilities.hideCursor);
 }
 
 // The terminal shows rows through the grid, scrolled or not, so a finished row needs nothing.
 void TerminalScreen::rowEnded(const ScreenRow&) {}
 
 void TerminalScreen::bell() {
-  port_->send(encoder_.capabilities().ringBell);
+  send(encoder_.capabilities().ringBell);
 }
 
 void TerminalScreen::present(const ScreenGrid& grid, ScreenCursor cursor) {
   if (plainWritten_) return;
-  port_->send(encoder_.encodeFrame(grid, cursor, port_->size()));
+  send(encoder_.encodeFrame(grid, cursor, port_->size()));
 }
 
 void TerminalScreen::invalidate() {
@@ -37,17 +41,17 @@ void TerminalScreen::invalidate() {
 void TerminalScreen::writePlain(std::string_view text) {
   std::string bytes = encoder_.encodeDefaultPen();
   bytes += text;
-  port_->send(bytes);
+  send(bytes);
   encoder_.cursorMoved();
   plainWritten_ = true;
 }
 
 void TerminalScreen::release() {
-  port_->send(encoder_.encodeDefaultPen() + encoder_.capabilities().showCursor);
+  send(encoder_.encodeDefaultPen() + encoder_.capabilities().showCursor);
 }
 
 void TerminalScreen::reclaim() {
-  port_->send(encoder_.capabilities().hideCursor);
+  send(encoder_.capabilities().hideCursor);
   encoder_.forget();
 }
 
@@ -56,7 +60,7 @@ void TerminalScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
   if (!plainWritten_) bytes = encoder_.encodeFrame(grid, cursor, port_->size());
   bytes += encoder_.encodeDefaultPen();
   bytes += encoder_.capabilities().showCursor;
-  port_->send(bytes);
+  send(bytes);
 }
 
 }  // namespace pellastrovin

@@ -26,6 +26,9 @@ class TerminalScreen final : public ScreenDevice {
   void handBack(const ScreenGrid& grid, ScreenCursor cursor) override;
 
  private:
+  // Sends `bytes` in one write; nothing at all when there are none.
+  void send(std::string_view bytes);
+
   std::unique_ptr<TerminalPort> port_;
   FrameEncoder encoder_;
   bool plainWritten_ = false;  // plain text stands at the cursor and must not be drawn over

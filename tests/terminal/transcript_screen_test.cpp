@@ -1,0 +1,166 @@
+// Tests of the transcript device, read back through a pipe.
+#include "console/terminal/transcript_screen.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "tests/terminal/sample_grids.h"
+
+namespace pellastrovin {
+namespace {
+
+using testing::put;
+
+// A transcript device writing into a pipe, and what came out of the pipe so far.
+class PipeTranscript {
+ public:
+  explicit PipeTranscript(GlyphSet glyphs = GlyphSet::kUnicode) {
+    EXPECT_EQ(pipe(fds_), 0);
+    fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+    screen = std::make_unique<TranscriptScreen>(fds_[1], glyphs);
+  }
+  ~PipeTranscript() {
+    screen.reset();
+    if (fds_[0] >= 0) close(fds_[0]);
+    close(fds_[1]);
+  }
+  PipeTranscript(const PipeTranscript&) = delete;
+  PipeTranscript& operator=(const PipeTranscript&) = delete;
+
+  std::string output() {
+    char buffer[4096];
+    ssize_t count;
+    while ((count = read(fds_[0], buffer, sizeof buffer)) > 0) {
+      out_.append(buffer, static_cast<std::size_t>(count));
+    }
+    return out_;
+  }
+
+  // The reader goes away, as `head` does once it has its lines.
+  void closeReader() {
+    close(fds_[0]);
+    fds_[0] = -1;
+  }
+
+  std::unique_ptr<TranscriptScreen> screen;
+
+ private:
+  int fds_[2] = {-1, -1};
+  std::string out_;
+};
+
+// A grid whose row `at` holds `glyphs`.
+ScreenGrid gridWith(int at, std::string_view glyphs) {
+  ScreenGrid grid{};
+  put(grid, at, 1, glyphs);
+  return grid;
+}
+
+ScreenRow row(std::string_view glyphs) {
+  return gridWith(1, glyphs)[0];
+}
+
+TEST(TranscriptScreen, RowsComeOutAsLinesWhenLineEndsLeaveThem) {
+  PipeTranscript transcript;
+  TranscriptScreen& screen = *transcript.screen;
+  screen.takeOver();
+  screen.rowEnded(row("  Title    "));
+  screen.rowEnded(row(""));
+  screen.rowEnded(row("╔══╗"));
+  screen.bell();
+  screen.present(gridWith(4, "(R)eview or (Q)uit? "), {4, 21});
+  EXPECT_EQ(transcript.output(), "  Title\n\n╔══╗\n(R)eview or (Q)uit?\n");
+}
+
+TEST(TranscriptScreen, GlyphsFollowTheSetAndNoEscapeByteIsWritten) {
+  const std::string line = "\033[31m" + testing::codesOf("║x═│");
+  const struct {
+    GlyphSet glyphs;
+    const char* expected;
+  } cases[] = {{GlyphSet::kUnicode, "←[31m║x═│\n"}, {GlyphSet::kAscii, "?[31m|x=|\n"}};
+  for (const auto& c : cases) {
+    PipeTranscript transcript(c.glyphs);
+    ScreenRow cells{};
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      cells[i] = ScreenCell{static_cast<std::uint8_t>(line[i]), kNormalAttribute};
+    }
+    transcript.screen->rowEnded(cells);
+    transcript.screen->present(ScreenGrid{}, {2, 1});
+    EXPECT_EQ(transcript.output(), c.expected);
+  }
+}
+
+TEST(TranscriptScreen, AnUnfinishedRowIsWrittenOnceUnlessItChanges) {
+  PipeTranscript transcript;
+  TranscriptScreen& screen = *transcript.screen;
+  const ScreenGrid prompt = gridWith(16, "(C)ontinue, (Q)uit? ");
+  screen.present(prompt, {16, 21});
+  screen.invalidate();
+  screen.present(prompt, {16, 21});           // a repaint after a resize writes nothing more
+  screen.rowEnded(prompt[15]);                // the line end that leaves the prompt's row
+  screen.present(gridWith(17, ""), {17, 1});  // a blank row is not written
+  screen.rowEnded(row("next"));
+  screen.present(gridWith(18, "abc"), {18, 4});
+  screen.handBack(gridWith(18, "abcdef"), {18, 7});  // changed since: written again
+  EXPECT_EQ(transcript.output(), "(C)ontinue, (Q)uit?\nnext\nabc\nabcdef\n");
+}
+
+TEST(TranscriptScreen, HandBackWritesTheRowTheCursorStandsOn) {
+  PipeTranscript transcript;
+  transcript.screen->rowEnded(row("done"));
+  transcript.screen->handBack(gridWith(5, "last words"), {5, 11});
+  EXPECT_EQ(transcript.output(), "done\nlast words\n");
+}
+
+TEST(TranscriptScreen, PlainTextStartsAfterTheLineEndThatLeavesTheCursorRow) {
+  const struct {
+    const char* name;
+    ScreenGrid grid;
+    ScreenCursor cursor;
+    const char* expected;
+  } cases[] = {
+      {"after a clear", gridWith(1, ""), {1, 1}, "\nFile not found\nHit\n"},
+      {"below a prompt",
+       gridWith(16, "(R)eview or (Q)uit? "),
+       {16, 21},
+       "(R)eview or (Q)uit?\nFile not found\nHit\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipeTranscript transcript;
+    TranscriptScreen& screen = *transcript.screen;
+    screen.present(c.grid, c.cursor);
+    screen.writePlain("\r\nFile not found\r\n");
+    screen.writePlain("Hit");
+    screen.handBack(c.grid, c.cursor);  // ends the open line; the grid is not written again
+    EXPECT_EQ(transcript.output(), c.expected);
+  }
+}
+
+TEST(TranscriptScreen, AClosedPipeOrAFullDiskOnlyStopsTheOutput) {
+  PipeTranscript transcript;
+  transcript.closeReader();
+  transcript.screen->rowEnded(row("nobody reads this"));
+  transcript.screen->present(gridWith(2, "nor this"), {2, 9});
+  transcript.screen->writePlain("\r\nFile not found\r\n");
+  transcript.screen->handBack(gridWith(2, "nor this"), {2, 9});
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);  // no SIGPIPE left to strike later
+
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  {
+    TranscriptScreen screen(full, GlyphSet::kUnicode);
+    screen.rowEnded(row("no space"));
+    screen.handBack(gridWith(2, "left"), {2, 5});
+  }
+  close(full);
+}
+
+}  // namespace
+}  // namespace pellastrovin
