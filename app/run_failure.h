@@ -16,7 +16,8 @@ struct FailureLocation {
 
 // Every step that can fail has its own fixed location, listed here and nowhere else.
 // Blocks: 0x1000 the log reader, 0x2000 text cutting and joining, 0x3000 number reading,
-// 0x4000 log line fields, 0x5000 the month window, 0x6000 the tally, 0x7000 the screen writer.
+// 0x4000 log line fields, 0x5000 the month window, 0x6000 the tally, 0x7000 the screen writer,
+// 0x8000 key input, 0x9000 the run itself.
 // Steps count up in 0x10s within a block, in the order the block runs them; a new step gets
 // the next free number, and a number once given is never reused for another step.
 namespace failure_site {
@@ -63,6 +64,9 @@ inline constexpr FailureLocation kNumberPicture{0x7000, 0x0030};
 
 // 0x8000 key input.
 inline constexpr FailureLocation kKeyInputWakePipe{0x8000, 0x0010};
+
+// 0x9000 the run itself.
+inline constexpr FailureLocation kRunOutOfMemory{0x9000, 0x0010};
 }  // namespace failure_site
 
 // The failure numbers the program can raise.

@@ -1,0 +1,77 @@
+// The failure report and the end sequence.
+#include "app/end_sequence.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace pellastrovin {
+namespace {
+
+constexpr TextView kModuleName = "IFR     ";  // the three letters and five blanks
+constexpr TextView kKeyRequest = "Hit any key to return to system";
+constexpr TextView kLineEnd = "\r\n";
+// Long enough that a key already on its way is discarded, short enough not to feel slow.
+constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(300);
+
+Text hexLocation(FailureLocation location) {
+  char digits[10];
+  std::snprintf(digits, sizeof digits, "%04X:%04X", static_cast<unsigned>(location.block),
+                static_cast<unsigned>(location.step));
+  return Text(digits);
+}
+
+// Asks for one key of any kind after a report, with the keys typed before it discarded.
+void awaitKeyAfterReport(RunResources& run) {
+  run.device.writePlain(joinTexts(kLineEnd, kKeyRequest));
+  std::this_thread::sleep_for(kPauseBeforeKeyWait);
+  run.keyboard.discardQueued();
+  try {
+    run.keyboard.waitForAnyKey();
+  } catch (const InputEnded&) {
+    // The terminal went away while the report waited: nothing is left to wait for.
+  } catch (const EndBySignal&) {
+    // Asked to end while the report waited: that is what happens next anyway.
+  } catch (const RunFailure&) {
+    // The key wait cannot be set up; the report stays and the run ends.
+  }
+  run.device.writePlain(kLineEnd);
+}
+
+}  // namespace
+
+Text failureReportText(const RunFailure& failure) {
+  Text report(kLineEnd);
+  report += failure.message();
+  report += " in ";
+  report += "module ";
+  report += kModuleName;
+  report += " at address ";
+  report += hexLocation(failure.location());
+  report += kLineEnd;
+  return report;
+}
+
+void reportFailure(const RunFailure& failure, RunResources& run) {
+  run.writer.presentFrame();
+  run.device.writePlain(failureReportText(failure));
+}
+
+void endProgram(RunResources& run, bool failureReported) noexcept {
+  try {
+    run.log.closeAll();
+  } catch (const RunFailure&) {
+    // The normal end closes the log within the run, where a close error is reported. It is
+    // still open here only when the run was cut short; the descriptor is released either way,
+    // and a report of the close could only hide what cut the run short.
+  }
+  if (failureReported && run.keyboard.inputIsTerminal() && isatty(STDOUT_FILENO) == 1) {
+    awaitKeyAfterReport(run);
+  }
+  run.writer.finish();
+  run.keyboard.finish();
+}
+
+}  // namespace pellastrovin

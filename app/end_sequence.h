@@ -1,0 +1,31 @@
+// The failure report and the one end sequence that every way the program ends goes through.
+#pragma once
+
+#include "app/run_failure.h"
+#include "console/keyboard_input.h"
+#include "console/screen_device.h"
+#include "console/screen_writer.h"
+#include "log/flight_log_reader.h"
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// What the end sequence gives back: the log, the screen and the keyboard.
+struct RunResources {
+  FlightLogReader& log;
+  ScreenDevice& device;
+  ScreenWriter& writer;
+  KeyboardInput& keyboard;
+};
+
+// The report's text: a line end, the message, where it happened, a line end.
+Text failureReportText(const RunFailure& failure);
+
+// Presents the screen, then writes the report as plain text at the writer's cursor.
+void reportFailure(const RunFailure& failure, RunResources& run);
+
+// Closes the log; after a report, when both standard input and output are the terminal, asks
+// for a key; then gives the screen and the keyboard back. Never throws.
+void endProgram(RunResources& run, bool failureReported) noexcept;
+
+}  // namespace pellastrovin

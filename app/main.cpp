@@ -1,0 +1,4 @@
+// The program's entry.
+#include "app/program_run.h"
+
+int main() { return pellastrovin::runProgram(); }

@@ -1,0 +1,82 @@
+// The run as a short story: set up, one pass over the log, the summary, the review, the end.
+#include "app/program_run.h"
+
+#include <memory>
+#include <new>
+
+#include "app/end_sequence.h"
+#include "app/run_failure.h"
+#include "console/keyboard_input.h"
+#include "console/review_pager.h"
+#include "console/screen_writer.h"
+#include "console/summary_screen.h"
+#include "console/terminal/screen_device_factory.h"
+#include "console/terminal/signal_watch.h"
+#include "log/currency_tally.h"
+#include "log/flight_log_reader.h"
+#include "log/month_window.h"
+
+namespace pellastrovin {
+namespace {
+
+constexpr int kNormalExit = 0;
+
+// The first pass: every line of the log handed to the tally, the log closed again.
+CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
+  CurrencyTally tally(window);
+  log.open();
+  Text line;
+  while (!log.atEnd()) {
+    log.readLine(line);
+    tally.add(line);
+  }
+  log.closeAll();
+  return tally.finish();
+}
+
+void runSteps(RunResources& run) {
+  run.keyboard.start();
+  run.writer.start();
+  const MonthWindow window = MonthWindow::fromToday();
+  run.writer.clear();
+
+  const CurrencyStatus status = evaluateLog(run.log, window);
+  const Text choice = SummaryScreen(run.writer, run.keyboard).show(status, window);
+  if (choice == "R") {
+    run.log.open();
+    ReviewPager(run.writer, run.keyboard).run(run.log, window);
+    run.log.closeAll();
+  }
+}
+
+}  // namespace
+
+int runProgram() {
+  const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
+  FlightLogReader log;
+  ScreenWriter writer(*device);
+  KeyboardInput keyboard(writer);
+  RunResources run{log, *device, writer, keyboard};
+
+  try {
+    runSteps(run);
+  } catch (const RunFailure& failure) {
+    reportFailure(failure, run);
+    endProgram(run, true);
+    return failure.number();
+  } catch (const std::bad_alloc&) {
+    const RunFailure failure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory);
+    reportFailure(failure, run);
+    endProgram(run, true);
+    return failure.number();
+  } catch (const EndBySignal& end) {
+    endProgram(run, false);
+    reraiseSignal(end.signalNumber());
+  } catch (const InputEnded&) {
+    // The keys ran out: redirected input at its end, or a terminal that went away.
+  }
+  endProgram(run, false);
+  return kNormalExit;
+}
+
+}  // namespace pellastrovin

@@ -1,0 +1,126 @@
+// The summary screen, row by row.
+#include "console/summary_screen.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/frame_glyphs.h"
+#include "console/key_choice.h"
+
+namespace pellastrovin {
+namespace {
+
+using namespace frame_glyph;
+
+constexpr std::int16_t kBannerIndent = 34;
+constexpr std::int16_t kSubtitleIndent = 28;
+constexpr std::int16_t kBoxIndent = 15;
+constexpr std::int16_t kNormalColour = 7;
+constexpr std::int16_t kShortColour = 12;  // light red: a total below its minimum
+constexpr std::initializer_list<int> kBoxColumns = {16, 11, 7, 12};
+
+constexpr std::string_view kHoursPicture = "##.#";
+constexpr std::string_view kApproachesPicture = "###";
+
+constexpr std::string_view kExpiredText = "Your IFR currency has EXPIRED";
+constexpr std::string_view kCurrentText =
+    "You are IFR current.  Currency will expire 6 months from: ";
+
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+Text monthName(const CalendarMonth& month) {
+  Text name(kMonthNames[static_cast<std::size_t>(month.month - 1)]);
+  name += ' ';
+  name += std::to_string(month.year);
+  return name;
+}
+
+void writeIndented(ScreenWriter& writer, std::int16_t indent, TextView text) {
+  writer.write(ScreenWriter::blanks(indent), Ending::StayOnLine);
+  writer.write(text, Ending::EndLine);
+}
+
+void writeEmptyLine(ScreenWriter& writer) { writer.write("", Ending::EndLine); }
+
+// Row 10: each value under its title, the short ones in light red. The in-flight colour is set
+// before its separator, so that separator shows red with it.
+void writeTotalsRow(ScreenWriter& writer, const CurrencyStatus& status) {
+  const Text blank = " ";
+  const Text separator(1, kSeparator);
+  writer.write(ScreenWriter::blanks(kBoxIndent), Ending::StayOnLine);
+  writer.write(joined({Text(1, kVertical), ScreenWriter::blanks(6)}), Ending::StayOnLine);
+  writer.writePicture(status.groundTrainerHours, kHoursPicture);
+
+  if (!status.inFlightHoursMet) writer.setForeground(kShortColour);
+  writer.write(joined({ScreenWriter::blanks(6), separator, ScreenWriter::blanks(4)}),
+               Ending::StayOnLine);
+  writer.writePicture(status.inFlightHours, kHoursPicture);
+  writer.setForeground(kNormalColour);
+
+  writer.write(joined({ScreenWriter::blanks(3), separator, ScreenWriter::blanks(2)}),
+               Ending::StayOnLine);
+  if (!status.totalHoursMet) writer.setForeground(kShortColour);
+  writer.writePicture(status.totalHours, kHoursPicture);
+  writer.setForeground(kNormalColour);
+
+  writer.write(joined({blank, separator, ScreenWriter::blanks(4)}), Ending::StayOnLine);
+  if (!status.approachesMet) writer.setForeground(kShortColour);
+  writer.writePicture(status.approaches, kApproachesPicture);
+  writer.setForeground(kNormalColour);
+
+  writer.write(joined({ScreenWriter::blanks(5), Text(1, kVertical)}), Ending::StayOnLine);
+}
+
+}  // namespace
+
+Text verdictText(const CurrencyStatus& status) {
+  if (status.verdict == Verdict::kExpired) return Text(kExpiredText);
+  return joined({kCurrentText, status.qualifyingDate});
+}
+
+int centringBlanks(int textLength) {
+  const int twice = 80 - textLength;  // twice the blanks wanted
+  if (twice % 2 == 0) return twice / 2;
+  const int below = (twice - 1) / 2;
+  return below % 2 == 0 ? below : below + 1;
+}
+
+void drawSummary(ScreenWriter& writer, const CurrencyStatus& status, const MonthWindow& window) {
+  writeIndented(writer, kBannerIndent, "Pellastrovin");
+  writeIndented(writer, kBannerIndent, "Version 1.0");
+  writeEmptyLine(writer);
+  writeIndented(writer, kSubtitleIndent, "Instrument currency from IFR.DAT");
+  writeIndented(writer, kSubtitleIndent,
+                joined({"Months counted: ", monthName(window.firstCountedMonth()), " - ",
+                        monthName(window.lastCountedMonth())}));
+  writeEmptyLine(writer);
+
+  writeIndented(writer, kBoxIndent, frameRow(kTopLeft, kTopJoint, kTopRight, kBoxColumns));
+  writeIndented(writer, kBoxIndent,
+                joined({Text(1, kVertical), " Ground Trainer ", Text(1, kSeparator),
+                        " In Flight ", Text(1, kSeparator), " Total ", Text(1, kSeparator),
+                        " Approaches ", Text(1, kVertical)}));
+  writeIndented(writer, kBoxIndent,
+                frameRow(kMiddleLeft, kMiddleJoint, kMiddleRight, kBoxColumns));
+  writeTotalsRow(writer, status);
+  // The blanks do not fit behind the 66-column totals row, so they start row 11 themselves.
+  writeIndented(writer, kBoxIndent,
+                frameRow(kBottomLeft, kBottomJoint, kBottomRight, kBoxColumns));
+  writeEmptyLine(writer);
+
+  if (status.verdict == Verdict::kExpired) writer.bell();
+  const Text verdict = verdictText(status);
+  writeIndented(writer, static_cast<std::int16_t>(centringBlanks(static_cast<int>(verdict.size()))),
+                verdict);
+  writeEmptyLine(writer);
+  writeEmptyLine(writer);
+  writer.write("(R)eview or (Q)uit? ", Ending::StayOnLine);
+}
+
+Text SummaryScreen::show(const CurrencyStatus& status, const MonthWindow& window) {
+  drawSummary(writer_, status, window);
+  return KeyChoice(keys_).choose("RQ");
+}
+
+}  // namespace pellastrovin

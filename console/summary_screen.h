@@ -1,0 +1,36 @@
+// The summary screen: the banner, the box of totals with the short ones in light red, the
+// verdict, and the choice between the review and the end.
+#pragma once
+
+#include "console/key_source.h"
+#include "console/screen_writer.h"
+#include "log/currency_tally.h"
+#include "log/month_window.h"
+#include "log/text.h"
+
+namespace pellastrovin {
+
+// The verdict line's text, without its leading blanks.
+Text verdictText(const CurrencyStatus& status);
+
+// The blanks that centre `textLength` characters on the 80-column row: 40 minus half the
+// length, an exact half going to the even neighbour.
+int centringBlanks(int textLength);
+
+// Draws rows 1-16 of the summary through `writer`, from row 1 of a cleared screen, leaving the
+// cursor behind the prompt on row 16. Rings the bell once when the currency has expired.
+void drawSummary(ScreenWriter& writer, const CurrencyStatus& status, const MonthWindow& window);
+
+class SummaryScreen {
+ public:
+  SummaryScreen(ScreenWriter& writer, KeySource& keys) noexcept : writer_(writer), keys_(keys) {}
+
+  // Draws the summary and waits for R or Q in either case; returns "R" or "Q".
+  Text show(const CurrencyStatus& status, const MonthWindow& window);
+
+ private:
+  ScreenWriter& writer_;
+  KeySource& keys_;
+};
+
+}  // namespace pellastrovin
