@@ -58,10 +58,11 @@ std::uint8_t failureNumberFor(int error, SystemCall call) {
   throw RunFailure(number, where);
 }
 
-// Whether `name` equals the log's name when ASCII letters are compared without case.
+// Whether `name` is the log's name written in other case (not the exact name, which has just
+// been found missing, as a dangling link is).
 bool isLogNameInOtherCase(const std::string& name) {
   const TextView logName = kLogFileName;
-  if (name.size() != logName.size()) return false;
+  if (name.size() != logName.size() || name == logName) return false;
   return std::equal(name.begin(), name.end(), logName.begin(), [](char found, char wanted) {
     const char upper = (found >= 'a' && found <= 'z') ? static_cast<char>(found - 32) : found;
     return upper == wanted;

@@ -23,7 +23,8 @@ class FlightLogReader {
   // The size of one block read from the file.
   static constexpr std::size_t kDefaultBlockSize = 512;
 
-  // A closed reader that will read through `fileSystem` in blocks of `blockSize` (at least 1).
+  // A closed reader that will read through `fileSystem`, which must outlive it, in blocks of
+  // `blockSize` bytes (at least 1).
   explicit FlightLogReader(FileSystem& fileSystem = hostFileSystem(),
                            std::size_t blockSize = kDefaultBlockSize);
   ~FlightLogReader();
@@ -39,7 +40,8 @@ class FlightLogReader {
   bool atEnd();
 
   // Reads the next line, without its line end, into `into` (reusing its storage). Fails 62 at
-  // the end of the log, 14 for a line longer than 32,767 bytes, and on a read error.
+  // the end of the log or when closed, 14 for a line longer than 32,767 bytes, and on a read
+  // error.
   void readLine(Text& into);
 
   // The next line, as `readLine(Text&)`.

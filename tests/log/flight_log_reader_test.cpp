@@ -187,6 +187,12 @@ TEST_F(LogDirectoryTest, FindsTheLogUnderItsNameInAnyCase) {
     reader.closeAll();
     for (const std::string& name : c.names) std::filesystem::remove(name);
   }
+  // A dangling link named IFR.DAT does not hide the log under its other name.
+  std::filesystem::create_symlink("nowhere", "IFR.DAT");
+  writeFile("ifr.dat", "ifr.dat");
+  FlightLogReader reader;
+  reader.open();
+  EXPECT_EQ(reader.readLine(), "ifr.dat");
 }
 
 // A file system in memory whose calls fail with the error numbers a test queues.
