@@ -1,0 +1,99 @@
+// upperCase and KeyChoice against a scripted key source.
+#include "console/key_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/keyboard_input.h"
+
+namespace pellastrovin {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
+  struct Case {
+    Text text;
+    Text upper;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"", ""},
+           {"r", "R"},
+           {"Q", "Q"},
+           {"az`{@[", "AZ`{@["},              // the neighbours of the two ranges stay
+           {"\x82\x81\xa4", "\x82\x81\xa4"},  // upper-half letters are not upper-cased
+           {"\0r"s, "\0R"s},                  // two-byte key texts byte by byte
+       }) {
+    EXPECT_EQ(upperCase(c.text), c.upper) << testing::PrintToString(c.text);
+  }
+}
+
+// Gives the scripted poll results in order; when they run out the input has ended.
+class ScriptedKeys final : public KeySource {
+ public:
+  explicit ScriptedKeys(std::vector<Text> polls) : polls_(polls.begin(), polls.end()) {}
+
+  Text poll() override {
+    if (polls_.empty()) throw InputEnded();
+    Text key = polls_.front();
+    polls_.pop_front();
+    return key;
+  }
+  void waitForKey() override { ++waits; }
+
+  std::size_t left() const { return polls_.size(); }
+  int waits = 0;
+
+ private:
+  std::deque<Text> polls_;
+};
+
+TEST(KeyChoice, ReturnsTheFirstAcceptedLetterInUpperCase) {
+  struct Case {
+    const char* name;
+    std::vector<Text> polls;
+    const char* accepted;
+    Text choice;
+    int waits;  // one after each empty poll
+  };
+  const Text f10 = extendedKey(68);
+  for (const Case& c : std::vector<Case>{
+           {"lower case", {"r"}, "RQ", "R", 0},
+           {"upper case", {"Q"}, "RQ", "Q", 0},
+           {"the review's letters", {"c"}, "CQ", "C", 0},
+           {"empty polls wait", {"", "", "q"}, "RQ", "Q", 2},
+           {"other keys are ignored",
+            {"x", "\x03", "\r", "\n", "\x1b", "\x82", f10, "R"},
+            "RQ",
+            "R",
+            0},
+           {"two-byte texts never match, whatever their code",
+            {"\0R"s, "\0Q"s, "\0r"s, "q"},
+            "RQ",
+            "Q",
+            0},
+           {"a letter of the other prompt is ignored", {"r", "", "C"}, "CQ", "C", 1},
+       }) {
+    ScriptedKeys keys(c.polls);
+    EXPECT_EQ(KeyChoice(keys).choose(c.accepted), c.choice) << c.name;
+    EXPECT_EQ(keys.waits, c.waits) << c.name;
+    EXPECT_EQ(keys.left(), 0u) << c.name;
+  }
+}
+
+TEST(KeyChoice, TakesNothingAfterTheChoice) {
+  ScriptedKeys keys({"x", "q", "r"});
+  EXPECT_EQ(KeyChoice(keys).choose("RQ"), "Q");
+  EXPECT_EQ(keys.left(), 1u);
+}
+
+TEST(KeyChoice, LetsTheEndOfInputThrough) {
+  ScriptedKeys keys({"x", ""});
+  EXPECT_THROW(KeyChoice(keys).choose("RQ"), InputEnded);
+}
+
+}  // namespace
+}  // namespace pellastrovin

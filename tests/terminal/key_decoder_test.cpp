@@ -1,0 +1,217 @@
+// Key decoder tables: byte bursts, however split, and the pauses between them -> key texts.
+#include "console/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pellastrovin {
+namespace {
+
+using namespace std::string_literals;
+
+Text key(std::uint8_t code) {
+  return extendedKey(code);
+}
+Text one(char byte) {
+  return Text(1, byte);
+}
+const Text kUnknown = key(key_code::kUnknownKey);
+
+// Bursts are bytes that arrive without a pause; after each one about 50 ms pass in silence.
+struct DecoderCase {
+  const char* name;
+  std::vector<std::string> bursts;
+  std::vector<Text> keys;
+};
+
+const std::vector<DecoderCase> kCases = {
+    {"characters and control keys are themselves",
+     {"aZ9 \x03\x1a\x1c\r\t\x7f\0"s},
+     {"a", "Z", "9", " ", "\x03", "\x1a", "\x1c", "\r", "\t", "\x7f", "\0"s}},
+    {"CSI cursor keys",
+     {"\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F\x1b[E"},
+     {key(72), key(80), key(77), key(75), key(71), key(79), key(76)}},
+    {"SS3 cursor keys and F1 to F4",
+     {"\x1bOA\x1bOD\x1bOH\x1bOP\x1bOQ\x1bOR\x1bOS"},
+     {key(72), key(75), key(71), key(59), key(60), key(61), key(62)}},
+    {"editing keys",
+     {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~\x1b[7~\x1b[8~"},
+     {key(82), key(83), key(73), key(81), key(71), key(79), key(71), key(79)}},
+    {"F1 to F12 as numbers",
+     {"\x1b[11~\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~"},
+     {key(59), key(63), key(64), key(65), key(66), key(67), key(68), key(133), key(134)}},
+    {"Linux console F1 to F5", {"\x1b[[A\x1b[[E"}, {key(59), key(63)}},
+    {"xterm modifiers",
+     {"\x1b[1;5A\x1b[1;3D\x1b[1;2A\x1b[1;7B\x1b[1;2P\x1b[15;5~\x1b[24;3~\x1b[3;5~\x1b[5;2~"},
+     {key(141), key(155), key(72), key(160), key(84), key(98), key(140), key(147), key(73)}},
+    {"SS3 with a modifier", {"\x1bO5P\x1bO1;3Q"}, {key(94), key(105)}},
+    {"rxvt modifiers",
+     {"\x1b[a\x1bOd\x1b[3^\x1b[23$\x1b[2@"},
+     {key(72), key(115), key(147), key(135), key(146)}},
+    {"Shift+Tab", {"\x1b[Z"}, {key(key_code::kShiftTab)}},
+    {"keypad in application mode", {"\x1bOp\x1bOy\x1bOM\x1bOk"}, {"0", "9", "\r", "+"}},
+    {"Alt with a key",
+     {"\x1bq\x1bR\x1b"
+      "1\x1b"
+      "0\x1b\x7f\x1b\r\x1b!"},
+     {key(16), key(19), key(120), key(129), key(14), key(28), key(key_code::kAltOther)}},
+    {"a lone Esc after the pause", {"\x1b"}, {"\x1b"}},
+    {"after Esc and a pause, letters are letters again", {"\x1b", "[A"}, {"\x1b", "[", "A"}},
+    {"ESC [ and ESC O alone are Alt+[ and Alt+O", {"\x1b[", "\x1bO"}, {key(26), key(24)}},
+    {"a cut-off sequence", {"\x1b[1;5"}, {kUnknown}},
+    {"ESC ESC is Esc, then a fresh start",
+     {"\x1b\x1b", "\x1b\x1b[A"},
+     {"\x1b", "\x1b", "\x1b", key(72)}},
+    {"unknown sequences are consumed whole",
+     {"\x1b[99~x\x1b[?1;2cx\x1b[200~x\x1bOzx"},
+     {kUnknown, "x", kUnknown, "x", kUnknown, "x", kUnknown, "x"}},
+    {"an over-long sequence is consumed to its final byte",
+     {"\x1b[" + std::string(40, '1') + "Aq"},
+     {kUnknown, "q"}},
+    {"a control byte cuts a sequence and counts itself",
+     {"\x1b[1;\x03\x1bO\x1b[A\x1b[\x1b[B"},
+     {kUnknown, "\x03", key(24), key(72), key(26), key(80)}},
+    {"UTF-8 characters of code page 437",
+     {"\xc3\xa9\xc3\xbc\xc2\xa3\xe2\x94\x80\xe2\x95\x90\xc3\x9f\xc2\xa0"},
+     {one('\x82'), one('\x81'), one('\x9c'), one('\xc4'), one('\xcd'), one('\xe1'), one('\xff')}},
+    {"UTF-8 characters code page 437 lacks",
+     {"\xe2\x82\xac\xf0\x9f\x98\x80"},
+     {key(key_code::kOtherCharacter), key(key_code::kOtherCharacter)}},
+    {"Alt with a UTF-8 character", {"\x1b\xc3\xa9"}, {key(key_code::kAltOther)}},
+    {"malformed UTF-8 keeps the next good byte",
+     {"\xc3q\x80q\xe2\x94q\xc0\xafq\xffq\xed\xa0\x80q"},
+     {kUnknown, "q", kUnknown, "q", kUnknown, "q", kUnknown, kUnknown, "q", kUnknown, "q", kUnknown,
+      kUnknown, kUnknown, "q"}},
+    {"a character cut off by the pause", {"\xe2\x94", "q"}, {kUnknown, "q"}},
+};
+
+std::vector<Text> takeAll(KeyDecoder& decoder) {
+  std::vector<Text> keys;
+  while (decoder.hasKey()) keys.push_back(decoder.takeKey());
+  return keys;
+}
+
+// Feeds each burst in the pieces `split` makes of it, with a pause after each burst.
+template <typename Split>
+std::vector<Text> decode(const DecoderCase& decoderCase, Split split) {
+  KeyDecoder decoder;
+  for (std::size_t index = 0; index < decoderCase.bursts.size(); ++index) {
+    for (const std::string& piece : split(index, decoderCase.bursts[index])) decoder.feed(piece);
+    decoder.timeout();
+  }
+  EXPECT_FALSE(decoder.holdsIncomplete());
+  return takeAll(decoder);
+}
+
+TEST(KeyDecoder, DecodesEachCaseWhole) {
+  for (const DecoderCase& decoderCase : kCases) {
+    EXPECT_EQ(decode(decoderCase,
+                     [](std::size_t, const std::string& burst) {
+                       return std::vector<std::string>{burst};
+                     }),
+              decoderCase.keys)
+        << decoderCase.name;
+  }
+}
+
+TEST(KeyDecoder, DecodesTheSameHoweverTheReadsSplitTheBytes) {
+  for (const DecoderCase& decoderCase : kCases) {
+    EXPECT_EQ(decode(decoderCase,
+                     [](std::size_t, const std::string& burst) {
+                       std::vector<std::string> bytes;
+                       for (const char byte : burst) bytes.emplace_back(1, byte);
+                       return bytes;
+                     }),
+              decoderCase.keys)
+        << decoderCase.name << ", byte by byte";
+    for (std::size_t burst = 0; burst < decoderCase.bursts.size(); ++burst) {
+      for (std::size_t at = 1; at < decoderCase.bursts[burst].size(); ++at) {
+        EXPECT_EQ(decode(decoderCase,
+                         [&](std::size_t index, const std::string& bytes) {
+                           if (index != burst) return std::vector<std::string>{bytes};
+                           return std::vector<std::string>{bytes.substr(0, at), bytes.substr(at)};
+                         }),
+                  decoderCase.keys)
+            << decoderCase.name << ", burst " << burst << " split at " << at;
+      }
+    }
+  }
+}
+
+TEST(KeyDecoder, TellsWhenItHoldsTheStartOfAKey) {
+  struct Held {
+    std::string bytes;
+    bool incomplete;
+  };
+  for (const Held& held : std::vector<Held>{{"\x1b", true},
+                                            {"\x1b[1;5", true},
+                                            {"\x1bO", true},
+                                            {"\xe2\x94", true},
+                                            {"a", false},
+                                            {"\x1b[A", false},
+                                            {"\xc3\xa9", false}}) {
+    KeyDecoder decoder;
+    decoder.feed(held.bytes);
+    EXPECT_EQ(decoder.holdsIncomplete(), held.incomplete) << held.bytes;
+    EXPECT_EQ(decoder.hasKey(), !held.incomplete) << held.bytes;
+  }
+}
+
+TEST(KeyDecoder, ClearForgetsKeysAndHeldBytes) {
+  KeyDecoder decoder;
+  decoder.feed("ab\x1b[1");
+  decoder.clear();
+  EXPECT_FALSE(decoder.hasKey());
+  EXPECT_FALSE(decoder.holdsIncomplete());
+  EXPECT_EQ(decoder.takeKey(), "");
+  decoder.feed("A");  // no longer the end of the sequence that was dropped
+  EXPECT_EQ(takeAll(decoder), std::vector<Text>{"A"});
+}
+
+// Every way of starting a key, cut off by the pause, leaves the next letter a letter.
+TEST(KeyDecoder, ALetterAfterAPauseIsAlwaysItself) {
+  const std::string alphabet = "\x1b[O1;5~A\xc3\xe2\x94\x80\xf0";
+  std::vector<std::string> prefixes{""};
+  for (int length = 0; length < 4; ++length) {
+    const std::vector<std::string> shorter = prefixes;
+    for (const std::string& prefix : shorter) {
+      if (prefix.size() != static_cast<std::size_t>(length)) continue;
+      for (const char byte : alphabet) prefixes.push_back(prefix + byte);
+    }
+  }
+  for (const std::string& prefix : prefixes) {
+    KeyDecoder decoder;
+    decoder.feed(prefix);
+    decoder.timeout();
+    decoder.feed("q");
+    const std::vector<Text> keys = takeAll(decoder);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back(), "q") << testing::PrintToString(prefix);
+  }
+}
+
+// Malformed UTF-8 of any shape never gives a letter and never takes the good byte after it.
+TEST(KeyDecoder, MalformedUtf8NeverSwallowsTheNextByte) {
+  const std::string alphabet = "\x80\xbf\xc0\xc3\xe0\xe2\xed\xf0\xf4\xf5\xff";
+  for (const char first : alphabet) {
+    for (const char second : alphabet) {
+      for (const char third : alphabet) {
+        KeyDecoder decoder;
+        decoder.feed(std::string{first, second, third, 'q'});
+        const std::vector<Text> keys = takeAll(decoder);
+        const std::string shown = testing::PrintToString(std::string{first, second, third});
+        ASSERT_FALSE(keys.empty()) << shown;
+        EXPECT_EQ(keys.back(), "q") << shown;
+        for (std::size_t index = 0; index + 1 < keys.size(); ++index) {
+          const bool character = keys[index].size() == 1 && (keys[index][0] & 0x80) != 0;
+          EXPECT_TRUE(character || keys[index].size() == 2) << shown;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pellastrovin
