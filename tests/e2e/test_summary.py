@@ -1,0 +1,134 @@
+"""The summary screen in a real terminal: rows, colours, the bell's verdict, keys and the end."""
+
+import time
+import unittest
+
+from harness import ProgramTestCase, log_date, log_line, months_back
+
+BOX_TOP = " " * 15 + "╔" + "═" * 16 + "╤" + "═" * 11 + "╤" + "═" * 7 + "╤" + "═" * 12 + "╗"
+BOX_HEADING = " " * 15 + "║ Ground Trainer │ In Flight │ Total │ Approaches ║"
+BOX_MIDDLE = " " * 15 + "╠" + "═" * 16 + "╪" + "═" * 11 + "╪" + "═" * 7 + "╪" + "═" * 12 + "╣"
+BOX_BOTTOM = " " * 15 + "╚" + "═" * 16 + "╧" + "═" * 11 + "╧" + "═" * 7 + "╧" + "═" * 12 + "╝"
+PROMPT = "(R)eview or (Q)uit?"
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+
+
+def totals_row(ground, flight, total, approaches):
+    return (" " * 15 + "║      " + ground + "      │    " + flight + "   │  " + total + " │    "
+            + approaches + "     ║")
+
+
+class SummaryScreenTest(ProgramTestCase):
+
+    def entry(self, months_ago, hours, approaches, type_code, day=5):
+        date = months_back(self.today, months_ago).replace(day=day)
+        return log_line(log_date(date), hours, approaches, type_code, "C172")
+
+    def show_summary(self, lines):
+        self.write_log(lines)
+        terminal = self.start()
+        terminal.wait_for_text(PROMPT)
+        return terminal
+
+    def expected_banner(self):
+        first = months_back(self.today, 5)
+        return [
+            " " * 34 + "Pellastrovin",
+            " " * 34 + "Version 1.0",
+            "",
+            " " * 28 + "Instrument currency from IFR.DAT",
+            " " * 28 + f"Months counted: {MONTHS[first.month - 1]} {first.year} - "
+            f"{MONTHS[self.today.month - 1]} {self.today.year}",
+            "",
+        ]
+
+    def red_columns(self, terminal, row):
+        """The 1-based columns of `row` whose visible characters are drawn in bright red (a
+        blank shows no foreground, so blanks are left out)."""
+        cells = terminal.styled_rows()[row - 1]
+        return [index + 1 for index, cell in enumerate(cells)
+                if cell.foreground == "bright-red" and cell.char != " "]
+
+    def test_summaries_row_by_row_with_the_short_totals_in_red(self):
+        in_flight_separator_and_value = list(range(27, 42))  # the "│" in 33 and 38-41
+        total_value = list(range(48, 52))
+        approaches_value = list(range(58, 61))
+        cases = [
+            ("empty log", [],
+             totals_row(" 0.0", " 0.0", " 0.0", "  0"),
+             " " * 26 + "Your IFR currency has EXPIRED",
+             in_flight_separator_and_value + total_value + approaches_value),
+            ("all minimums met", [self.entry(1, "2.0", 1, "GRT"), self.entry(1, "4.0", 5, "ACT")],
+             totals_row(" 2.0", " 4.0", " 6.0", "  6"),
+             " " * 7 + "You are IFR current.  Currency will expire 6 months from: "
+             + log_date(months_back(self.today, 1).replace(day=5)),
+             []),
+            ("only in flight short", [self.entry(2, "4.0", 4, "GRT"), self.entry(1, "2.5", 4, "SIM")],
+             totals_row(" 4.0", " 2.5", " 6.5", "  8"),
+             " " * 26 + "Your IFR currency has EXPIRED",
+             in_flight_separator_and_value),
+            ("exact decimal sum of 0.1, 2.1 and 0.8 meets three hours",
+             [self.entry(3, "0.1", 2, "ACT"), self.entry(2, "2.1", 2, "SIM"),
+              self.entry(1, "0.8", 2, "ACT"), self.entry(1, "3.0", 0, "GRT")],
+             totals_row(" 3.0", " 3.0", " 6.0", "  6"),
+             " " * 7 + "You are IFR current.  Currency will expire 6 months from: "
+             + log_date(months_back(self.today, 1).replace(day=5)),
+             []),
+        ]
+        for name, lines, totals, verdict, red in cases:
+            with self.subTest(name):
+                terminal = self.show_summary(lines)
+                rows = terminal.rows()
+                self.assertEqual(rows[:6], self.expected_banner())
+                self.assertEqual(rows[6:16], [BOX_TOP, BOX_HEADING, BOX_MIDDLE, totals,
+                                              BOX_BOTTOM, "", verdict, "", "", PROMPT])
+                self.assertEqual(rows[16:], [""] * 9)
+                # The box frame stays in the normal colour; only the short items are red.
+                self.assertEqual(self.red_columns(terminal, 10),
+                                 [column for column in red if totals[column - 1] != " "])
+                for row in (1, 7, 8, 9, 11, 13, 16):
+                    self.assertEqual(self.red_columns(terminal, row), [])
+                self.assertEqual(terminal.cursor(), (16, 21))
+                terminal.send_keys("q")
+                self.assertEqual(terminal.exit_status(), 0)
+                terminal.close()
+                self.terminal = None
+
+    def test_q_and_Q_end_with_the_summary_left_and_the_terminal_mode_restored(self):
+        for key in ("q", "Q"):
+            with self.subTest(key=key):
+                terminal = self.show_summary([self.entry(0, "1.5", 2, "SIM")])
+                before = terminal.rows()
+                terminal.send_keys(key)
+                self.assertEqual(terminal.exit_status(), 0)
+                self.assertTrue(terminal.mode_restored())
+                self.assertTrue(terminal.cursor_visible())
+                self.assertEqual(terminal.rows()[:16], before[:16])
+                terminal.close()
+                self.terminal = None
+
+    def test_keys_that_are_not_accepted_leave_the_prompt_waiting(self):
+        terminal = self.show_summary([self.entry(0, "1.5", 2, "SIM")])
+        before = terminal.rows()
+        for key in ("x", "F1", "M-r", "M-q", "C-c", "Escape", "Up", "Enter", "C-z", "C-\\"):
+            terminal.send_keys(key)
+        time.sleep(0.5)
+        self.assertTrue(terminal.still_running())
+        self.assertEqual(terminal.rows(), before)
+        terminal.send_keys("Q")
+        self.assertEqual(terminal.exit_status(), 0)
+
+    def test_redirected_input_feeds_the_prompt_and_its_end_ends_the_run(self):
+        self.write_log([self.entry(0, "1.5", 2, "SIM")])
+        for keys in (b"x\r\nq", b"x", b""):
+            with self.subTest(keys=keys):
+                status, transcript = self.run_redirected(keys)
+                self.assertEqual(status, 0)
+                lines = transcript.split("\n")
+                self.assertEqual(lines[0], " " * 34 + "Pellastrovin")
+                self.assertIn(" " * 26 + "Your IFR currency has EXPIRED", lines)
+                self.assertEqual(lines[-2:], [PROMPT, ""])
+
+
+if __name__ == "__main__":
+    unittest.main()
