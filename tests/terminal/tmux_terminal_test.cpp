@@ -1,0 +1,193 @@
+// End to end: the terminal device inside tmux, read back from the pane as a user would see it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pellastrovin {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Runs a shell command and returns what it printed.
+std::string run(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+  pclose(pipe);
+  return output;
+}
+
+Lines linesOf(const std::string& text) {
+  Lines lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// The terminal type tmux's panes are best described by on this machine.
+std::string paneTerminalType() {
+  for (const char* name : {"tmux-256color", "screen-256color"}) {
+    if (std::system((std::string("infocmp ") + name + " >/dev/null 2>&1").c_str()) == 0) {
+      return name;
+    }
+  }
+  return "screen";
+}
+
+// A private tmux server with one 80x25 pane running the probe; killed when this goes.
+class ProbePane {
+ public:
+  explicit ProbePane(const std::string& locale) {
+    static int panes = 0;
+    socket_ = "pellastrovin-terminal-" + std::to_string(getpid()) + "-" + std::to_string(++panes);
+    char config[] = "/tmp/pellastrovin-tmux-XXXXXX";
+    const int fd = mkstemp(config);
+    EXPECT_GE(fd, 0);
+    const std::string settings = "set -g status off\n";
+    EXPECT_EQ(write(fd, settings.data(), settings.size()), static_cast<ssize_t>(settings.size()));
+    close(fd);
+    config_ = config;
+    tmux("new-session -d -s probe -x 80 -y 25 \"env TERM=" + paneTerminalType() +
+         " LC_ALL=" + locale + " '" PELLASTROVIN_TERMINAL_PROBE "'\"");
+  }
+  ~ProbePane() {
+    tmux("kill-server");
+    unlink(config_.c_str());
+  }
+  ProbePane(const ProbePane&) = delete;
+  ProbePane& operator=(const ProbePane&) = delete;
+
+  // Runs a tmux command against this server.
+  std::string tmux(const std::string& arguments) {
+    return run("env -u TMUX tmux -u -L " + socket_ + " -f " + config_ + " " + arguments + " 2>&1");
+  }
+
+  // The pane's lines, with SGR sequences when `colours` is set.
+  Lines capture(bool colours = false) {
+    return linesOf(tmux(std::string("capture-pane -p -t probe") + (colours ? " -e" : "")));
+  }
+
+  // The pane's lines once `ready` holds for them, or after 20 s the last ones seen.
+  Lines waitFor(const std::function<bool(const Lines&)>& ready, bool colours = false) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    Lines lines = capture(colours);
+    while (!ready(lines) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      lines = capture(colours);
+    }
+    return lines;
+  }
+
+  std::string paneFormat(const std::string& format) {
+    std::string value = tmux("display -p -t probe '" + format + "'");
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+
+ private:
+  std::string socket_;
+  std::string config_;
+};
+
+std::string lineAt(const Lines& lines, std::size_t row) {
+  return row <= lines.size() ? lines[row - 1] : std::string("<no row ") + std::to_string(row) + ">";
+}
+
+auto rowIs(std::size_t row, std::string text) {
+  return [row, text](const Lines& lines) { return lineAt(lines, row) == text; };
+}
+
+std::string joined(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+TEST(TerminalInTmux, ShowsGlyphsAndColoursAndHandsTheTerminalBack) {
+  ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed for this test";
+  ProbePane pane("C.UTF-8");
+
+  const Lines lines = pane.waitFor(rowIs(24, "BOTTOM-ROW"));
+  const Lines expected = {
+      "╔══════════╤═══╗",
+      "║Light red │ok ║",
+      "╚══════════╧═══╝",
+      "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
+      "←[2J⌂é normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE",
+  };
+  for (std::size_t row = 1; row <= expected.size(); ++row) {
+    EXPECT_EQ(lineAt(lines, row), expected[row - 1]) << joined(lines);
+  }
+  EXPECT_EQ(lines.size(), 25u) << joined(lines);
+  EXPECT_EQ(lineAt(lines, 25), "");
+  EXPECT_EQ(pane.paneFormat("#{cursor_x},#{cursor_y},#{cursor_flag}"), "0,6,0");
+
+  // Light red is the terminal's bright red; the normal colour is the terminal's default.
+  const Lines coloured = pane.capture(true);
+  for (std::size_t row : {1u, 3u, 4u, 5u}) {
+    EXPECT_EQ(lineAt(coloured, row).find('\033'), std::string::npos) << lineAt(coloured, row);
+  }
+  const std::string red = lineAt(coloured, 2);
+  EXPECT_NE(red.find("\033[91mLight red"), std::string::npos) << red;
+  EXPECT_EQ(red.substr(std::min(red.rfind('\033'), red.size())), "\033[39m│ok ║") << red;
+
+  // Handing back shows the cursor where the writer's stands and leaves the frame on the
+  // screen, since the device never switched to the alternate screen.
+  run("kill -USR1 " + pane.paneFormat("#{pane_pid}"));
+  pane.waitFor([&](const Lines&) { return pane.paneFormat("#{cursor_flag}") == "1"; });
+  EXPECT_EQ(pane.paneFormat("#{cursor_x},#{cursor_y},#{cursor_flag},#{alternate_on}"), "0,6,1,0");
+  EXPECT_EQ(pane.capture(), lines);
+}
+
+TEST(TerminalInTmux, ASmallerTerminalShowsThePartThatFitsAndGrowingBringsBackTheWhole) {
+  ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed for this test";
+  ProbePane pane("C.UTF-8");
+  pane.waitFor(rowIs(24, "BOTTOM-ROW"));
+
+  pane.tmux("resize-window -t probe -x 60 -y 20");
+  const std::string clippedRow5 = "←[2J⌂é normal text" + std::string(29, ' ') + "clipped-here|";
+  Lines lines = pane.waitFor(rowIs(5, clippedRow5));
+  EXPECT_EQ(lineAt(lines, 5), clippedRow5) << joined(lines);
+  EXPECT_EQ(lines.size(), 20u) << joined(lines);
+  for (std::size_t row = 6; row <= lines.size(); ++row) {
+    EXPECT_EQ(lineAt(lines, row), "") << "row " << row << " must stay blank\n" << joined(lines);
+  }
+  EXPECT_EQ(lineAt(lines, 1), "╔══════════╤═══╗");
+
+  pane.tmux("resize-window -t probe -x 80 -y 25");
+  lines = pane.waitFor(rowIs(24, "BOTTOM-ROW"));
+  EXPECT_EQ(lineAt(lines, 1), "╔══════════╤═══╗") << joined(lines);
+  EXPECT_EQ(lineAt(lines, 5), clippedRow5 + "RIGHT-EDGE") << joined(lines);
+  EXPECT_EQ(lineAt(lines, 24), "BOTTOM-ROW") << joined(lines);
+  EXPECT_EQ(lineAt(lines, 6), "") << joined(lines);
+}
+
+TEST(TerminalInTmux, ALocaleThatIsNotUtf8GetsAsciiStandIns) {
+  ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed for this test";
+  ProbePane pane("C");
+  const Lines lines = pane.waitFor(rowIs(24, "BOTTOM-ROW"));
+  const Lines expected = {
+      "+==========+===+",
+      "|Light red |ok |",
+      "+==========+===+",
+      std::string(31, '?'),
+      "?[2J?? normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE",
+  };
+  for (std::size_t row = 1; row <= expected.size(); ++row) {
+    EXPECT_EQ(lineAt(lines, row), expected[row - 1]) << joined(lines);
+  }
+}
+
+}  // namespace
+}  // namespace pellastrovin
