@@ -123,9 +123,10 @@ TerminalCapabilities loadTerminalCapabilities(const char* terminalName) {
   // Load the entry as a terminal of its own and drop it once copied, so that whatever terminal
   // was set up before stays the current one and nothing is left allocated.
   TERMINAL* previous = set_curterm(nullptr);
+  // With a status to fill in, setupterm reports a missing entry instead of ending the process;
+  // it returns 0 (curses' OK) and sets the status to 1 when the entry was found.
   int status = 0;
-  const bool loaded =
-      setupterm(terminalName, STDOUT_FILENO, &status) == 0 && status == 1;  // 0 is OK
+  const bool loaded = setupterm(terminalName, STDOUT_FILENO, &status) == 0 && status == 1;
   TerminalCapabilities capabilities = loaded ? capabilitiesOfCurrentTerminal() : ansiCapabilities();
   TERMINAL* ours = set_curterm(previous);
   if (ours != nullptr) del_curterm(ours);
