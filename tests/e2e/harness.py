@@ -32,6 +32,11 @@ def log_date(day):
     return day.strftime("%m-%d-%y")
 
 
+def _read(path):
+    with open(path, encoding="utf-8") as file:
+        return file.read()
+
+
 @dataclass
 class Cell:
     char: str
@@ -162,7 +167,7 @@ class Terminal:
         shell = self._tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip()
         result = subprocess.run(["pgrep", "-P", shell], capture_output=True, text=True)
         for pid in result.stdout.split():
-            name = open(f"/proc/{pid}/comm").read().strip()
+            name = _read(f"/proc/{pid}/comm").strip()
             if name != "sleep":
                 return int(pid)
         return None
@@ -193,11 +198,11 @@ class Terminal:
                                      + "\n".join(self.rows()))
             time.sleep(0.05)
         time.sleep(0.05)
-        return int(open(path).read().strip())
+        return int(_read(path).strip())
 
     def mode_restored(self):
-        before = open(os.path.join(self.workdir, ".mode-before")).read()
-        after = open(os.path.join(self.workdir, ".mode-after")).read()
+        before = _read(os.path.join(self.workdir, ".mode-before"))
+        after = _read(os.path.join(self.workdir, ".mode-after"))
         return before == after
 
     def still_running(self):

@@ -1,0 +1,122 @@
+"""The review pages in a real terminal: the table, paging by 23, scrolling, short and odd lines."""
+
+import unittest
+
+from harness import ProgramTestCase, log_date, log_line, months_back
+
+INDENT = " " * 19
+TOP = INDENT + "╔════════╤═════╤═════╤═══════╤════════════╗"
+HEADING = INDENT + "║  Date  │ Hrs │ App │ Ac/Gt │ Type(s)    ║"
+MIDDLE = INDENT + "╠════════╪═════╪═════╪═══════╪════════════╣"
+BOTTOM = INDENT + "╚════════╧═════╧═════╧═══════╧════════════╝"
+PROMPT = "(C)ontinue, (Q)uit?"
+
+
+class ReviewPagerTest(ProgramTestCase):
+
+    def entries(self, count, months_ago=1):
+        """`count` in-window lines, numbered by their aircraft field so each row can be told."""
+        first = months_back(self.today, months_ago)
+        return [log_line(log_date(first.replace(day=1 + index % 28)), "1.0", 1, "ACT",
+                         f"N{index + 1:04d}") for index in range(count)]
+
+    def table_row(self, line):
+        date, hours, approaches, type_code = line[0:8], line[10:14], line[15:17], line[19:22]
+        aircraft = line[27:38]
+        return (INDENT + "║" + date + "│ " + hours + "│  " + approaches + " │  " + type_code
+                + "  │ " + aircraft + " " * (11 - len(aircraft)) + "║").rstrip()
+
+    def open_review(self, lines, line_end="\r\n"):
+        self.write_log(lines, line_end)
+        terminal = self.start()
+        terminal.wait_for_text("(R)eview or (Q)uit?")
+        terminal.send_keys("r")
+        return terminal
+
+    def wait_for_end(self, terminal):
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertTrue(terminal.mode_restored())
+        return terminal.rows()
+
+    def test_no_entries_gives_one_empty_table_and_the_end(self):
+        old = months_back(self.today, 7)
+        terminal = self.open_review([log_line(log_date(old), "1.0", 1, "ACT", "C172")])
+        rows = self.wait_for_end(terminal)
+        self.assertEqual(rows[:6], [TOP, HEADING, MIDDLE, BOTTOM, "", ""])
+        self.assertNotIn(PROMPT, rows)
+
+    def test_exactly_23_entries_fill_one_page_that_scrolls_by_five_and_ends(self):
+        lines = self.entries(23)
+        rows = self.wait_for_end(self.open_review(lines))
+        # 28 line ends after the clear: the heading and the first two entries left the top.
+        expected = [self.table_row(line) for line in lines[2:]] + [BOTTOM, "", ""]
+        self.assertEqual(rows[:24], expected)
+        self.assertNotIn(PROMPT, rows)
+
+    def test_23_entries_then_old_lines_prompt_and_then_show_an_empty_page(self):
+        old = months_back(self.today, 8)
+        lines = self.entries(23) + [log_line(log_date(old), "1.0", 1, "ACT", "OLD")] * 3
+        terminal = self.open_review(lines)
+        rows = terminal.wait_for_text(PROMPT)
+        # 29 line ends with the prompt: the heading and three entries are above the screen.
+        self.assertEqual(rows[:24], [self.table_row(line) for line in lines[3:23]]
+                         + [BOTTOM, "", PROMPT, ""])
+        self.assertEqual(terminal.cursor(), (24, 1))
+        terminal.send_keys("x", "F2", "M-c", "C-c")
+        self.assertTrue(terminal.still_running())
+        terminal.send_keys("c")
+        rows = self.wait_for_end(terminal)
+        self.assertEqual(rows[:6], [TOP, HEADING, MIDDLE, BOTTOM, "", ""])
+
+    def test_24_entries_give_two_pages(self):
+        lines = self.entries(24)
+        terminal = self.open_review(lines)
+        terminal.wait_for_text(PROMPT)
+        terminal.send_keys("C")
+        rows = self.wait_for_end(terminal)
+        self.assertEqual(rows[:7], [TOP, HEADING, MIDDLE, self.table_row(lines[23]), BOTTOM,
+                                    "", ""])
+
+    def test_q_at_the_review_prompt_ends_with_the_page_left(self):
+        terminal = self.open_review(self.entries(30))
+        before = terminal.wait_for_text(PROMPT)
+        terminal.send_keys("q")
+        self.assertEqual(self.wait_for_end(terminal)[:23], before[:23])
+
+    def test_short_lines_and_skipped_lines(self):
+        day = log_date(months_back(self.today, 1))
+        lines = [
+            day + "   1.5  2  GRT",  # ends after the type code: the aircraft is padded
+            day + "  .5 1",          # shorter: fields cut short, a narrower row
+            "",                       # month 0: neither listed nor counted
+            "00-01-26   1.0  1  ACT     ZERO",
+            log_line(log_date(months_back(self.today, 6)), "1.0", 1, "ACT", "OUTSIDE"),
+        ]
+        rows = self.wait_for_end(self.open_review(lines))
+        self.assertEqual(rows[3], INDENT + "║" + day + "│  1.5│   2 │  GRT  │ " + " " * 11 + "║")
+        self.assertEqual(rows[4], INDENT + "║" + day + "│ .5 1│  " + " │  " + "  │ "
+                         + " " * 11 + "║")
+        self.assertEqual(rows[5], BOTTOM)
+
+    def test_escape_sequences_in_the_aircraft_field_are_shown_not_obeyed(self):
+        day = log_date(months_back(self.today, 1))
+        hostile = day + "   1.0  1  ACT     \x1b[2J\x1b[31mX\x07"
+        terminal = self.open_review([hostile] + self.entries(1))
+        rows = self.wait_for_end(terminal)
+        self.assertEqual(rows[:3], [TOP, HEADING, MIDDLE])  # nothing was cleared
+        # The bell rings and takes no cell, so the field of 11 shows 10 glyphs.
+        self.assertEqual(rows[3], INDENT + "║" + day + "│  1.0│   1 │  ACT  │ ←[2J←[31mX║")
+        red = [cell for cell in terminal.styled_rows()[3] if cell.foreground != "default"]
+        self.assertEqual(red, [])
+
+    def test_redirected_keys_list_every_entry_also_those_scrolled_off(self):
+        lines = self.entries(30)
+        self.write_log(lines)
+        status, transcript = self.run_redirected(b"rc")
+        self.assertEqual(status, 0)
+        listed = [line for line in transcript.split("\n") if "N0" in line]
+        self.assertEqual(listed, [self.table_row(line) for line in lines])
+
+
+if __name__ == "__main__":
+    unittest.main()
