@@ -102,6 +102,9 @@ class Terminal:
         _session_counter += 1
         self.socket = f"pel-e2e-{os.getpid()}-{_session_counter}"
         self.workdir = workdir
+        for stale in (".status", ".mode-before", ".mode-after"):
+            if os.path.exists(os.path.join(workdir, stale)):
+                os.remove(os.path.join(workdir, stale))
         environment = {"TERM": "tmux-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
         environment.update(env or {})
         exports = " ".join(f"{k}={shlex.quote(v)}" for k, v in environment.items())
@@ -166,10 +169,16 @@ class Terminal:
         """The pid of the program running under the wrapper shell, or None."""
         shell = self._tmux("display-message", "-p", "-t", "main", "#{pane_pid}").strip()
         result = subprocess.run(["pgrep", "-P", shell], capture_output=True, text=True)
-        for pid in result.stdout.split():
+        children = result.stdout.split()
+        while children:
+            pid = children.pop()
             name = _read(f"/proc/{pid}/comm").strip()
-            if name != "sleep":
+            if name == "pellastrovin":
                 return int(pid)
+            if name != "sleep":  # a wrapper: look among its children
+                grandchildren = subprocess.run(["pgrep", "-P", pid], capture_output=True,
+                                               text=True).stdout.split()
+                children.extend(grandchildren)
         return None
 
     def wait_for(self, predicate, timeout=10.0, what="the screen"):
@@ -219,11 +228,12 @@ class ProgramTestCase(unittest.TestCase):
             self.fail("tmux is needed for the end-to-end tests")
         self.workdir = tempfile.mkdtemp(prefix="pel-e2e-")
         self.terminal = None
+        self._terminals = []
         self.today = datetime.date.today()
 
     def tearDown(self):
-        if self.terminal is not None:
-            self.terminal.close()
+        for terminal in self._terminals:
+            terminal.close()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
     def write_log(self, lines, line_end="\r\n", name="IFR.DAT"):
@@ -237,6 +247,7 @@ class ProgramTestCase(unittest.TestCase):
     def start(self, command=None, **kwargs):
         command = command or shlex.quote(PROGRAM)
         self.terminal = Terminal(self.workdir, command, **kwargs)
+        self._terminals.append(self.terminal)
         return self.terminal
 
     def run_redirected(self, stdin_bytes, timeout=10):

@@ -92,7 +92,6 @@ class SummaryScreenTest(ProgramTestCase):
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), 0)
                 terminal.close()
-                self.terminal = None
 
     def test_q_and_Q_end_with_the_summary_left_and_the_terminal_mode_restored(self):
         for key in ("q", "Q"):
@@ -105,7 +104,6 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertTrue(terminal.cursor_visible())
                 self.assertEqual(terminal.rows()[:16], before[:16])
                 terminal.close()
-                self.terminal = None
 
     def test_keys_that_are_not_accepted_leave_the_prompt_waiting(self):
         terminal = self.show_summary([self.entry(0, "1.5", 2, "SIM")])

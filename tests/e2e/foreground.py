@@ -1,0 +1,30 @@
+"""Runs a command as the terminal's foreground job, the way a job-control shell does, so that a
+stop signal really stops it; waits through stops until it ends, and exits with its status."""
+
+import os
+import signal
+import sys
+
+
+def main():
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    terminal = os.open("/dev/tty", os.O_RDWR)
+    child = os.fork()
+    if child == 0:
+        os.setpgid(0, 0)
+        os.tcsetpgrp(terminal, os.getpgrp())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        os.execvp(sys.argv[1], sys.argv[1:])
+    os.setpgid(child, child)
+    while True:
+        _, status = os.waitpid(child, os.WUNTRACED)
+        if not os.WIFSTOPPED(status):
+            break
+    os.tcsetpgrp(terminal, os.getpgrp())
+    if os.WIFSIGNALED(status):
+        sys.exit(128 + os.WTERMSIG(status))
+    sys.exit(os.WEXITSTATUS(status))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,177 @@
+"""Failure reports and every way the program ends, in a real terminal."""
+
+import os
+import shlex
+import signal
+import subprocess
+import time
+import unittest
+
+from harness import PROGRAM, ProgramTestCase, log_date, log_line, months_back
+
+KEY_REQUEST = "Hit any key to return to system"
+SUMMARY_PROMPT = "(R)eview or (Q)uit?"
+
+
+def report(message, location):
+    return f"{message} in module IFR      at address {location}"
+
+
+def wait_until_gone(pid, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while os.path.exists(f"/proc/{pid}"):
+        state = open(f"/proc/{pid}/stat").read().split(")")[-1].split()[0]
+        if state == "Z":
+            return True
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+class FailureReportTest(ProgramTestCase):
+
+    def in_window(self, rest):
+        return log_date(months_back(self.today, 1)) + rest
+
+    def test_missing_log_reports_on_row_2_asks_on_row_4_and_leaves_the_cursor_on_row_5(self):
+        terminal = self.start()
+        rows = terminal.wait_for_text(KEY_REQUEST)
+        self.assertEqual(rows[:5], ["", report("File not found", "1000:0010"), "", KEY_REQUEST,
+                                    ""])
+        time.sleep(0.5)
+        self.assertTrue(terminal.still_running())
+        terminal.send_keys("F5")
+        self.assertEqual(terminal.exit_status(), 53)
+        self.assertEqual(terminal.cursor(), (5, 1))
+        self.assertTrue(terminal.cursor_visible())
+        self.assertTrue(terminal.mode_restored())
+
+    def test_a_key_typed_before_the_request_does_not_answer_it(self):
+        terminal = self.start(f"sleep 0.3; {shlex.quote(PROGRAM)}")
+        terminal.send_keys("x")  # typed while the program starts, before the request
+        terminal.wait_for_text(KEY_REQUEST)
+        time.sleep(0.6)
+        self.assertTrue(terminal.still_running())
+        terminal.send_keys("y")
+        self.assertEqual(terminal.exit_status(), 53)
+
+    def test_log_deleted_before_review_reports_below_the_prompt(self):
+        self.write_log([self.in_window("   1.0  1  ACT     C172")])
+        terminal = self.start()
+        terminal.wait_for_text(SUMMARY_PROMPT)
+        os.remove(os.path.join(self.workdir, "IFR.DAT"))
+        terminal.send_keys("r")
+        rows = terminal.wait_for_text(KEY_REQUEST)
+        self.assertEqual(rows[15:19], [SUMMARY_PROMPT, report("File not found", "1000:0010"),
+                                       "", KEY_REQUEST])
+        time.sleep(0.5)  # a key typed before the request is discarded
+        terminal.send_keys("Enter")
+        self.assertEqual(terminal.exit_status(), 53)
+        self.assertEqual(terminal.cursor(), (20, 1))
+
+    def test_bad_log_lines_end_the_run_with_their_report_and_number(self):
+        cases = [
+            ("no point in an in-window line", self.in_window("   1 0  1  ACT"),
+             "Illegal function call", "4000:0030", 5),
+            ("hours too large for a float", self.in_window("  1E39.0  ACT"),
+             "Overflow", "6000:0010", 6),
+            ("hours too large to read", self.in_window("  1E400.0  ACT"),
+             "Overflow", "4000:0040", 6),
+            ("a stray type mark in the month", "% -05-26   1.0  1  ACT",
+             "Type mismatch", "5000:0030", 13),
+        ]
+        for name, line, message, location, status in cases:
+            with self.subTest(name):
+                self.write_log([line])
+                terminal = self.start()
+                rows = terminal.wait_for_text(KEY_REQUEST)
+                self.assertEqual(rows[1], report(message, location))
+                self.assertNotIn(SUMMARY_PROMPT, rows)
+                time.sleep(0.5)  # a key typed before the request is discarded
+                terminal.send_keys("q")
+                self.assertEqual(terminal.exit_status(), status)
+                terminal.close()
+
+    def test_report_goes_to_redirected_output_without_a_key_request(self):
+        terminal = self.start(f"{shlex.quote(PROGRAM)} > out.txt")
+        self.assertEqual(terminal.exit_status(timeout=3), 53)
+        with open(os.path.join(self.workdir, "out.txt"), encoding="utf-8") as out:
+            self.assertEqual(out.read(), "\n" + report("File not found", "1000:0010") + "\n")
+
+    def test_report_without_key_request_when_input_is_redirected(self):
+        terminal = self.start(f"{shlex.quote(PROGRAM)} < /dev/null")
+        self.assertEqual(terminal.exit_status(timeout=3), 53)
+        rows = terminal.rows()
+        self.assertEqual(rows[1], report("File not found", "1000:0010"))
+        self.assertNotIn(KEY_REQUEST, "\n".join(rows))
+        self.assertTrue(terminal.mode_restored())
+
+    def test_report_in_a_pipe(self):
+        status, transcript = self.run_redirected(b"")
+        self.assertEqual(status, 53)
+        self.assertEqual(transcript, "\n" + report("File not found", "1000:0010") + "\n")
+
+
+class EndBySignalTest(ProgramTestCase):
+
+    def show_summary(self, command=None):
+        self.write_log([log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT", "C172")])
+        terminal = self.start(command)
+        terminal.wait_for_text(SUMMARY_PROMPT)
+        return terminal
+
+    def pane_mode(self, terminal):
+        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True,
+                              check=True).stdout
+
+    def test_end_signals_give_the_terminal_back_and_end_by_the_signal(self):
+        for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=number.name):
+                terminal = self.show_summary()
+                os.kill(terminal.program_pid(), number)
+                self.assertEqual(terminal.exit_status(), 128 + number)
+                self.assertTrue(terminal.mode_restored())
+                self.assertTrue(terminal.cursor_visible())
+                # The shell that ran it may say how it ended behind the prompt.
+                self.assertTrue(terminal.rows()[15].startswith(SUMMARY_PROMPT))
+                terminal.close()
+
+    def test_stop_and_continue_give_the_terminal_back_and_take_it_again(self):
+        # A stop only stops a job of a job-control shell; run it as one.
+        foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
+        terminal = self.show_summary(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
+        pid = terminal.program_pid()
+        os.kill(pid, signal.SIGTSTP)
+        deadline = time.monotonic() + 5
+        while open(f"/proc/{pid}/stat").read().split(")")[-1].split()[0] != "T":
+            self.assertLess(time.monotonic(), deadline, "the program did not stop")
+            time.sleep(0.05)
+        with open(os.path.join(self.workdir, ".mode-before"), encoding="utf-8") as before:
+            self.assertEqual(self.pane_mode(terminal), before.read())
+        self.assertTrue(terminal.cursor_visible())
+        # Wipe the terminal while the program is stopped: continuing must draw it all again.
+        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
+        with open(tty, "w", encoding="utf-8") as pane:
+            pane.write("\x1b[H\x1b[2J")
+        terminal.wait_for(lambda rows: SUMMARY_PROMPT not in rows, what="the wiped screen")
+        os.kill(pid, signal.SIGCONT)
+        terminal.wait_for_text(SUMMARY_PROMPT)
+        self.assertFalse(terminal.cursor_visible())
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertTrue(terminal.mode_restored())
+
+    def test_a_terminal_that_closes_ends_the_program(self):
+        for name, command in (("hangup delivered", None),
+                              ("hangup ignored", f"trap '' HUP; {shlex.quote(PROGRAM)}")):
+            with self.subTest(name):
+                terminal = self.show_summary(command)
+                pid = terminal.program_pid()
+                terminal.close()
+                self.assertTrue(wait_until_gone(pid), "the program outlived its terminal")
+
+
+if __name__ == "__main__":
+    unittest.main()
