@@ -40,8 +40,9 @@ bool sameMode(const termios& a, const termios& b) {
 // The key probe running as a child: on a pseudo-terminal, or with a pipe as standard input.
 class Probe {
  public:
-  // Starts the probe on a new pseudo-terminal; `typeAhead` is typed before the probe runs.
-  static Probe onTerminal(const char* scenario, std::string_view typeAhead = {}) {
+  // Starts the probe on a new pseudo-terminal; `typeAhead` is typed before the probe runs, and
+  // `ignored` (when not 0) is a signal the probe inherits as ignored.
+  static Probe onTerminal(const char* scenario, std::string_view typeAhead = {}, int ignored = 0) {
     Probe probe;
     int terminal = -1;
     if (openpty(&probe.master_, &terminal, nullptr, nullptr, nullptr) != 0) {
@@ -52,7 +53,7 @@ class Probe {
     probe.output_ = probe.master_;
     tcgetattr(terminal, &probe.original_);
     probe.type(typeAhead);
-    probe.spawn(scenario, terminal, terminal);
+    probe.spawn(scenario, terminal, terminal, ignored);
     return probe;
   }
 
@@ -62,7 +63,7 @@ class Probe {
     int in[2];
     int out[2];
     if (pipe(in) != 0 || pipe(out) != 0) ADD_FAILURE() << "no pipe";
-    probe.spawn(scenario, in[0], out[1]);
+    probe.spawn(scenario, in[0], out[1], 0);
     close(in[0]);
     close(out[1]);
     probe.output_ = out[0];
@@ -174,9 +175,16 @@ class Probe {
  private:
   Probe() = default;
 
-  void spawn(const char* scenario, int in, int out) {
+  void spawn(const char* scenario, int in, int out, int ignored) {
     pid_ = fork();
     if (pid_ != 0) return;
+    // Start as from an interactive shell, whatever the test runner inherited (a background
+    // job, for one, has SIGINT ignored).
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) signal(signalNumber, SIG_DFL);
+    if (ignored != 0) signal(ignored, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     setpgid(0, 0);  // a job of its own, so that a stop really stops it
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
@@ -270,6 +278,15 @@ TEST(KeyboardInputOnTerminal, AnEndSignalFromOutsideRestoresAndEndsByThatSignal)
     EXPECT_TRUE(endedBy(probe.waitChange(), signalNumber)) << signalNumber;
     EXPECT_TRUE(sameMode(probe.mode(), probe.originalMode())) << signalNumber;
   }
+}
+
+TEST(KeyboardInputOnTerminal, ASignalInheritedAsIgnoredStaysIgnored) {
+  Probe probe = Probe::onTerminal("keys", {}, SIGHUP);  // as under nohup
+  ASSERT_TRUE(probe.expect("present")) << probe.seen();
+  probe.send(SIGHUP);
+  probe.type("q");
+  EXPECT_TRUE(probe.expect("key=71")) << probe.seen();
+  EXPECT_TRUE(exitedNormally(probe.waitChange()));
 }
 
 TEST(KeyboardInputOnTerminal, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
