@@ -37,9 +37,10 @@ struct KeyCodes {
   }
 };
 
-// The key table, PC keyboard codes. Shift leaves the cursor and editing keys as they are.
+// The key table, PC keyboard codes: plain, Shift, Ctrl, Alt. Shift leaves the cursor and
+// editing keys as they are.
 constexpr std::array<KeyCodes, 12> kFunctionKeys{{
-    {59, 84, 94, 104},
+    {key_code::kF1, 84, 94, 104},
     {60, 85, 95, 105},
     {61, 86, 96, 106},
     {62, 87, 97, 107},
@@ -48,21 +49,21 @@ constexpr std::array<KeyCodes, 12> kFunctionKeys{{
     {65, 90, 100, 110},
     {66, 91, 101, 111},
     {67, 92, 102, 112},
-    {68, 93, 103, 113},
-    {133, 135, 137, 139},
-    {134, 136, 138, 140},
+    {key_code::kF10, 93, 103, 113},
+    {key_code::kF11, 135, 137, 139},
+    {key_code::kF12, 136, 138, 140},
 }};
-constexpr KeyCodes kHome{71, 71, 119, 151};
-constexpr KeyCodes kUp{72, 72, 141, 152};
-constexpr KeyCodes kPageUp{73, 73, 132, 153};
-constexpr KeyCodes kLeft{75, 75, 115, 155};
-constexpr KeyCodes kCenter{76, 76, 143, 76};
-constexpr KeyCodes kRight{77, 77, 116, 157};
-constexpr KeyCodes kEnd{79, 79, 117, 159};
-constexpr KeyCodes kDown{80, 80, 145, 160};
-constexpr KeyCodes kPageDown{81, 81, 118, 161};
-constexpr KeyCodes kInsert{82, 82, 146, 162};
-constexpr KeyCodes kDelete{83, 83, 147, 163};
+constexpr KeyCodes kHome{key_code::kHome, key_code::kHome, 119, 151};
+constexpr KeyCodes kUp{key_code::kUp, key_code::kUp, 141, 152};
+constexpr KeyCodes kPageUp{key_code::kPageUp, key_code::kPageUp, 132, 153};
+constexpr KeyCodes kLeft{key_code::kLeft, key_code::kLeft, 115, 155};
+constexpr KeyCodes kCenter{key_code::kCenter, key_code::kCenter, 143, 76};
+constexpr KeyCodes kRight{key_code::kRight, key_code::kRight, 116, 157};
+constexpr KeyCodes kEnd{key_code::kEnd, key_code::kEnd, 117, 159};
+constexpr KeyCodes kDown{key_code::kDown, key_code::kDown, 145, 160};
+constexpr KeyCodes kPageDown{key_code::kPageDown, key_code::kPageDown, 118, 161};
+constexpr KeyCodes kInsert{key_code::kInsert, key_code::kInsert, 146, 162};
+constexpr KeyCodes kDelete{key_code::kDelete, key_code::kDelete, 147, 163};
 
 // Alt with a letter: the PC key's scan code, the same for either case.
 constexpr std::array<std::uint8_t, 26> kAltLetters{30, 48, 46, 32, 18, 33, 34, 35, 23,

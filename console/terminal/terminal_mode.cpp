@@ -1,6 +1,7 @@
 // The recorded input mode lives in fixed storage, so that a signal handler can put it back.
 #include "console/terminal/terminal_mode.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -39,7 +40,16 @@ void setKeyMode() noexcept {
 }
 
 void restoreInputMode() noexcept {
-  if (keyModeSet.exchange(false)) tcsetattr(STDIN_FILENO, TCSANOW, &recordedMode);
+  if (!keyModeSet.exchange(false)) return;
+  // A job put in the background must still give the mode back rather than stop for SIGTTOU
+  // (possibly inside a signal handler) with the terminal left in the key mode.
+  sigset_t terminalOutput;
+  sigemptyset(&terminalOutput);
+  sigaddset(&terminalOutput, SIGTTOU);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &terminalOutput, &before);
+  tcsetattr(STDIN_FILENO, TCSANOW, &recordedMode);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void discardTypeAhead() noexcept {
