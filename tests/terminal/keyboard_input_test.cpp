@@ -1,6 +1,5 @@
 // Key input on a real pseudo-terminal and on a pipe, through the key probe program: the input
 // mode, type-ahead, decoded keys, signals from outside, stops, hang-ups and the crash restore.
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
