@@ -2,7 +2,7 @@
 #include "log/exact_decimal.h"
 
 #include <array>
-#include <cstdlib>
+#include <iterator>
 #include <limits>
 
 namespace pellastrovin {
@@ -10,7 +10,7 @@ namespace pellastrovin {
 namespace {
 
 constexpr std::int64_t kLimbBase = 1'000'000'000;
-constexpr std::int64_t kLimbLimit = kLimbBase * kLimbBase;  // a limb stays below this
+constexpr std::int64_t kLimbLimit = kLimbBase * kLimbBase;
 constexpr int kFixedDecimals = 9;  // the fixed-point count is in units of 10^-9
 
 constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
@@ -23,24 +23,24 @@ constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
   return powers;
 }();
 
-// Floor division and its non-negative remainder, for splitting exponents and limbs.
+// Floor division: splits exponents into limbs and the count into its whole part.
 constexpr std::int64_t floorDiv(std::int64_t value, std::int64_t by) {
   const std::int64_t quotient = value / by;
   return (value % by != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+constexpr int signOf(std::int64_t value) {
+  return (value > 0) - (value < 0);
 }
 
 }  // namespace
 
 void ExactSum::addToLimb(std::int32_t key, std::int64_t value) {
   while (value != 0) {
-    auto [entry, inserted] = limbs_.try_emplace(key, 0);
+    const auto entry = limbs_.try_emplace(key, 0).first;
     entry->second += value;
-    value = 0;
-    if (std::llabs(entry->second) >= kLimbLimit) {
-      // Carry the high part upwards so that no limb can overflow.
-      value = entry->second / kLimbBase;
-      entry->second %= kLimbBase;
-    }
+    value = entry->second / kLimbBase;  // the carry, with the remainder keeping the limb's sign
+    entry->second %= kLimbBase;
     if (entry->second == 0) limbs_.erase(entry);
     ++key;
   }
@@ -92,35 +92,41 @@ int ExactSum::compareWith(std::int64_t whole) const {
     if (wholePart != whole) return wholePart > whole ? 1 : -1;
     return fixed_ != wholePart * kLimbBase ? 1 : 0;
   }
-  // Gather sum - whole as signed limbs in ascending order, then carry from the bottom up.
-  ExactSum difference = *this;
-  difference.flushFixed();
-  difference.addToLimb(0, -(whole % kLimbBase));
-  difference.addToLimb(1, -((whole / kLimbBase) % kLimbBase));
-  difference.addToLimb(2, -(whole / kLimbLimit));
-  std::int64_t carry = 0;
-  bool remainderNonZero = false;
-  std::int64_t nextKey = std::numeric_limits<std::int64_t>::min();
-  for (const auto& [key, limb] : difference.limbs_) {
-    // Carry across the empty limbs below this one; a carry of -1 leaves each of them at
-    // 10^9 - 1 and stays -1, any other carry settles within a few limbs.
-    for (std::int64_t empty = nextKey; carry != 0 && empty < key; ++empty) {
-      if (carry == -1) {
-        remainderNonZero = true;
-        break;
-      }
-      const std::int64_t value = carry;
-      carry = floorDiv(value, kLimbBase);
-      if (value != carry * kLimbBase) remainderNonZero = true;
-    }
-    const std::int64_t value = limb + carry;
-    carry = floorDiv(value, kLimbBase);
-    if (value != carry * kLimbBase) remainderNonZero = true;
-    nextKey = std::int64_t{key} + 1;
+  // sum - whole from key -1 upwards, carried into limbs within (-10^9, 10^9): its sign is that
+  // of the topmost nonzero one. Keys -1 to 3 hold the fixed count and the whole number.
+  constexpr std::int32_t kLowKey = -1;
+  constexpr std::int32_t kLowKeys = 5;
+  std::array<std::int64_t, kLowKeys> low{fixed_ % kLimbBase, (fixed_ / kLimbBase) % kLimbBase,
+                                         fixed_ / kLimbLimit, 0, 0};
+  low[1] -= whole % kLimbBase;
+  low[2] -= (whole / kLimbBase) % kLimbBase;
+  low[3] -= whole / kLimbLimit;
+  auto limb = limbs_.lower_bound(kLowKey);
+  for (; limb != limbs_.end() && limb->first < kLowKey + kLowKeys; ++limb) {
+    low[static_cast<std::size_t>(limb->first - kLowKey)] += limb->second;
   }
-  // The difference is carry * 10^(9 * (top + 1)) plus a remainder from 0 to below that power.
-  if (carry != 0) return carry > 0 ? 1 : -1;
-  return remainderNonZero ? 1 : 0;
+  int top = 0;
+  std::int64_t carry = 0;
+  for (std::int64_t value : low) {
+    value += carry;
+    carry = value / kLimbBase;
+    value %= kLimbBase;
+    if (value != 0) top = signOf(value);
+  }
+  // The carry runs into the limbs above only while they follow one another.
+  for (std::int64_t key = kLowKey + kLowKeys; limb != limbs_.end() && carry != 0; ++limb, ++key) {
+    if (limb->first != key) break;  // it settles in the empty limb below this one
+    std::int64_t value = limb->second + carry;
+    carry = value / kLimbBase;
+    value %= kLimbBase;
+    if (value != 0) top = signOf(value);
+  }
+  if (carry != 0) top = signOf(carry);
+  if (limb != limbs_.end()) top = signOf(limbs_.rbegin()->second);  // untouched limbs above
+  if (top != 0) return top;
+  // All of it from key -1 up cancels; the limbs below sum to less than one unit of key -1.
+  const auto below = limbs_.lower_bound(kLowKey);
+  return below == limbs_.begin() ? 0 : signOf(std::prev(below)->second);
 }
 
 }  // namespace pellastrovin

@@ -19,7 +19,9 @@ inline constexpr int kExactSignificantDigits = 18;
 
 // An exact running sum of `ExactDecimal`s, compared exactly against whole numbers.
 // Ordinary terms (up to nine decimals, moderate size) are added to one 64-bit fixed-point
-// count without allocating; other terms go to a sparse set of base-10^9 limbs.
+// count without allocating; other terms go to a sparse set of signed base-10^9 limbs. Every
+// limb stays strictly between -10^9 and 10^9, so the sign of the limbs' sum is the sign of the
+// topmost nonzero limb: adding and comparing take logarithmic time however many terms.
 class ExactSum {
  public:
   // Adds one term to the sum, exactly.
@@ -32,7 +34,8 @@ class ExactSum {
   bool atLeast(std::int64_t whole) const { return compareWith(whole) >= 0; }
 
  private:
-  // Adds `value` * 10^(9 * key) to the limbs, keeping each limb below 10^18 in magnitude.
+  // Adds `value` * 10^(9 * key) to the limbs, carrying upwards so that each stays within
+  // (-10^9, 10^9); |value| must be below 2^62.
   void addToLimb(std::int32_t key, std::int64_t value);
   // Moves the fixed-point count into the limbs.
   void flushFixed();

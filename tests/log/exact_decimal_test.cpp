@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,10 @@ TEST(ExactSum, ComparesExactlyWithWholeNumbers) {
       {{"1", "-1E-400"}, 0, 1},
       {{"1", "-1E-400"}, 1, -1},
       {{"7", "-1E-400"}, 6, 1},
+      // 10^36 - 1 + 4 - 3 carries from the units out above every limb, over a negative tail.
+      {{"999999999999999999E18", "999999999999999999", "4", "-1E-10"}, 3, 1},
+      {{"999999999999999999E18", "999999999999999999", "4", "-1E-10", "1E99"}, 3, 1},
+      {{"999999999999999999E18", "999999999999999999", "4", "-1E-10", "-1E99"}, 3, -1},
       // Eighteen significant digits.
       {{"0.999999999999999999", "0.999999999999999999", "0.999999999999999999"}, 3, -1},
       {{"0.999999999999999999", "0.999999999999999999", "0.999999999999999999",
@@ -82,6 +89,70 @@ TEST(ExactSum, StaysExactOverManyTerms) {
   sum.add(readNumber("-1E-30").exact);
   EXPECT_FALSE(sum.atLeast(3));
   EXPECT_TRUE(sum.atLeast(2));
+}
+
+// A plain reference: one signed decimal digit per place, 10^-100 to 10^50, carried on demand.
+class DigitByDigitSum {
+ public:
+  void add(const ExactDecimal& term) {
+    std::uint64_t digits = term.digits;
+    for (int place = term.exponent; digits != 0; ++place, digits /= 10) {
+      places_.at(static_cast<std::size_t>(place + kLowest)) +=
+          (term.negative ? -1 : 1) * static_cast<std::int64_t>(digits % 10);
+    }
+  }
+  int compareWith(std::int64_t whole) const {
+    std::array<std::int64_t, kPlaces> places = places_;
+    for (int place = 0; whole != 0; ++place, whole /= 10) {
+      places.at(static_cast<std::size_t>(place + kLowest)) -= whole % 10;
+    }
+    std::int64_t carry = 0;
+    bool nonZero = false;
+    for (std::int64_t value : places) {
+      value += carry;
+      carry = value >= 0 ? value / 10 : -((9 - value) / 10);
+      nonZero = nonZero || value - carry * 10 != 0;
+    }
+    return carry != 0 ? (carry > 0 ? 1 : -1) : (nonZero ? 1 : 0);
+  }
+
+ private:
+  static constexpr int kLowest = 100;
+  static constexpr std::size_t kPlaces = 151;
+  std::array<std::int64_t, kPlaces> places_{};
+};
+
+TEST(ExactSum, AgreesWithADigitByDigitSumOnRandomTerms) {
+  std::mt19937_64 random(20260615);
+  for (int round = 0; round < 20; ++round) {
+    // Random terms of every size, then their negations in another order, and a 3: the sum
+    // passes near and through the whole numbers and ends at exactly 3.
+    std::vector<ExactDecimal> terms;
+    for (int i = 0; i < 200; ++i) {
+      const int length = 1 + static_cast<int>(random() % 18);
+      std::uint64_t digits = 1 + random() % 9;
+      for (int d = 1; d < length; ++d) digits = digits * 10 + random() % 10;
+      const int exponent = -100 + static_cast<int>(random() % 132);
+      terms.push_back({(random() & 1) != 0, digits, std::min(exponent, 50 - length)});
+    }
+    std::vector<ExactDecimal> negations = terms;
+    for (ExactDecimal& term : negations) term.negative = !term.negative;
+    std::shuffle(negations.begin(), negations.end(), random);
+    terms.insert(terms.end(), negations.begin(), negations.end());
+    terms.insert(terms.begin() + static_cast<long>(random() % terms.size()), {false, 3, 0});
+
+    ExactSum sum;
+    DigitByDigitSum reference;
+    for (const ExactDecimal& term : terms) {
+      sum.add(term);
+      reference.add(term);
+      for (const std::int64_t whole : {0, 3, 6, -3}) {
+        ASSERT_EQ(sum.compareWith(whole), reference.compareWith(whole))
+            << "round " << round << ", whole " << whole;
+      }
+    }
+    EXPECT_EQ(sum.compareWith(3), 0);
+  }
 }
 
 }  // namespace
