@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "console/terminal/signal_watch.h"
+
 namespace pellastrovin {
 namespace {
 
@@ -24,20 +26,21 @@ Text hexLocation(FailureLocation location) {
 }
 
 // Asks for one key of any kind after a report, with the keys typed before it discarded.
-void awaitKeyAfterReport(RunResources& run) {
+// Returns the signal that asked the program to end meanwhile, or 0.
+int awaitKeyAfterReport(RunResources& run) {
   run.device.writePlain(joinTexts(kLineEnd, kKeyRequest));
   std::this_thread::sleep_for(kPauseBeforeKeyWait);
   run.keyboard.discardQueued();
+  int endSignal = 0;
   try {
     run.keyboard.waitForAnyKey();
   } catch (const InputEnded&) {
     // The terminal went away while the report waited: nothing is left to wait for.
-  } catch (const EndBySignal&) {
-    // Asked to end while the report waited: that is what happens next anyway.
-  } catch (const RunFailure&) {
-    // The key wait cannot be set up; the report stays and the run ends.
+  } catch (const EndBySignal& end) {
+    endSignal = end.signalNumber();
   }
   run.device.writePlain(kLineEnd);
+  return endSignal;
 }
 
 }  // namespace
@@ -67,11 +70,14 @@ void endProgram(RunResources& run, bool failureReported) noexcept {
     // still open here only when the run was cut short; the descriptor is released either way,
     // and a report of the close could only hide what cut the run short.
   }
+  int endSignal = 0;
   if (failureReported && run.keyboard.inputIsTerminal() && isatty(STDOUT_FILENO) == 1) {
-    awaitKeyAfterReport(run);
+    endSignal = awaitKeyAfterReport(run);
   }
   run.writer.finish();
   run.keyboard.finish();
+  // Asked to end by a signal while the report waited: end the way the sender expects.
+  if (endSignal != 0) reraiseSignal(endSignal);
 }
 
 }  // namespace pellastrovin

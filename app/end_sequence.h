@@ -25,7 +25,8 @@ Text failureReportText(const RunFailure& failure);
 void reportFailure(const RunFailure& failure, RunResources& run);
 
 // Closes the log; after a report, when both standard input and output are the terminal, asks
-// for a key; then gives the screen and the keyboard back. Never throws.
+// for a key; then gives the screen and the keyboard back. Never throws; a signal that asks the
+// program to end while the report waits ends the process by that signal once all is given back.
 void endProgram(RunResources& run, bool failureReported) noexcept;
 
 }  // namespace pellastrovin

@@ -138,6 +138,14 @@ class EndBySignalTest(ProgramTestCase):
                 self.assertTrue(terminal.rows()[15].startswith(SUMMARY_PROMPT))
                 terminal.close()
 
+    def test_an_end_signal_while_the_report_waits_ends_by_that_signal(self):
+        terminal = self.start()
+        terminal.wait_for_text(KEY_REQUEST)
+        os.kill(terminal.program_pid(), signal.SIGTERM)
+        self.assertEqual(terminal.exit_status(), 128 + signal.SIGTERM)
+        self.assertTrue(terminal.mode_restored())
+        self.assertTrue(terminal.cursor_visible())
+
     def test_stop_and_continue_give_the_terminal_back_and_take_it_again(self):
         # A stop only stops a job of a job-control shell; run it as one.
         foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
