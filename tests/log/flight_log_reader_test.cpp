@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,57 @@ TEST(FlightLogReaderErrors, TheOtherCaseSearchFailsByItsOwnSteps) {
     files.listError = EACCES;
     FlightLogReader reader(files);
     expectFailure([&] { reader.open(); }, {53, "File not found", failure_site::kOpenLog});
+  }
+}
+
+// The line rules applied one byte at a time, as a reference for the block-wise reader.
+Lines linesByTheRules(const std::string& bytes) {
+  Lines lines;
+  std::size_t next = 0;
+  const auto atEnd = [&] { return next >= bytes.size() || bytes[next] == kEndOfLogMark; };
+  while (!atEnd()) {
+    Text line;
+    while (!atEnd()) {
+      const char byte = bytes[next++];
+      if (byte == '\n') break;
+      if (byte == '\r') {
+        if (next < bytes.size() && bytes[next] == '\n') ++next;
+        break;
+      }
+      if (byte != '\0') line += byte;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(FlightLogReaderRandomLogs, ReadLikeTheRulesAppliedByteByByte) {
+  std::mt19937 random(1995);
+  for (int round = 0; round < 300; ++round) {
+    // Mostly text, with line-end bytes, zeros and (rarely) a 26 anywhere in a word.
+    std::string bytes(random() % 600, ' ');
+    for (char& byte : bytes) {
+      const auto pick = random() % 100;
+      if (pick < 4)
+        byte = '\r';
+      else if (pick < 8)
+        byte = '\n';
+      else if (pick < 11)
+        byte = '\0';
+      else if (pick == 11 && random() % 8 == 0)
+        byte = kEndOfLogMark;
+      else
+        byte = static_cast<char>('!' + random() % 90);
+    }
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, std::size_t{8},
+                                        std::size_t{13}, FlightLogReader::kDefaultBlockSize}) {
+      FakeFileSystem files;
+      files.files["IFR.DAT"] = bytes;
+      FlightLogReader reader(files, blockSize);
+      reader.open();
+      ASSERT_EQ(readAllLines(reader), linesByTheRules(bytes))
+          << "block size " << blockSize << ", bytes " << ::testing::PrintToString(bytes);
+    }
   }
 }
 
