@@ -8,18 +8,18 @@
 
 namespace pellastrovin::frame_glyph {
 
-inline constexpr char kHorizontal = '\xCD';       // ═
-inline constexpr char kVertical = '\xBA';         // ║
-inline constexpr char kSeparator = '\xB3';        // │
-inline constexpr char kTopLeft = '\xC9';          // ╔
-inline constexpr char kTopRight = '\xBB';         // ╗
-inline constexpr char kMiddleLeft = '\xCC';       // ╠
-inline constexpr char kMiddleRight = '\xB9';      // ╣
-inline constexpr char kBottomLeft = '\xC8';       // ╚
-inline constexpr char kBottomRight = '\xBC';      // ╝
-inline constexpr char kTopJoint = '\xD1';         // ╤
-inline constexpr char kMiddleJoint = '\xD8';      // ╪
-inline constexpr char kBottomJoint = '\xCF';      // ╧
+inline constexpr char kHorizontal = '\xCD';   // ═
+inline constexpr char kVertical = '\xBA';     // ║
+inline constexpr char kSeparator = '\xB3';    // │
+inline constexpr char kTopLeft = '\xC9';      // ╔
+inline constexpr char kTopRight = '\xBB';     // ╗
+inline constexpr char kMiddleLeft = '\xCC';   // ╠
+inline constexpr char kMiddleRight = '\xB9';  // ╣
+inline constexpr char kBottomLeft = '\xC8';   // ╚
+inline constexpr char kBottomRight = '\xBC';  // ╝
+inline constexpr char kTopJoint = '\xD1';     // ╤
+inline constexpr char kMiddleJoint = '\xD8';  // ╪
+inline constexpr char kBottomJoint = '\xCF';  // ╧
 
 // A frame row: `left`, then for each width that many horizontal edges, joined by `joint`,
 // then `right`.

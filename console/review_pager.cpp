@@ -57,8 +57,8 @@ bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window) {
   writer_.clear();
   writeTableRow(writer_, frameRow(kTopLeft, kTopJoint, kTopRight, kTableColumns));
   writeTableRow(writer_, joined({Text(1, kVertical), "  Date  ", Text(1, kSeparator), " Hrs ",
-                                Text(1, kSeparator), " App ", Text(1, kSeparator), " Ac/Gt ",
-                                Text(1, kSeparator), " Type(s)    ", Text(1, kVertical)}));
+                                 Text(1, kSeparator), " App ", Text(1, kSeparator), " Ac/Gt ",
+                                 Text(1, kSeparator), " Type(s)    ", Text(1, kVertical)}));
   writeTableRow(writer_, frameRow(kMiddleLeft, kMiddleJoint, kMiddleRight, kTableColumns));
 
   int listed = 0;

@@ -26,8 +26,8 @@ constexpr std::string_view kExpiredText = "Your IFR currency has EXPIRED";
 constexpr std::string_view kCurrentText =
     "You are IFR current.  Currency will expire 6 months from: ";
 
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 Text monthName(const CalendarMonth& month) {
   Text name(kMonthNames[static_cast<std::size_t>(month.month - 1)]);
@@ -41,7 +41,9 @@ void writeIndented(ScreenWriter& writer, std::int16_t indent, TextView text) {
   writer.write(text, Ending::EndLine);
 }
 
-void writeEmptyLine(ScreenWriter& writer) { writer.write("", Ending::EndLine); }
+void writeEmptyLine(ScreenWriter& writer) {
+  writer.write("", Ending::EndLine);
+}
 
 // Row 10: each value under its title, the short ones in light red. The in-flight colour is set
 // before its separator, so that separator shows red with it.
@@ -98,15 +100,13 @@ void drawSummary(ScreenWriter& writer, const CurrencyStatus& status, const Month
 
   writeIndented(writer, kBoxIndent, frameRow(kTopLeft, kTopJoint, kTopRight, kBoxColumns));
   writeIndented(writer, kBoxIndent,
-                joined({Text(1, kVertical), " Ground Trainer ", Text(1, kSeparator),
-                        " In Flight ", Text(1, kSeparator), " Total ", Text(1, kSeparator),
-                        " Approaches ", Text(1, kVertical)}));
-  writeIndented(writer, kBoxIndent,
-                frameRow(kMiddleLeft, kMiddleJoint, kMiddleRight, kBoxColumns));
+                joined({Text(1, kVertical), " Ground Trainer ", Text(1, kSeparator), " In Flight ",
+                        Text(1, kSeparator), " Total ", Text(1, kSeparator), " Approaches ",
+                        Text(1, kVertical)}));
+  writeIndented(writer, kBoxIndent, frameRow(kMiddleLeft, kMiddleJoint, kMiddleRight, kBoxColumns));
   writeTotalsRow(writer, status);
   // The blanks do not fit behind the 66-column totals row, so they start row 11 themselves.
-  writeIndented(writer, kBoxIndent,
-                frameRow(kBottomLeft, kBottomJoint, kBottomRight, kBoxColumns));
+  writeIndented(writer, kBoxIndent, frameRow(kBottomLeft, kBottomJoint, kBottomRight, kBoxColumns));
   writeEmptyLine(writer);
 
   if (status.verdict == Verdict::kExpired) writer.bell();

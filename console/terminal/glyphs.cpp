@@ -67,6 +67,26 @@ std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept {
   return std::string_view(&kAsciiGlyphs[code], 1);
 }
 
+std::optional<std::uint8_t> upperHalfCodeOf(char32_t character) noexcept {
+  if (character == U'\u00A0') return 255;  // shown as a plain blank, typed as a no-break space
+  if (character < 0x80 || character > 0xFFFF) return std::nullopt;
+  // The character in UTF-8, to compare with the glyphs (all of them one to three bytes long).
+  char utf8[3];
+  std::size_t length = 0;
+  if (character < 0x800) {
+    utf8[length++] = static_cast<char>(0xC0 | (character >> 6));
+  } else {
+    utf8[length++] = static_cast<char>(0xE0 | (character >> 12));
+    utf8[length++] = static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+  }
+  utf8[length++] = static_cast<char>(0x80 | (character & 0x3F));
+  const std::string_view encoded(utf8, length);
+  for (std::size_t code = 128; code < 255; ++code) {
+    if (kUnicodeGlyphs[code] == encoded) return static_cast<std::uint8_t>(code);
+  }
+  return std::nullopt;
+}
+
 GlyphSet localeGlyphSet() {
   // Ask the user's locale, then put the process's character type back as it was, so that
   // nothing else in the program sees another locale than before.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace pellastrovin {
@@ -12,6 +13,10 @@ enum class GlyphSet { kUnicode, kAscii };
 
 // The text that shows `code` in `set`: never a control byte, always one terminal column wide.
 std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept;
+
+// The code of the upper half of the set (128-255) that shows as `character`, if there is one;
+// the no-break space U+00A0 is code 255.
+std::optional<std::uint8_t> upperHalfCodeOf(char32_t character) noexcept;
 
 // The set the user's locale can show: kUnicode when its codeset is UTF-8, kAscii otherwise.
 // The process's own locale is left as it was.

@@ -97,10 +97,12 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
          return red;
        }(),
        1, std::string(26, ' ') + "Your IFR currency has EXPIRED"},
-      {"all met", status(2, 4, 6, true),
+      {"all met",
+       status(2, 4, 6, true),
        kBox + "       2.0      " + kSeparator + "     4.0   " + kSeparator + "   6.0 " +
            kSeparator + "      6     \xBA",
-       {}, 0,
+       {},
+       0,
        std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: 11-07-26"},
       {"only in flight short", status(4, 2.5f, 8, false),
        kBox + "       4.0      " + kSeparator + "     2.5   " + kSeparator + "   6.5 " +
@@ -108,10 +110,12 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
        span(27, 41), 1, std::string(26, ' ') + "Your IFR currency has EXPIRED"},
       // Values too wide for their picture push the rest of the row right; the bottom edge
       // still starts row 11.
-      {"wide values", status(99.96f, 900, 999.5f, true),
+      {"wide values",
+       status(99.96f, 900, 999.5f, true),
        kBox + "      %100.0      " + kSeparator + "    %900.0   " + kSeparator + "  %1000.0 " +
            kSeparator + "    %1000     \xBA",
-       {}, 0,
+       {},
+       0,
        std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: 11-07-26"},
   };
   for (const Case& c : cases) {
@@ -131,10 +135,10 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
 }
 
 TEST_F(SummaryScreenTest, BannerNamesTheMonthsCounted) {
-  for (const auto& [today, months] : std::vector<std::pair<const char*, const char*>>{
-           {"12-23-2026", "Jul 2026 - Dec 2026"},
-           {"03-01-2027", "Oct 2026 - Mar 2027"},
-           {"06-30-2000", "Jan 2000 - Jun 2000"}}) {
+  for (const auto& [today, months] :
+       std::vector<std::pair<const char*, const char*>>{{"12-23-2026", "Jul 2026 - Dec 2026"},
+                                                        {"03-01-2027", "Oct 2026 - Mar 2027"},
+                                                        {"06-30-2000", "Jan 2000 - Jun 2000"}}) {
     writer.clear();
     drawSummary(writer, status(0, 0, 0, false), MonthWindow(today));
     EXPECT_EQ(rowText(writer, 1), std::string(34, ' ') + "Pellastrovin");
@@ -145,9 +149,8 @@ TEST_F(SummaryScreenTest, BannerNamesTheMonthsCounted) {
 }
 
 TEST(SummaryVerdict, IsCentredWithHalvesGoingToTheEvenNeighbour) {
-  for (const auto& [length, blanks] :
-       std::vector<std::pair<int, int>>{{29, 26}, {66, 7}, {0, 40}, {80, 0}, {1, 40}, {3, 38},
-                                        {64, 8}, {65, 8}, {67, 6}}) {
+  for (const auto& [length, blanks] : std::vector<std::pair<int, int>>{
+           {29, 26}, {66, 7}, {0, 40}, {80, 0}, {1, 40}, {3, 38}, {64, 8}, {65, 8}, {67, 6}}) {
     EXPECT_EQ(centringBlanks(length), blanks) << length;
   }
 }

@@ -64,6 +64,23 @@ TEST(Glyphs, EveryCodeIsOneSafeCharacterAndOnlyBlanksRepeat) {
   }
 }
 
+// Decodes one UTF-8 character of two or three bytes.
+char32_t decodeUtf8(std::string_view text) {
+  if (text.size() == 2) return char32_t((text[0] & 0x1F) << 6 | (text[1] & 0x3F));
+  return char32_t((text[0] & 0x0F) << 12 | (text[1] & 0x3F) << 6 | (text[2] & 0x3F));
+}
+
+TEST(Glyphs, TypedCharactersOfTheUpperHalfFindTheirCodes) {
+  for (int code = 128; code < 255; ++code) {
+    const std::string_view glyph = glyphOf(static_cast<std::uint8_t>(code), GlyphSet::kUnicode);
+    EXPECT_EQ(upperHalfCodeOf(decodeUtf8(glyph)), code) << glyph;
+  }
+  EXPECT_EQ(upperHalfCodeOf(U'\u00A0'), 255);
+  for (char32_t other : {U'a', U'\u263A', U'\u20AC', U'\U0001F600', char32_t{0}}) {
+    EXPECT_EQ(upperHalfCodeOf(other), std::nullopt) << std::uint32_t{other};
+  }
+}
+
 TEST(Glyphs, LocaleCodesetChoosesTheSetAndLeavesTheLocaleAlone) {
   const char* saved = std::getenv("LC_ALL");
   const std::string savedValue = saved != nullptr ? saved : "";
