@@ -34,3 +34,13 @@ bench:
 	python3 bench/run_bench.py --program $(BUILD)/bench/pellastrovin \
 	  --launcher $(BUILD)/bench/bench/run_measured --scratch $(BUILD)/bench-logs
 	$(BUILD)/bench/bench/log_microbench
+
+.PHONY: fuzz
+# Builds the fuzz targets with clang and libFuzzer and runs each for FUZZ_SECONDS (default 60)
+# on a scratch copy of its seeds under $(BUILD)/fuzz; the checked-in corpora are not written.
+FUZZ_SECONDS ?= 60
+fuzz: tools
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPELLASTROVIN_FUZZ=ON
+	cmake --build $(BUILD)/fuzz --target fuzz_targets
+	fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)

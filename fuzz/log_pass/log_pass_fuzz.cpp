@@ -1,0 +1,229 @@
+// Fuzz target: any bytes as the flight log, read and totalled as one pass of the program.
+//
+// Input: four header bytes, then the log's content.
+//   byte 0  a second block size, 1 to 64 (the pass also runs with 1 and the usual 512)
+//   byte 1  from 0x80 on, the file system hands out at most 1 + (byte & 15) bytes per read
+//   byte 2  from 0xF8 on, the content is repeated 2^(byte - 0xF8) times, while shorter than
+//           40,000 bytes (so that a line past the longest text needs no long input)
+//   byte 3  today: 0 and 1 a fixed date; 2 a date from the next four bytes; 3 ten raw bytes
+// Checks: only the failures the reader, the fields and the tally may raise, each with its own
+// message; the same lines, failure and totals whatever the block size and read size; a second
+// pass after closing reads the same lines again; a status whose verdict and qualifying date
+// agree with its minimums.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "log/currency_tally.h"
+#include "log/file_system.h"
+#include "log/flight_log_reader.h"
+#include "log/month_window.h"
+#include "log/today.h"
+
+namespace pellastrovin::fuzz {
+namespace {
+
+// The numbers of the message table: every failure a run can report.
+constexpr std::initializer_list<std::uint8_t> kTableNumbers = {5,  6,  7,  13, 14, 53, 55, 57,
+                                                               62, 68, 70, 71, 72, 75, 76};
+
+// Repeating the content stops once it is this long: past the longest line, not much more.
+constexpr std::size_t kMostRepeatedContent = 40'000;
+
+// The bytes that never stay in a line read: byte 0, the two line ends and byte 26.
+constexpr TextView kLineEndsAndMarks{"\0\r\n\x1a", 4};
+
+// One file, "IFR.DAT", held in memory; reads hand out at most `readLimit` bytes at a time.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  MemoryFileSystem(const std::string& content, std::size_t readLimit)
+      : content_(content), readLimit_(readLimit) {}
+
+  OpenResult openForReading(const char* name) override {
+    if (std::strcmp(name, kLogFileName) != 0) return {-1, ENOENT};
+    if (open_) return {-1, EMFILE};
+    open_ = true;
+    position_ = 0;
+    return {kDescriptor, 0};
+  }
+  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
+    check(open_ && descriptor == kDescriptor, "reads only the open log");
+    const std::size_t count = std::min({capacity, readLimit_, content_.size() - position_});
+    std::memcpy(into, content_.data() + position_, count);
+    position_ += count;
+    return {count, 0};
+  }
+  int close(int descriptor) override {
+    check(open_ && descriptor == kDescriptor, "closes only the open log");
+    open_ = false;
+    return 0;
+  }
+  ListResult listCurrentDirectory() override { return {{kLogFileName}, 0}; }
+
+ private:
+  static constexpr int kDescriptor = 3;
+  const std::string& content_;
+  std::size_t readLimit_;
+  std::size_t position_ = 0;
+  bool open_ = false;
+};
+
+// What one pass saw: every line read, and how it ended.
+struct PassRecord {
+  std::vector<Text> lines;
+  std::optional<RunFailure> failure;
+  std::optional<CurrencyStatus> status;
+};
+
+bool sameFailure(const std::optional<RunFailure>& a, const std::optional<RunFailure>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || (a->number() == b->number() && a->location() == b->location());
+}
+
+bool sameStatus(const std::optional<CurrencyStatus>& a, const std::optional<CurrencyStatus>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  // Bit patterns, so that the check holds for any float the totals may hold.
+  const auto bits = [](float value) {
+    std::uint32_t pattern;
+    std::memcpy(&pattern, &value, sizeof pattern);
+    return pattern;
+  };
+  return bits(a->groundTrainerHours) == bits(b->groundTrainerHours) &&
+         bits(a->inFlightHours) == bits(b->inFlightHours) &&
+         bits(a->totalHours) == bits(b->totalHours) && bits(a->approaches) == bits(b->approaches) &&
+         a->qualifyingDate == b->qualifyingDate && a->verdict == b->verdict &&
+         a->totalHoursMet == b->totalHoursMet && a->inFlightHoursMet == b->inFlightHoursMet &&
+         a->approachesMet == b->approachesMet;
+}
+
+// Checks what must hold of any status the tally gives.
+void checkStatus(const CurrencyStatus& status) {
+  const bool allMet = status.totalHoursMet && status.inFlightHoursMet && status.approachesMet;
+  check(status.verdict == (allMet ? Verdict::kCurrent : Verdict::kExpired),
+        "the verdict is current exactly when all three minimums are met");
+  check(status.verdict == Verdict::kExpired || !status.qualifyingDate.empty(),
+        "a current verdict has a qualifying date");
+  check(status.qualifyingDate.empty() || status.qualifyingDate.size() == 8,
+        "a qualifying date is a line's eight date columns");
+  for (const float total :
+       {status.groundTrainerHours, status.inFlightHours, status.totalHours, status.approaches}) {
+    check(std::isfinite(total), "every total is a finite number");
+  }
+}
+
+// One pass as the program makes it: open, test the end before each line, hand every line to
+// the tally, close, finish.
+PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_t readLimit,
+                   const MonthWindow& window) {
+  MemoryFileSystem files(content, readLimit);
+  FlightLogReader reader(files, blockSize);
+  CurrencyTally tally(window);
+  PassRecord record;
+  try {
+    reader.open();
+    Text line;
+    while (!reader.atEnd()) {
+      reader.readLine(line);
+      record.lines.push_back(line);
+      check(line.size() <= kMaxTextLength, "a line is at most the longest text");
+      check(line.find_first_of(kLineEndsAndMarks) == Text::npos,
+            "a line holds no byte 0, line end or end-of-log mark");
+      tally.add(line);
+    }
+    reader.closeAll();
+    record.status = tally.finish();
+    checkStatus(*record.status);
+  } catch (const RunFailure& failure) {
+    checkFailure(failure, kTableNumbers, "the pass");
+    record.failure = failure;
+  }
+  return record;
+}
+
+// The lines of the second of two openings of the same log, each read through to its end; for
+// a log the first pass read without failure.
+std::vector<Text> linesOfSecondOpening(const std::string& content, std::size_t blockSize) {
+  MemoryFileSystem files(content, content.size() + 1);
+  FlightLogReader reader(files, blockSize);
+  std::vector<Text> lines;
+  for (int opening = 0; opening < 2; ++opening) {
+    lines.clear();
+    reader.open();
+    while (!reader.atEnd()) lines.push_back(reader.readLine());
+    reader.closeAll();
+  }
+  return lines;
+}
+
+// Today for the window, from the header. Falls back to a fixed date when the input's date
+// is refused, which must happen only with failure 5 or the number readings' 6 and 13.
+MonthWindow windowFrom(FuzzInput& input) {
+  const Text fixed = "03-14-1995";
+  const std::uint8_t mode = input.byte() % 4;
+  Text today = fixed;
+  if (mode == 2) {
+    const int low = input.byte();
+    const int high = input.byte();
+    const int month = 1 + input.byte() % 12;
+    const int day = 1 + input.byte() % 31;
+    today = dateText(CalendarDate{(low | high << 8) % 10000, month, day});
+  } else if (mode == 3) {
+    today = Text(input.bytes(10));
+  }
+  try {
+    return MonthWindow(today);
+  } catch (const RunFailure& failure) {
+    checkFailure(failure, {5, 6, 13}, "today's date");
+    check(mode == 3, "a well-formed date text makes a window");
+    return MonthWindow(fixed);
+  }
+}
+
+void runOne(FuzzInput& input) {
+  const std::size_t secondBlockSize = 1 + input.byte() % 64;
+  const std::uint8_t readByte = input.byte();
+  const std::size_t readLimit = readByte >= 0x80 ? 1 + (readByte & 15) : SIZE_MAX;
+  const std::uint8_t repeatByte = input.byte();
+  const MonthWindow window = windowFrom(input);
+  const std::string_view once = input.rest();
+  std::string content;
+  const std::size_t repeats = repeatByte >= 0xF8 ? std::size_t{1} << (repeatByte - 0xF8) : 1;
+  for (std::size_t copy = 0; copy < repeats && content.size() < kMostRepeatedContent; ++copy) {
+    content.append(once);
+  }
+
+  const PassRecord usual = runPass(content, FlightLogReader::kDefaultBlockSize, SIZE_MAX, window);
+  const struct {
+    std::size_t blockSize;
+    std::size_t readLimit;
+  } others[] = {
+      {1, SIZE_MAX}, {secondBlockSize, SIZE_MAX}, {FlightLogReader::kDefaultBlockSize, readLimit}};
+  for (const auto& other : others) {
+    const PassRecord record = runPass(content, other.blockSize, other.readLimit, window);
+    check(record.lines == usual.lines, "the same lines whatever the block and read sizes");
+    check(sameFailure(record.failure, usual.failure), "the same failure whatever the sizes");
+    check(sameStatus(record.status, usual.status), "the same totals whatever the sizes");
+  }
+
+  // A pass that failed in the tally read only part of the log; the second opening reads it all.
+  if (!usual.failure) {
+    check(linesOfSecondOpening(content, secondBlockSize) == usual.lines,
+          "reading again after closing gives the same lines");
+  }
+}
+
+}  // namespace
+}  // namespace pellastrovin::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  pellastrovin::fuzz::FuzzInput input(data, size);
+  pellastrovin::fuzz::runOne(input);
+  return 0;
+}

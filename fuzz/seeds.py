@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of every fuzz target into its corpus directory (files named seed-*).
+
+Run it again after changing an input format; the other files in the corpora (regression-*,
+found-*) are inputs kept from fuzzing and are left alone.
+"""
+import pathlib
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+def write(target, name, data):
+    corpus = HERE / target / "corpus"
+    corpus.mkdir(parents=True, exist_ok=True)
+    (corpus / f"seed-{name}").write_bytes(data)
+
+
+# log_pass: [second block size][read size][repeat][today mode, today bytes...] then the log.
+def log(name, lines, end=b"\r\n", block=7, reads=0, repeat=0, today=b"\x00"):
+    content = lines if isinstance(lines, bytes) else end.join(lines) + end
+    write("log_pass", name, bytes([block, reads, repeat]) + today + content)
+
+
+CURRENT = [b"03-01-95   1.9  2  GRT     FRASCA", b"02-20-95   2.1  2  SIM     C172",
+           b"01-15-95   2.0  2  ACT     PA28"]
+log("current-crlf", CURRENT)
+log("current-cr", CURRENT, end=b"\r")
+log("current-lf", CURRENT, end=b"\n", reads=0x82)
+log("cr-lf-lf-and-lf-cr", b"03-01-95   1.5  2  SIM\r\n\n03-02-95   1.5  2  SIM\n\r03-03-95 .\r")
+log("end-mark", b"03-01-95   1.5  2  SIM\r\n03-02-95   1.5\x1a  2  SIM\r\n03-03-95 .\r\n")
+log("end-mark-after-last", CURRENT, end=b"\r\n\x1a")
+log("byte-zero", b"0\x003-01-95   1.5  2  S\x00IM\r\n")
+log("line-300", [b"03-01-95   1.5  2  GRT     " + b"X" * 273])
+log("line-past-longest", b"03-01-95 1.5 2 " + b"Y" * 285, repeat=0xFF)  # 128 x 300 bytes
+log("hours-without-point", [b"03-01-95   15   2  SIM", b"10-01-94   15   2  SIM"])
+log("date-with-points", [b"03.14.95   1.5  2  SIM"])
+log("point-in-columns-10-11", [b"03-01-95 .5   2  GRT", b"03-01-95  .5   2  GRT"])
+log("hours-overflow", [b"03-01-95   1E39.  2  SIM", b"03-01-95   3E38.  2  SIM"] * 2)
+log("based-and-marks", [b"&3-01-95   &H1F.  2  GRT", b"& -01-95", b"%3-01-95   1.5", b"3%-1-95"])
+log("negative-and-wide", [b"03-01-95  -1.5 -2  SIM", b"03-01-95  12.5 12  GRT",
+                          b"03-01-95   12.5 12 ACT"])
+log("years-and-months", [b"10-01-94   1.0  1  SIM", b"09-30-94   1.0  1  SIM",
+                         b"12-01-99   1.0  1  SIM", b"99-01-00   1.0  1  SIM", b" 4-01-95 1.0"])
+log("today-from-input", CURRENT, today=b"\x02" + struct.pack("<H", 2000) + bytes([0, 4]))
+log("today-raw-bad", CURRENT, today=b"\x0313-01-1995")
+log("today-raw-good", CURRENT, today=b"\x0301-15-2003")
+log("empty", b"")
+
+
+# text_to_number: the text itself.
+NUMBERS = {
+    "empty": "", "letters": "AB", "spaced": " 1 . 5", "minus": "-3", "minus-after": "3-",
+    "two-points": "1.5.2", "bare-exponent": "2E", "d-exponent": "1D2", "hex": "&H1F",
+    "hex-ffff": "&HFFFF", "hex-ffff-long": "&HFFFF&", "hex-32-bits": "&HFFFFFFFF",
+    "hex-33-bits": "&H100000000", "octal": "&O17", "octal-bare": "&17", "mark-whole": "12%",
+    "mark-point": "1.5%", "mark-wide": "40000%", "mark-long": "2147483648&",
+    "mark-lowest": "-32768%", "overflow": "1E400", "largest": "1.7976931348623157E308",
+    "below-largest": "1.797693134862315E308", "smallest": "4.9E-324", "underflow": "1E-400",
+    "many-digits": "123456789012345678901234.5678", "tiny-many": "0." + "0" * 20 + "12345678901234567890",
+    "blanks-first": " \t\n7", "mark-empty": "%", "long": "1" * 300 + "E-290",
+    "long-blanks": " " * 10 + "9" * 260 + "%",
+}
+for name, text in NUMBERS.items():
+    write("text_to_number", name, text.encode("latin-1"))
+
+
+# screen_writer: operation bytes; see the target's source for the encoding.
+END = 8
+
+
+def item(text, ending=0):
+    data = text if isinstance(text, bytes) else text.encode("latin-1")
+    return bytes([0 | ending, len(data)]) + data
+
+
+def repeated(count, code, ending=0):
+    return bytes([1 | ending | (0x10 if count > 127 else 0)]) + struct.pack("<H", count) + bytes([code])
+
+
+def picture(index, choice, extra=b""):
+    return bytes([2, index, choice]) + extra
+
+
+LINE_END, CLEAR, BELL = b"\x03", b"\x04", b"\x1f"
+
+
+def colour(value):
+    return bytes([5, value + 4])
+
+
+def blanks(count):
+    return bytes([6]) + struct.pack("<h", count)
+
+
+write("screen_writer", "totals-row",
+      CLEAR + item("=" * 66) + item(" " * 15) + item("x" * 51, END) + item("y" * 80) + LINE_END)
+write("screen_writer", "end-at-80", item("a" * 79) + item("b") + item("c") + item("d" * 100))
+write("screen_writer", "at-column-60", item("e" * 59) + item("f" * 30, END) + item(""))
+write("screen_writer", "scroll", CLEAR + b"".join(item(f"row {n}", END) for n in range(26)))
+write("screen_writer", "tabs-and-controls",
+      item("\t") + item("x" * 79 + "\t") + item("\x1c\x1d\x1e\x1f\x0b\x07\x0a\x0d\x0c") + BELL)
+write("screen_writer", "colours",
+      colour(12) + item("red") + repeated(20, 0xC4) + colour(7) + colour(-1) + colour(32) +
+      bytes([0x15]) + struct.pack("<h", -32768) + colour(31) + item("blink"))
+write("screen_writer", "blanks", blanks(0) + blanks(-1) + blanks(32767) + blanks(15))
+write("screen_writer", "pictures",
+      b"".join(picture(i, 0) + picture(i, 1) for i in range(24)) + picture(3, 2 | 4 << 2, bytes([1 | 3 << 1])) +
+      picture(7, 3 | 3 << 2, b"#.#") + picture(8, 3 | 2 << 2, b"x#"))
+write("screen_writer", "odd-values",
+      b"".join(b"\x12" + struct.pack("<I", bits) + b"\x00"
+               for bits in (0x7F800000, 0xFF800000, 0x7FC00000, 0x00000001, 0x7F7FFFFF)))
+write("screen_writer", "long-items", repeated(4095, 0x41) + repeated(100, 0x42, END))
+write("screen_writer", "waiting", b"\x07\x0f\x17\x1f" + item("z", END))
+
+
+# key_decoder: operation bytes; feed n bytes is ((n - 1) << 2), a timeout is 2, taking k keys
+# is (k << 2) | 3.
+def feed(data):
+    out = b""
+    for start in range(0, len(data), 16):
+        piece = data[start:start + 16]
+        out += bytes([(len(piece) - 1) << 2]) + piece
+    return out
+
+
+def pieces(data, size):
+    return b"".join(feed(data[i:i + size]) for i in range(0, len(data), size))
+
+
+TIMEOUT = b"\x02"
+TAKE = bytes([63 << 2 | 3])
+write("key_decoder", "csi-arrows", pieces(b"\x1b[A\x1b[1;5B\x1b[5~\x1b[2^r", 1) + TAKE)
+write("key_decoder", "ss3-keys", feed(b"\x1bOP\x1bOA\x1bO5Q\x1bOp\x1bOM") + TAKE)
+write("key_decoder", "linux-function", pieces(b"\x1b[[A\x1b[[Z\x1b[[\x03", 2))
+write("key_decoder", "utf8", feed("é€ñ╔".encode() + b"\xc3(\xe2\x82q\xf0\x9f\x98\x80"))
+write("key_decoder", "esc-alone", feed(b"\x1b") + TIMEOUT + feed(b"\x1bq\x1b\x1b[A") + TIMEOUT)
+write("key_decoder", "cut-short", feed(b"\x1b[") + TIMEOUT + feed(b"\x1b[1;") + TIMEOUT +
+      feed(b"\x1bO") + TIMEOUT + feed(b"\x1b\xc3") + TIMEOUT)
+write("key_decoder", "over-long", feed(b"\x1b[" + b"1;" * 20 + b"A" + b"x"))
+write("key_decoder", "letters", feed(b"rRqQcCx\r\n\x03\x7f\x00q"))

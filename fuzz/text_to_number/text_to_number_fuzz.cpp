@@ -1,0 +1,155 @@
+// Fuzz target: any text read as a number, the 64-bit value checked against its exact reading.
+//
+// Input: the text itself.
+// Checks: only failures 6 and 13, at the caller's location, and 13 only where the text holds a
+// type mark; a value that is a number, finite and below the largest 64-bit float; the value
+// agrees with the exact decimal reading (zero-ness, sign, within one unit in the last place
+// of the correctly rounded value, exactly for based numbers); textToNumber gives the same value;
+// characters past the examined stretch change nothing.
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "log/number_reading.h"
+
+namespace pellastrovin::fuzz {
+namespace {
+
+// A location no reading uses of its own, so that a failure shows it kept the caller's.
+constexpr FailureLocation kCaller{0xF000, 0x0010};
+
+// The reading of `text`, or the failure it raised.
+struct Outcome {
+  std::optional<NumberReading> reading;
+  std::optional<RunFailure> failure;
+};
+
+Outcome readOutcome(TextView text) {
+  try {
+    return {readNumber(text, kCaller), std::nullopt};
+  } catch (const RunFailure& failure) {
+    return {std::nullopt, failure};
+  }
+}
+
+bool sameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool sameOutcome(const Outcome& a, const Outcome& b) {
+  if (a.failure || b.failure) {
+    return a.failure && b.failure && a.failure->number() == b.failure->number();
+  }
+  return sameBits(a.reading->value, b.reading->value) && a.reading->exact == b.reading->exact;
+}
+
+// How many doubles lie between two finite doubles of the same sign, counting one end.
+std::uint64_t stepsBetween(double a, double b) {
+  const auto x = std::bit_cast<std::int64_t>(std::fabs(a));
+  const auto y = std::bit_cast<std::int64_t>(std::fabs(b));
+  return static_cast<std::uint64_t>(x > y ? x - y : y - x);
+}
+
+// The exact decimal value rounded correctly to a double by the C library (infinite when too
+// large for one).
+double correctlyRounded(const ExactDecimal& exact) {
+  const std::string written = std::to_string(exact.digits) + "e" + std::to_string(exact.exponent);
+  return std::strtod(written.c_str(), nullptr);
+}
+
+// The magnitude of `exact` when it is a whole number below 2^53, which a double holds exactly.
+std::optional<std::uint64_t> smallWhole(const ExactDecimal& exact) {
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  if (exact.exponent < 0 || exact.digits >= kExactLimit) return std::nullopt;
+  if (exact.digits == 0) return 0;
+  std::uint64_t whole = exact.digits;
+  for (std::int32_t power = 0; power < exact.exponent; ++power) {
+    if (whole >= kExactLimit / 10) return std::nullopt;
+    whole *= 10;
+  }
+  return whole;
+}
+
+// The number of leading blanks (blanks, tabs and line feeds) of `text`.
+std::size_t leadingBlanks(TextView text) {
+  return std::min(text.find_first_not_of(" \t\n"), text.size());
+}
+
+bool isBased(TextView text) {
+  const std::size_t blanks = leadingBlanks(text);
+  return blanks < text.size() && text[blanks] == '&';
+}
+
+// Where the number's own characters start: after the leading blanks, and for a based number
+// after its ampersand and the letter H or O that may follow it.
+std::size_t numberStart(TextView text) {
+  std::size_t start = leadingBlanks(text);
+  if (!isBased(text)) return start;
+  ++start;
+  if (start < text.size() && TextView("HhOo").find(text[start]) != TextView::npos) ++start;
+  return start;
+}
+
+void checkReading(TextView text, const NumberReading& reading) {
+  const double value = reading.value;
+  const ExactDecimal& exact = reading.exact;
+  check(!std::isnan(value), "a reading is never NaN");
+  check(std::isfinite(value) && std::fabs(value) < DBL_MAX,
+        "a reading is below the largest 64-bit float");
+  check(exact.digits < 1'000'000'000'000'000'000u, "at most 18 significant digits are kept");
+  check(exact.digits != 0 || !exact.negative, "an exact zero has no sign");
+  if (exact.digits == 0) check(value == 0.0, "an exact zero reads as zero");
+  if (value != 0.0) {
+    check(exact.digits != 0, "a nonzero value has nonzero digits");
+    check(std::signbit(value) == exact.negative, "the value has the sign of the exact reading");
+  }
+  const double rounded = correctlyRounded(exact);
+  check(std::isfinite(rounded), "a value that reads is no larger than the largest double");
+  check(stepsBetween(value, rounded) <= 1,
+        "the value is within one unit in the last place of the exact reading");
+  if (const std::optional<std::uint64_t> whole = smallWhole(exact)) {
+    check(std::fabs(value) == static_cast<double>(*whole),
+          "a whole number that a double holds exactly reads exactly");
+  }
+  if (isBased(text)) {
+    check(exact.exponent == 0 && exact.digits <= 0xFFFFFFFFu, "a based number is whole, 32 bits");
+    check(std::fabs(value) == static_cast<double>(exact.digits),
+          "a based number reads as exactly its digits");
+  }
+}
+
+void runOne(TextView text) {
+  const Outcome outcome = readOutcome(text);
+  if (outcome.failure) {
+    const RunFailure& failure = *outcome.failure;
+    checkFailure(failure, {failure_number::kOverflow, failure_number::kTypeMismatch}, "reading");
+    check(failure.location() == kCaller, "a failure carries the caller's location");
+    check(failure.number() != failure_number::kTypeMismatch ||
+              text.find_first_of("%&") != TextView::npos,
+          "a type mismatch needs a type mark");
+  } else {
+    checkReading(text, *outcome.reading);
+    check(sameBits(textToNumber(text), outcome.reading->value),
+          "textToNumber gives the reading's value");
+  }
+
+  // Only so many characters are examined after the leading blanks and an "&", "&H" or "&O".
+  const std::size_t examined = numberStart(text) + kMaxNumberCharacters;
+  if (text.size() > examined) {
+    check(sameOutcome(outcome, readOutcome(text.substr(0, examined))),
+          "characters past the examined ones change nothing");
+  }
+}
+
+}  // namespace
+}  // namespace pellastrovin::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  pellastrovin::fuzz::runOne(pellastrovin::TextView(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
