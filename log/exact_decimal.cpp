@@ -57,11 +57,11 @@ void ExactSum::flushFixed() {
 void ExactSum::add(const ExactDecimal& term) {
   if (term.digits == 0) return;
   const std::int64_t shift = std::int64_t{term.exponent} + kFixedDecimals;
+  std::int64_t units = 0;
+  // Multiplying with an overflow test, not dividing to find the largest digits that fit: a
+  // division would cost more than all the rest of an ordinary add.
   if (shift >= 0 && shift <= 18 &&
-      term.digits <= std::uint64_t{std::numeric_limits<std::int64_t>::max()} /
-                         kPowersOfTen[static_cast<std::size_t>(shift)]) {
-    auto units =
-        static_cast<std::int64_t>(term.digits * kPowersOfTen[static_cast<std::size_t>(shift)]);
+      !__builtin_mul_overflow(term.digits, kPowersOfTen[static_cast<std::size_t>(shift)], &units)) {
     if (term.negative) units = -units;
     std::int64_t sum = 0;
     if (!__builtin_add_overflow(fixed_, units, &sum)) {

@@ -32,6 +32,14 @@ float slideIntoCentury(float difference) {
   return shifted - kHalfCentury;
 }
 
+constexpr bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+constexpr int twoDigitValue(char tens, char units) {
+  return (tens - '0') * 10 + (units - '0');
+}
+
 bool isWholeWithin(double value, double lowest, double highest) {
   return value >= lowest && value <= highest && value == std::floor(value);
 }
@@ -53,24 +61,51 @@ MonthWindow::MonthWindow(TextView dateText)
   lastCounted_ = {month, year};
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
+  for (int lineYear = 0; lineYear < kTwoDigitValues; ++lineYear) {
+    const float yearsBack = yearsBackOf(static_cast<float>(lineYear));
+    // Month 0 is no entry, so its bit stays clear.
+    for (int lineMonth = 1; lineMonth < kTwoDigitValues; ++lineMonth) {
+      twoDigitAnswers_[static_cast<std::size_t>(lineYear * kTwoDigitValues + lineMonth)] =
+          monthIsInWindow(static_cast<float>(lineMonth), yearsBack);
+    }
+  }
 }
 
 MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
+float MonthWindow::yearsBackOf(float year) const {
+  return slideIntoCentury(checkedArithmetic(currentYear_ - year));
+}
+
+bool MonthWindow::monthIsInWindow(float month, float yearsBack) const {
+  // The line's month on the current year's scale: last year's months fall below 1.
+  const float monthOnOurScale =
+      checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
+  return checkedArithmetic(currentMonth_ - monthOnOurScale) < static_cast<float>(kMonths);
+}
+
 bool MonthWindow::admits(TextView line) const {
+  // The first pass asks this of every line, and nearly every line is dated with two digits
+  // each for month and year, which read as the whole numbers they say.
+  if (line.size() >= 8 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[6]) &&
+      isDigit(line[7])) {
+    const int month = twoDigitValue(line[0], line[1]);
+    const int year = twoDigitValue(line[6], line[7]);
+    return twoDigitAnswers_[static_cast<std::size_t>(year * kTwoDigitValues + month)];
+  }
+  return admitsByRules(line);
+}
+
+bool MonthWindow::admitsByRules(TextView line) const {
   const float month =
       storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
                    failure_site::kWindowLineMonth);
   if (month == 0.0f) return false;  // not an entry at all
   const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
                                   failure_site::kWindowLineYear);
-  const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear_ - year));
-  // The line's month on the current year's scale: last year's months fall below 1.
-  const float monthOnOurScale =
-      checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
-  return checkedArithmetic(currentMonth_ - monthOnOurScale) < static_cast<float>(kMonths);
+  return monthIsInWindow(month, yearsBackOf(year));
 }
 
 }  // namespace pellastrovin

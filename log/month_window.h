@@ -1,6 +1,8 @@
 // The six-month window: today's month and year, and whether a log line is an in-window entry.
 #pragma once
 
+#include <bitset>
+
 #include "log/text.h"
 #include "log/today.h"
 
@@ -33,6 +35,11 @@ class MonthWindow {
   // arithmetic overflow.
   bool admits(TextView line) const;
 
+  // The same test by the full reading rules and the window arithmetic, without the table that
+  // `admits` keeps for dates whose month and year are two digits each; tests hold one to the
+  // other.
+  bool admitsByRules(TextView line) const;
+
   // Today's month, as read into a 32-bit float.
   float currentMonth() const noexcept { return currentMonth_; }
   // Today's two-digit year, as read into a 32-bit float.
@@ -44,10 +51,21 @@ class MonthWindow {
   CalendarMonth lastCountedMonth() const noexcept { return lastCounted_; }
 
  private:
+  // Month and year each written as two digits: every pair, 00 to 99.
+  static constexpr int kTwoDigitValues = 100;
+
+  // The line's year as years back from today, brought within 50 years either way.
+  float yearsBackOf(float year) const;
+  // Whether an entry `month` of the year `yearsBack` years back is in the window.
+  bool monthIsInWindow(float month, float yearsBack) const;
+
   float currentMonth_ = 0;
   float currentYear_ = 0;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
+  // The answer for each line whose columns 1-2 and 7-8 are two digits, worked out once by the
+  // arithmetic above: bit year * 100 + month.
+  std::bitset<kTwoDigitValues * kTwoDigitValues> twoDigitAnswers_;
 };
 
 }  // namespace pellastrovin

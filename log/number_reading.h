@@ -26,6 +26,14 @@ inline constexpr std::int32_t kExponentLimit = 999'999'999;
 // mismatch" on a type mark that is not accepted; `where` names the caller's step.
 NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber);
 
+// The two ways `readNumber` reads, named so that tests can hold the first to the second:
+// A plain field of at most `kPlainFieldLength` characters, blanks and digits with at most one
+// point, read in one loop into `reading`; false, with `reading` untouched, for any other text.
+inline constexpr std::size_t kPlainFieldLength = 18;
+bool readPlainField(TextView text, NumberReading& reading);
+// Any text, by the full decimal and based rules.
+NumberReading readNumberByRules(TextView text, FailureLocation where = failure_site::kReadNumber);
+
 // The 64-bit value of `readNumber`.
 double textToNumber(TextView text, FailureLocation where = failure_site::kReadNumber);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/log/expect_failure.h"
 
@@ -79,6 +80,23 @@ TEST(MonthWindow, TakesMonthsAsNumbersWithoutRangeCheck) {
            Case{"03.01.26", true},   // the window never looks for the hours' point
        }) {
     EXPECT_EQ(june.admits(c.line), c.admitted) << '"' << c.line << '"';
+  }
+}
+
+TEST(MonthWindow, DatesOfTwoDigitsEachAnswerAsTheRulesDo) {
+  std::vector<Text> todays;
+  for (int month = 1; month <= 12; ++month) todays.push_back(dateText({2026, month, 15}));
+  for (const TextView today : {"01-01-2000", "12-31-2049", "06-30-2050", "11-15-2099"}) {
+    todays.emplace_back(today);
+  }
+  for (const Text& today : todays) {
+    const MonthWindow window(today);
+    for (int month = 0; month < 100; ++month) {
+      for (int year = 0; year < 100; ++year) {
+        const Text line = datedLine(month, year);
+        ASSERT_EQ(window.admits(line), window.admitsByRules(line)) << today << ": " << line;
+      }
+    }
   }
 }
 
