@@ -2,52 +2,114 @@
 #include "log/currency_tally.h"
 
 #include "log/float_store.h"
-#include "log/log_entry.h"
 
 namespace pellastrovin {
 
 namespace {
 
-bool isGroundTrainer(TextView typeCode) {
-  return typeCode == "GRT";
+// The hours field of a line in the usual layout is columns 11-14, its point in column 13.
+constexpr std::size_t kUsualHoursStart = 10;
+constexpr std::size_t kUsualPoint = 12;
+// The approaches are columns 16-18, so a line in the usual layout reaches column 18.
+constexpr std::size_t kApproachesStart = 15;
+constexpr std::size_t kApproachesLength = 3;
+
+constexpr bool isDigit(char c) {
+  return c >= '0' && c <= '9';
 }
-bool isInFlight(TextView typeCode) {
-  return typeCode == "SIM" || typeCode == "ACT";
+
+// Takes `c` into `digits` when it is a digit and passes over a blank, as a plain field's
+// reading does; false for any other character.
+constexpr bool takeDigitOrBlank(char c, std::uint64_t& digits) {
+  if (isDigit(c)) {
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    return true;
+  }
+  return c == ' ';
 }
 
 }  // namespace
 
+CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
+  if (typeCode == "GRT") return HoursKind::kGroundTrainer;
+  if (typeCode == "SIM" || typeCode == "ACT") return HoursKind::kInFlight;
+  return HoursKind::kNone;
+}
+
+bool CurrencyTally::readUsualAmounts(TextView line, EntryAmounts& amounts) {
+  // The general rules search the line for its first point, cut the hours field up to the
+  // character after it, and read both fields with the full number reading; on nearly every line
+  // that comes to the point in column 13 and two short plain fields, read here directly.
+  if (line.size() < kApproachesStart + kApproachesLength || line[kUsualPoint] != '.' ||
+      line.substr(0, kUsualPoint).find('.') != TextView::npos) {
+    return false;
+  }
+  // Columns 11-12 and 14: digits and blanks, the decimal in column 14.
+  std::uint64_t hours = 0;
+  if (!takeDigitOrBlank(line[kUsualHoursStart], hours) ||
+      !takeDigitOrBlank(line[kUsualHoursStart + 1], hours)) {
+    return false;
+  }
+  const char decimal = line[kUsualPoint + 1];
+  if (!takeDigitOrBlank(decimal, hours)) return false;
+  const std::int32_t hoursExponent = isDigit(decimal) ? -1 : 0;
+  std::uint64_t approaches = 0;
+  for (std::size_t index = kApproachesStart; index < kApproachesStart + kApproachesLength;
+       ++index) {
+    if (!takeDigitOrBlank(line[index], approaches)) return false;
+  }
+  amounts.hours = plainReading(hours, hoursExponent);
+  amounts.kind = hoursKindOf(LogEntry(line).typeCode());
+  amounts.approaches = plainReading(approaches, 0);
+  return true;
+}
+
+CurrencyTally::EntryAmounts CurrencyTally::readAmountsByRules(const LogEntry& entry) {
+  EntryAmounts amounts;
+  // Every in-window entry is cut for hours, whatever its type.
+  amounts.hours = entry.hoursReading();
+  amounts.kind = hoursKindOf(entry.typeCode());
+  amounts.approaches = entry.approachesReading();
+  return amounts;
+}
+
 void CurrencyTally::add(TextView line) {
   if (!window_.admits(line)) return;
-  const LogEntry entry(line);
-  // Every in-window entry is cut for hours, whatever its type.
-  const NumberReading hours = entry.hoursReading();
-  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
-  const TextView typeCode = entry.typeCode();
+  EntryAmounts amounts;
+  if (!readUsualAmounts(line, amounts)) amounts = readAmountsByRules(LogEntry(line));
+  addAmounts(amounts, line);
+}
+
+void CurrencyTally::addByRules(TextView line) {
+  if (!window_.admitsByRules(line)) return;
+  addAmounts(readAmountsByRules(LogEntry(line)), line);
+}
+
+void CurrencyTally::addAmounts(const EntryAmounts& amounts, TextView line) {
+  const float storedHours = storeAsFloat(amounts.hours.value, failure_site::kTallyHours);
   // The new totals are worked out first and kept only when the whole line has been read.
   float groundTrainerHours = groundTrainerHours_;
   float inFlightHours = inFlightHours_;
-  if (isGroundTrainer(typeCode)) {
+  if (amounts.kind == HoursKind::kGroundTrainer) {
     groundTrainerHours = storeAsFloat(double{groundTrainerHours_} + double{storedHours},
                                       failure_site::kTallyGroundTrainer);
-  } else if (isInFlight(typeCode)) {
+  } else if (amounts.kind == HoursKind::kInFlight) {
     inFlightHours =
         storeAsFloat(double{inFlightHours_} + double{storedHours}, failure_site::kTallyInFlight);
   }
   // The approaches join their float total without being rounded to a float first.
-  const NumberReading approaches = entry.approachesReading();
   const float approachesTotal =
-      storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
+      storeAsFloat(double{approaches_} + amounts.approaches.value, failure_site::kTallyApproaches);
 
   groundTrainerHours_ = groundTrainerHours;
   inFlightHours_ = inFlightHours;
   approaches_ = approachesTotal;
-  if (isGroundTrainer(typeCode) || isInFlight(typeCode)) exactTotalHours_.add(hours.exact);
-  if (isInFlight(typeCode)) exactInFlightHours_.add(hours.exact);
-  exactApproaches_.add(approaches.exact);
+  if (amounts.kind != HoursKind::kNone) exactTotalHours_.add(amounts.hours.exact);
+  if (amounts.kind == HoursKind::kInFlight) exactInFlightHours_.add(amounts.hours.exact);
+  exactApproaches_.add(amounts.approaches.exact);
 
   if (qualifyingDate_.empty() && meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
-    qualifyingDate_ = Text(entry.dateText());
+    qualifyingDate_ = Text(LogEntry(line).dateText());
   }
 }
 

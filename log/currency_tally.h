@@ -2,7 +2,9 @@
 #pragma once
 
 #include "log/exact_decimal.h"
+#include "log/log_entry.h"
 #include "log/month_window.h"
+#include "log/number_reading.h"
 #include "log/text.h"
 
 namespace pellastrovin {
@@ -40,10 +42,32 @@ class CurrencyTally {
   // has been added.
   void add(TextView line);
 
+  // The same as `add` by the general rules alone, without the shortcut for lines in the usual
+  // layout; tests hold one to the other.
+  void addByRules(TextView line);
+
   // The status after the lines added so far. Fails 6 when the total hours overflow.
   CurrencyStatus finish() const;
 
  private:
+  // Where an entry's hours go, by its type code: exactly "GRT", "SIM" or "ACT", or nowhere.
+  enum class HoursKind { kGroundTrainer, kInFlight, kNone };
+  // What one in-window entry adds.
+  struct EntryAmounts {
+    NumberReading hours;
+    HoursKind kind = HoursKind::kNone;
+    NumberReading approaches;
+  };
+
+  static HoursKind hoursKindOf(TextView typeCode);
+  // The amounts of an entry in the usual layout, read straight from their columns; false, with
+  // nothing read, for any other line.
+  static bool readUsualAmounts(TextView line, EntryAmounts& amounts);
+  // The amounts of any entry, its fields cut and read by the general rules.
+  static EntryAmounts readAmountsByRules(const LogEntry& entry);
+  // Adds the amounts of the in-window entry `line`; when it fails, nothing has been added.
+  void addAmounts(const EntryAmounts& amounts, TextView line);
+
   // Whether the exact sums meet each minimum.
   bool meetsTotalHours() const { return exactTotalHours_.atLeast(kMinimumTotalHours); }
   bool meetsInFlightHours() const { return exactInFlightHours_.atLeast(kMinimumInFlightHours); }

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <iterator>
-#include <limits>
 
 namespace pellastrovin {
 
@@ -11,18 +10,6 @@ namespace {
 
 constexpr std::int64_t kLimbBase = 1'000'000'000;
 constexpr std::int64_t kLimbLimit = kLimbBase * kLimbBase;
-constexpr int kFixedDecimals = 9;  // the fixed-point count is in units of 10^-9
-
-constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
-  std::array<std::uint64_t, 19> powers{};
-  std::uint64_t power = 1;
-  for (auto& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
 // Floor division: splits exponents into limbs and the count into its whole part.
 constexpr std::int64_t floorDiv(std::int64_t value, std::int64_t by) {
   const std::int64_t quotient = value / by;
@@ -54,20 +41,11 @@ void ExactSum::flushFixed() {
   addToLimb(1, units / kLimbLimit);
 }
 
-void ExactSum::add(const ExactDecimal& term) {
+void ExactSum::addBeyondFixed(const ExactDecimal& term) {
   if (term.digits == 0) return;
-  const std::int64_t shift = std::int64_t{term.exponent} + kFixedDecimals;
   std::int64_t units = 0;
-  // Multiplying with an overflow test, not dividing to find the largest digits that fit: a
-  // division would cost more than all the rest of an ordinary add.
-  if (shift >= 0 && shift <= 18 &&
-      !__builtin_mul_overflow(term.digits, kPowersOfTen[static_cast<std::size_t>(shift)], &units)) {
-    if (term.negative) units = -units;
-    std::int64_t sum = 0;
-    if (!__builtin_add_overflow(fixed_, units, &sum)) {
-      fixed_ = sum;
-      return;
-    }
+  if (toFixedUnits(term, units)) {
+    // The count would overflow: it moves to the limbs and starts again from this term.
     flushFixed();
     fixed_ = units;
     return;

@@ -1,6 +1,7 @@
 // Exact decimal values as the log writes them, and an exact sum of them for the minimum tests.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 
@@ -24,8 +25,17 @@ inline constexpr int kExactSignificantDigits = 18;
 // topmost nonzero limb: adding and comparing take logarithmic time however many terms.
 class ExactSum {
  public:
-  // Adds one term to the sum, exactly.
-  void add(const ExactDecimal& term);
+  // Adds one term to the sum, exactly. The ordinary case is inline: every in-window line of
+  // the log adds two or three terms.
+  void add(const ExactDecimal& term) {
+    std::int64_t units = 0;
+    std::int64_t sum = 0;
+    if (toFixedUnits(term, units) && !__builtin_add_overflow(fixed_, units, &sum)) {
+      fixed_ = sum;
+    } else {
+      addBeyondFixed(term);
+    }
+  }
 
   // The sign of (sum - whole): -1, 0 or +1, exactly.
   int compareWith(std::int64_t whole) const;
@@ -34,6 +44,34 @@ class ExactSum {
   bool atLeast(std::int64_t whole) const { return compareWith(whole) >= 0; }
 
  private:
+  // The fixed-point count is in units of 10^-kFixedDecimals.
+  static constexpr int kFixedDecimals = 9;
+  static constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
+    std::array<std::uint64_t, 19> powers{};
+    std::uint64_t power = 1;
+    for (auto& entry : powers) {
+      entry = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+
+  // `term` in units of the fixed-point count into `units`; false when it is not a whole
+  // number of them or does not fit in 64 bits. Multiplying with an overflow test, not dividing
+  // to find the largest digits that fit: a division would cost more than all the rest.
+  static bool toFixedUnits(const ExactDecimal& term, std::int64_t& units) {
+    const std::int64_t shift = std::int64_t{term.exponent} + kFixedDecimals;
+    if (shift < 0 || shift > 18 ||
+        __builtin_mul_overflow(term.digits, kPowersOfTen[static_cast<std::size_t>(shift)],
+                               &units)) {
+      return false;
+    }
+    if (term.negative) units = -units;
+    return true;
+  }
+  // Adds a term that the fixed-point count cannot take as it stands: it moves the count into
+  // the limbs when the sum would overflow it, and splits an extreme term into limbs.
+  void addBeyondFixed(const ExactDecimal& term);
   // Adds `value` * 10^(9 * key) to the limbs, carrying upwards so that each stays within
   // (-10^9, 10^9); |value| must be below 2^62.
   void addToLimb(std::int32_t key, std::int64_t value);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -82,21 +83,29 @@ constexpr bool isLineSpecial(char byte) {
   return kLineSpecial[static_cast<unsigned char>(byte)];
 }
 
-// The first byte in [from, to) that is 0, LF, CR or 26, or `to`. Eight bytes at a time: all
-// four are below 32, and text rarely holds such bytes, so a word without one is skipped whole.
-const char* findLineSpecial(const char* from, const char* to) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+// The bytes of `word` below 32, each marked by its high bit, exactly: the low seven bits plus
+// 0x60 reach the high bit when they are 32 or more, no sum carries into the next byte, and a
+// byte whose high bit is set is 128 or more.
+constexpr std::uint64_t bytesBelow32(std::uint64_t word) {
+  constexpr std::uint64_t kLowSevens = 0x7F7F7F7F7F7F7F7Fu;
   constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  while (to - from >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from, sizeof word);
-    // Nonzero exactly when some byte of the word is below 32.
-    if (((word - 32 * kOnes) & ~word & kHighs) != 0) {
-      for (int i = 0; i < 8; ++i) {
-        if (isLineSpecial(from[i])) return from + i;
+  return ~(((word & kLowSevens) + 0x6060606060606060u) | word) & kHighs;
+}
+
+// The first byte in [from, to) that is 0, LF, CR or 26, or `to`. Eight bytes at a time: all
+// four are below 32, and text rarely holds other such bytes, so a word is skipped whole or
+// taken straight to its first such byte. The marks count up from the word's first byte only
+// where a word's first byte is its lowest.
+const char* findLineSpecial(const char* from, const char* to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; to - from >= 8; from += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, from, sizeof word);
+      for (std::uint64_t marks = bytesBelow32(word); marks != 0; marks &= marks - 1) {
+        const char* const candidate = from + std::countr_zero(marks) / 8;
+        if (isLineSpecial(*candidate)) return candidate;
       }
     }
-    from += 8;
   }
   while (from < to && !isLineSpecial(*from)) ++from;
   return from;
@@ -173,7 +182,7 @@ bool FlightLogReader::fillBuffer() {
   return !atEnd_;
 }
 
-bool FlightLogReader::atEnd() {
+bool FlightLogReader::atEndAfterThisBlock() {
   if (atEnd_ || !isOpen()) return true;
   if (next_ == filled_ && !fillBuffer()) return true;
   if (buffer_[next_] == kEndOfLogMark) atEnd_ = true;  // the position stays on the mark

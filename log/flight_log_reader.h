@@ -21,7 +21,7 @@ inline constexpr char kEndOfLogMark = 26;
 class FlightLogReader {
  public:
   // The size of one block read from the file.
-  static constexpr std::size_t kDefaultBlockSize = 512;
+  static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
 
   // A closed reader that will read through `fileSystem`, which must outlive it, in blocks of
   // `blockSize` bytes (at least 1).
@@ -37,7 +37,11 @@ class FlightLogReader {
   void open();
 
   // Whether the end of the file or a byte 26 comes next (true when closed); may read a block.
-  bool atEnd();
+  bool atEnd() {
+    // Inline, as the program asks before every line: the next byte is nearly always at hand.
+    if (!atEnd_ && next_ < filled_ && buffer_[next_] != kEndOfLogMark) return false;
+    return atEndAfterThisBlock();
+  }
 
   // Reads the next line, without its line end, into `into` (reusing its storage). Fails 62 at
   // the end of the log or when closed, 14 for a line longer than 32,767 bytes, and on a read
@@ -58,6 +62,8 @@ class FlightLogReader {
   FileSystem::OpenResult openRetrying(const char* name);
   // Opens the case-insensitive match of the log's name, or fails 53 when there is none.
   int openOtherCase();
+  // `atEnd` when the buffer is used up, at a byte 26, at the end or closed.
+  bool atEndAfterThisBlock();
   // Reads the next block when the buffer is used up; false at the end of the log.
   bool fillBuffer();
   // Appends `count` bytes to the line, failing 14 past the longest text.

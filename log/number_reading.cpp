@@ -54,22 +54,24 @@ long double scaleByPowerOfTen(std::uint64_t digits, std::int32_t exponent) {
                                               : std::pow(10.0L, divisor));
 }
 
+// Every number of tenths below 1000 as `scaleByPowerOfTen` and the rounding to 64 bits give
+// it: the hours of a log line have one decimal, and these few values cover them all.
+constexpr std::uint64_t kTenthsKept = 1000;
+const std::array<double, kTenthsKept> kTenths = [] {
+  std::array<double, kTenthsKept> values{};
+  for (std::uint64_t tenths = 0; tenths < kTenthsKept; ++tenths) {
+    values[tenths] = static_cast<double>(scaleByPowerOfTen(tenths, -1));
+  }
+  return values;
+}();
+
 // The value of a plain field's digits and their power of ten, exactly as `scaleByPowerOfTen`
 // and the rounding to 64 bits give it, without the 80-bit arithmetic in the common cases.
 double plainValue(std::uint64_t digits, std::int32_t exponent) {
   // A whole number: 80-bit precision holds every 64-bit integer, so the one rounding to 64
   // bits is the conversion's own.
   if (exponent == 0) return static_cast<double>(digits);
-  // Hours with one decimal, which every line has: a few hundred values, scaled once.
-  constexpr std::uint64_t kTenthsKept = 1000;
-  static const std::array<double, kTenthsKept> tenths = [] {
-    std::array<double, kTenthsKept> values{};
-    for (std::uint64_t tenth = 0; tenth < kTenthsKept; ++tenth) {
-      values[tenth] = static_cast<double>(scaleByPowerOfTen(tenth, -1));
-    }
-    return values;
-  }();
-  if (exponent == -1 && digits < kTenthsKept) return tenths[digits];
+  if (exponent == -1 && digits < kTenthsKept) return kTenths[digits];
   return static_cast<double>(scaleByPowerOfTen(digits, exponent));
 }
 
@@ -254,31 +256,31 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
 }  // namespace
 
 bool readPlainField(TextView text, NumberReading& reading) {
-  // A field this short holds at most 18 digits, all of them significant by the rules, and no
-  // place for a sign, an exponent or a type mark to change what they say.
+  // A field this short holds at most 18 digits, and the rules take that many as significant.
   if (text.size() > kPlainFieldLength) return false;
   std::uint64_t digits = 0;
-  std::int32_t decimals = 0;
-  bool sawPoint = false;
+  std::int32_t exponent = 0;
+  std::int32_t placeStep = 0;  // what each digit adds to the exponent: -1 after the point
   for (const char c : text) {
-    if (isDigit(c)) {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      decimals += sawPoint ? 1 : 0;
-    } else if (c == '.' && !sawPoint) {
-      sawPoint = true;
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+    if (digit <= 9) {
+      digits = digits * 10 + digit;
+      exponent += placeStep;
+    } else if (c == '.' && placeStep == 0) {
+      placeStep = -1;
     } else if (c != ' ') {
       return false;
     }
   }
-  if (digits == 0) {
-    reading = NumberReading{};  // zero carries no sign
-    return true;
-  }
-  // Leading zeros add nothing to the digits, and every digit after the point places them one
-  // further down, so the value is scaled exactly as the full rules scale it.
-  const std::int32_t exponent = -decimals;
-  reading = NumberReading{plainValue(digits, exponent), {false, digits, exponent}};
+  reading = plainReading(digits, exponent);
   return true;
+}
+
+NumberReading plainReading(std::uint64_t digits, std::int32_t exponent) {
+  // Leading zeros add nothing to the digits and every digit after the point places them one
+  // further down, so they are scaled exactly as the full rules scale them; zero has no sign.
+  if (digits == 0) return {};
+  return {plainValue(digits, exponent), {false, digits, exponent}};
 }
 
 NumberReading readNumberByRules(TextView text, FailureLocation where) {
@@ -286,13 +288,6 @@ NumberReading readNumberByRules(TextView text, FailureLocation where) {
   while (start < text.size() && isLeadingBlank(text[start])) ++start;
   if (start < text.size() && text[start] == '&') return readBased(text.substr(start + 1), where);
   return DecimalReader(text.substr(start, kMaxNumberCharacters)).read(where);
-}
-
-NumberReading readNumber(TextView text, FailureLocation where) {
-  // Nearly every field of a log line is plain: read it without the machinery of the rules.
-  NumberReading reading;
-  if (!readPlainField(text, reading)) reading = readNumberByRules(text, where);
-  return reading;
 }
 
 double textToNumber(TextView text, FailureLocation where) {

@@ -21,18 +21,26 @@ inline constexpr std::size_t kMaxNumberCharacters = 255;
 // this large, so the value of such a number is an overflow or zero.
 inline constexpr std::int32_t kExponentLimit = 999'999'999;
 
-// Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
-// largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
-// mismatch" on a type mark that is not accepted; `where` names the caller's step.
-NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber);
-
 // The two ways `readNumber` reads, named so that tests can hold the first to the second:
 // A plain field of at most `kPlainFieldLength` characters, blanks and digits with at most one
 // point, read in one loop into `reading`; false, with `reading` untouched, for any other text.
 inline constexpr std::size_t kPlainFieldLength = 18;
 bool readPlainField(TextView text, NumberReading& reading);
+// The reading of a plain field whose digits, blanks left out, make `digits` and whose digits
+// after its point number -`exponent`, as `readPlainField` gives it.
+NumberReading plainReading(std::uint64_t digits, std::int32_t exponent);
 // Any text, by the full decimal and based rules.
 NumberReading readNumberByRules(TextView text, FailureLocation where = failure_site::kReadNumber);
+
+// Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
+// largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
+// mismatch" on a type mark that is not accepted; `where` names the caller's step.
+inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
+  // Nearly every field of a log line is plain: read it without the machinery of the rules.
+  NumberReading reading;
+  if (!readPlainField(text, reading)) reading = readNumberByRules(text, where);
+  return reading;
+}
 
 // The 64-bit value of `readNumber`.
 double textToNumber(TextView text, FailureLocation where = failure_site::kReadNumber);

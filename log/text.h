@@ -18,22 +18,48 @@ inline constexpr std::size_t kMaxTextLength = 32767;
 // Counts and positions given to the cutting rules are signed 16-bit numbers.
 using TextCount = std::int16_t;
 
+// Fails 5 "Illegal function call" at `where`: a cut with a negative count or a start below 1,
+// or a join that would be too long.
+[[noreturn]] void failIllegalFunctionCall(FailureLocation where);
+
+// The cutting rules are inline, since the first pass cuts several fields out of every line.
+
 // The first `count` bytes of `text` (all of it when shorter); fails 5 on a negative count.
 // The result views `text`'s bytes, so it lives no longer than what `text` views.
-TextView leftPart(TextView text, TextCount count, FailureLocation where = failure_site::kLeftPart);
+inline TextView leftPart(TextView text, TextCount count,
+                         FailureLocation where = failure_site::kLeftPart) {
+  if (count < 0) failIllegalFunctionCall(where);
+  return text.substr(0, static_cast<std::size_t>(count));
+}
 
 // Up to `count` bytes of `text` from the 1-based `start` on; empty when `start` lies beyond the
 // end. Fails 5 on a negative count or a start below 1. The result views `text`'s bytes.
-TextView middlePart(TextView text, TextCount start, TextCount count,
-                    FailureLocation where = failure_site::kMiddlePart);
+inline TextView middlePart(TextView text, TextCount start, TextCount count,
+                           FailureLocation where = failure_site::kMiddlePart) {
+  if (count < 0 || start < 1) failIllegalFunctionCall(where);
+  const auto offset = static_cast<std::size_t>(start - 1);
+  if (offset >= text.size()) return {};
+  return text.substr(offset, static_cast<std::size_t>(count));
+}
 
 // Columns `first` to `last` (1-based, inclusive) of a line: the part of them that exists, or
 // the empty text; never fails. The result views `line`'s bytes.
-TextView columns(TextView line, TextCount first, TextCount last) noexcept;
+inline TextView columns(TextView line, TextCount first, TextCount last) noexcept {
+  if (first < 1 || last < first) return {};
+  const auto offset = static_cast<std::size_t>(first - 1);
+  if (offset >= line.size()) return {};
+  return line.substr(offset, static_cast<std::size_t>(last - first + 1));
+}
 
 // The 1-based position of the first `pattern` in `text`: 0 when absent or when `text` is empty,
 // 1 for an empty pattern in a non-empty text. Only the first 32,767 bytes of `text` are searched.
-TextCount positionOf(TextView text, TextView pattern) noexcept;
+inline TextCount positionOf(TextView text, TextView pattern) noexcept {
+  const TextView searched = text.substr(0, kMaxTextLength);
+  if (searched.empty()) return 0;
+  const std::size_t found = searched.find(pattern);
+  if (found == TextView::npos) return 0;
+  return static_cast<TextCount>(found + 1);
+}
 
 // `first` followed by `second`; fails 5 when together they exceed 32,767 bytes.
 Text joinTexts(TextView first, TextView second, FailureLocation where = failure_site::kJoinTexts);

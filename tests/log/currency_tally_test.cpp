@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/log/expect_failure.h"
@@ -193,6 +197,51 @@ TEST_F(CurrencyTallyTest, AFailingLineStopsWithItsFailureAndAddsNothing) {
     EXPECT_EQ(after.inFlightHours, before.inFlightHours);
     EXPECT_EQ(after.approaches, before.approaches);
     EXPECT_EQ(after.totalHoursMet, before.totalHoursMet);
+  }
+}
+
+// A random line, mostly in the usual layout: hours of digits, blanks and a point in columns
+// 11-14, approaches of digits and blanks in 16-18; now and then a stray character anywhere in
+// the first 22 columns, or the line cut short.
+Text nearlyUsualLine(std::mt19937& random) {
+  const auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
+  const TextView typeCodes[] = {"GRT", "SIM", "ACT", "sim", "XYZ", "GR"};
+  std::string hours = {pick("  1"), pick("0123456789 "), '.', pick("0123456789 ")};
+  if (random() % 8 == 0) std::swap(hours[2], hours[random() % 4]);
+  const std::string approaches = {pick("  1"), pick("0123456789 "), pick("     0123456789")};
+  const std::string day =
+      "06-" + std::to_string(10 + random() % 18) + (random() % 10 ? "-26" : "-25");
+  Text line = logLine(day, hours, approaches, typeCodes[random() % 6], "C172");
+  if (random() % 3 == 0) line[random() % 22] = pick(" .-09%&E\tx");
+  if (random() % 10 == 0) line.resize(random() % 24);
+  return line;
+}
+
+TEST_F(CurrencyTallyTest, LinesInTheUsualLayoutAddExactlyAsTheRulesAddThem) {
+  std::mt19937 random(1995);
+  for (int round = 0; round < 200; ++round) {
+    CurrencyTally fast(window_);
+    CurrencyTally byRules(window_);
+    for (int index = 0; index < 60; ++index) {
+      const Text line = nearlyUsualLine(random);
+      SCOPED_TRACE('"' + line + '"');
+      const auto failureOf = [&](auto&& add) -> std::optional<std::pair<int, FailureLocation>> {
+        try {
+          add();
+          return std::nullopt;
+        } catch (const RunFailure& failure) {
+          return std::pair{int{failure.number()}, failure.location()};
+        }
+      };
+      ASSERT_EQ(failureOf([&] { fast.add(line); }), failureOf([&] { byRules.addByRules(line); }));
+      const auto statusOf = [](const CurrencyTally& tally) {
+        const CurrencyStatus status = tally.finish();
+        return std::tuple{status.groundTrainerHours, status.inFlightHours, status.approaches,
+                          status.qualifyingDate,     status.totalHoursMet, status.inFlightHoursMet,
+                          status.approachesMet};
+      };
+      ASSERT_EQ(statusOf(fast), statusOf(byRules));
+    }
   }
 }
 
