@@ -1,6 +1,8 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
+#include <cstring>
+
 #include "log/float_store.h"
 
 namespace pellastrovin {
@@ -16,6 +18,26 @@ constexpr std::size_t kApproachesLength = 3;
 
 constexpr bool isDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// Whether any of the eight bytes of `word` is `byte`: exactly those bytes of word ^ pattern are
+// zero, and a byte is zero when its high bit is clear and its low seven bits plus 0x7F do not
+// reach the high bit either (no sum carries into the next byte).
+constexpr bool holdsByte(std::uint64_t word, char byte) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLowSevens = 0x7F7F7F7F7F7F7F7Fu;
+  const std::uint64_t differences = word ^ (kOnes * static_cast<unsigned char>(byte));
+  return (~(((differences & kLowSevens) + kLowSevens) | differences) & ~kLowSevens) != 0;
+}
+
+// Whether the first twelve bytes of `line`, which has at least that many, hold a point: two
+// words, the second overlapping the first, instead of a search through the line.
+bool pointInFirstTwelve(TextView line) {
+  std::uint64_t first;
+  std::uint64_t second;
+  std::memcpy(&first, line.data(), sizeof first);
+  std::memcpy(&second, line.data() + 4, sizeof second);
+  return holdsByte(first, '.') || holdsByte(second, '.');
 }
 
 // Takes `c` into `digits` when it is a digit and passes over a blank, as a plain field's
@@ -41,7 +63,7 @@ bool CurrencyTally::readUsualAmounts(TextView line, EntryAmounts& amounts) {
   // character after it, and read both fields with the full number reading; on nearly every line
   // that comes to the point in column 13 and two short plain fields, read here directly.
   if (line.size() < kApproachesStart + kApproachesLength || line[kUsualPoint] != '.' ||
-      line.substr(0, kUsualPoint).find('.') != TextView::npos) {
+      pointInFirstTwelve(line)) {
     return false;
   }
   // Columns 11-12 and 14: digits and blanks, the decimal in column 14.
@@ -60,7 +82,9 @@ bool CurrencyTally::readUsualAmounts(TextView line, EntryAmounts& amounts) {
   }
   amounts.hours = plainReading(hours, hoursExponent);
   amounts.kind = hoursKindOf(LogEntry(line).typeCode());
-  amounts.approaches = plainReading(approaches, 0);
+  // A whole number reads as itself, zero included (which is how a reading without digits
+  // reads too), so it needs none of `plainReading`'s cases.
+  amounts.approaches = {static_cast<double>(approaches), {false, approaches, 0}};
   return true;
 }
 
@@ -71,18 +95,6 @@ CurrencyTally::EntryAmounts CurrencyTally::readAmountsByRules(const LogEntry& en
   amounts.kind = hoursKindOf(entry.typeCode());
   amounts.approaches = entry.approachesReading();
   return amounts;
-}
-
-void CurrencyTally::add(TextView line) {
-  if (!window_.admits(line)) return;
-  EntryAmounts amounts;
-  if (!readUsualAmounts(line, amounts)) amounts = readAmountsByRules(LogEntry(line));
-  addAmounts(amounts, line);
-}
-
-void CurrencyTally::addByRules(TextView line) {
-  if (!window_.admitsByRules(line)) return;
-  addAmounts(readAmountsByRules(LogEntry(line)), line);
 }
 
 void CurrencyTally::addAmounts(const EntryAmounts& amounts, TextView line) {
@@ -111,6 +123,18 @@ void CurrencyTally::addAmounts(const EntryAmounts& amounts, TextView line) {
   if (qualifyingDate_.empty() && meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
     qualifyingDate_ = Text(LogEntry(line).dateText());
   }
+}
+
+void CurrencyTally::add(TextView line) {
+  if (!window_.admits(line)) return;
+  EntryAmounts amounts;
+  if (!readUsualAmounts(line, amounts)) amounts = readAmountsByRules(LogEntry(line));
+  addAmounts(amounts, line);
+}
+
+void CurrencyTally::addByRules(TextView line) {
+  if (!window_.admitsByRules(line)) return;
+  addAmounts(readAmountsByRules(LogEntry(line)), line);
 }
 
 CurrencyStatus CurrencyTally::finish() const {

@@ -189,42 +189,39 @@ bool FlightLogReader::atEndAfterThisBlock() {
   return atEnd_;
 }
 
-void FlightLogReader::appendToLine(Text& line, const char* bytes, std::size_t count) {
-  if (line.size() + count > kMaxTextLength) {
-    fail(failure_number::kOutOfStringSpace, failure_site::kReadLineTooLong);
-  }
-  try {
-    line.append(bytes, count);
-  } catch (const std::bad_alloc&) {
-    fail(failure_number::kOutOfStringSpace, failure_site::kReadLineNoSpace);
-  }
-}
-
 void FlightLogReader::readLine(Text& into) {
   into.clear();
   if (atEnd()) fail(failure_number::kInputPastEndOfFile, failure_site::kReadLineAtEnd);
-  for (;;) {
-    if (next_ == filled_ && !fillBuffer()) return;  // the end of the file ends the line
-    const char* const begin = buffer_.get() + next_;
-    const char* const special = findLineSpecial(begin, buffer_.get() + filled_);
-    appendToLine(into, begin, static_cast<std::size_t>(special - begin));
-    next_ = static_cast<std::size_t>(special - buffer_.get());
-    if (next_ == filled_) continue;
-    switch (*special) {
-      case '\0':
-        ++next_;
-        break;  // a byte 0 vanishes from the line
-      case kEndOfLogMark:
-        atEnd_ = true;
-        return;
-      case '\n':
-        ++next_;
-        return;
-      default:  // a carriage return, and a line feed right after it belongs to it
-        ++next_;
-        if ((next_ < filled_ || fillBuffer()) && buffer_[next_] == '\n') ++next_;
-        return;
+  try {
+    for (;;) {
+      if (next_ == filled_ && !fillBuffer()) return;  // the end of the file ends the line
+      const char* const begin = buffer_.get() + next_;
+      const char* const special = findLineSpecial(begin, buffer_.get() + filled_);
+      const auto count = static_cast<std::size_t>(special - begin);
+      if (into.size() + count > kMaxTextLength) {
+        fail(failure_number::kOutOfStringSpace, failure_site::kReadLineTooLong);
+      }
+      into.append(begin, count);
+      next_ = static_cast<std::size_t>(special - buffer_.get());
+      if (next_ == filled_) continue;
+      switch (*special) {
+        case '\0':
+          ++next_;
+          break;  // a byte 0 vanishes from the line
+        case kEndOfLogMark:
+          atEnd_ = true;
+          return;
+        case '\n':
+          ++next_;
+          return;
+        default:  // a carriage return, and a line feed right after it belongs to it
+          ++next_;
+          if ((next_ < filled_ || fillBuffer()) && buffer_[next_] == '\n') ++next_;
+          return;
+      }
     }
+  } catch (const std::bad_alloc&) {
+    fail(failure_number::kOutOfStringSpace, failure_site::kReadLineNoSpace);
   }
 }
 

@@ -66,8 +66,6 @@ class FlightLogReader {
   bool atEndAfterThisBlock();
   // Reads the next block when the buffer is used up; false at the end of the log.
   bool fillBuffer();
-  // Appends `count` bytes to the line, failing 14 past the longest text.
-  static void appendToLine(Text& line, const char* bytes, std::size_t count);
 
   FileSystem& fileSystem_;
   std::size_t blockSize_;

@@ -32,14 +32,6 @@ float slideIntoCentury(float difference) {
   return shifted - kHalfCentury;
 }
 
-constexpr bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-constexpr int twoDigitValue(char tens, char units) {
-  return (tens - '0') * 10 + (units - '0');
-}
-
 bool isWholeWithin(double value, double lowest, double highest) {
   return value >= lowest && value <= highest && value == std::floor(value);
 }
@@ -84,18 +76,6 @@ bool MonthWindow::monthIsInWindow(float month, float yearsBack) const {
   const float monthOnOurScale =
       checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
   return checkedArithmetic(currentMonth_ - monthOnOurScale) < static_cast<float>(kMonths);
-}
-
-bool MonthWindow::admits(TextView line) const {
-  // The first pass asks this of every line, and nearly every line is dated with two digits
-  // each for month and year, which read as the whole numbers they say.
-  if (line.size() >= 8 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[6]) &&
-      isDigit(line[7])) {
-    const int month = twoDigitValue(line[0], line[1]);
-    const int year = twoDigitValue(line[6], line[7]);
-    return twoDigitAnswers_[static_cast<std::size_t>(year * kTwoDigitValues + month)];
-  }
-  return admitsByRules(line);
 }
 
 bool MonthWindow::admitsByRules(TextView line) const {

@@ -33,7 +33,17 @@ class MonthWindow {
   // Whether `line` is an in-window entry; reads only its month (columns 1-2) and year (7-8).
   // A month of 0 is no entry. Fails as `readNumber` on those fields, and 6 should the window
   // arithmetic overflow.
-  bool admits(TextView line) const;
+  bool admits(TextView line) const {
+    // Inline, as the first pass asks it of every line; nearly every line is dated with two
+    // digits each for month and year, which read as the whole numbers they say.
+    if (line.size() >= 8 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[6]) &&
+        isDigit(line[7])) {
+      const int month = twoDigitValue(line[0], line[1]);
+      const int year = twoDigitValue(line[6], line[7]);
+      return twoDigitAnswers_[static_cast<std::size_t>(year * kTwoDigitValues + month)];
+    }
+    return admitsByRules(line);
+  }
 
   // The same test by the full reading rules and the window arithmetic, without the table that
   // `admits` keeps for dates whose month and year are two digits each; tests hold one to the
@@ -53,6 +63,10 @@ class MonthWindow {
  private:
   // Month and year each written as two digits: every pair, 00 to 99.
   static constexpr int kTwoDigitValues = 100;
+  static constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+  static constexpr int twoDigitValue(char tens, char units) {
+    return (tens - '0') * 10 + (units - '0');
+  }
 
   // The line's year as years back from today, brought within 50 years either way.
   float yearsBackOf(float year) const;

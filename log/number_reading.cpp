@@ -65,16 +65,6 @@ const std::array<double, kTenthsKept> kTenths = [] {
   return values;
 }();
 
-// The value of a plain field's digits and their power of ten, exactly as `scaleByPowerOfTen`
-// and the rounding to 64 bits give it, without the 80-bit arithmetic in the common cases.
-double plainValue(std::uint64_t digits, std::int32_t exponent) {
-  // A whole number: 80-bit precision holds every 64-bit integer, so the one rounding to 64
-  // bits is the conversion's own.
-  if (exponent == 0) return static_cast<double>(digits);
-  if (exponent == -1 && digits < kTenthsKept) return kTenths[digits];
-  return static_cast<double>(scaleByPowerOfTen(digits, exponent));
-}
-
 // A decimal number: sign, digits with one point, exponent; blanks skipped throughout.
 class DecimalReader {
  public:
@@ -255,6 +245,15 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
 
 }  // namespace
 
+double plainValue(std::uint64_t digits, std::int32_t exponent) {
+  // A whole number: 80-bit precision holds every 64-bit integer, so the one rounding to 64
+  // bits is the conversion's own. Tenths come from the table; only the rest take the 80-bit
+  // arithmetic itself.
+  if (exponent == 0) return static_cast<double>(digits);
+  if (exponent == -1 && digits < kTenthsKept) return kTenths[digits];
+  return static_cast<double>(scaleByPowerOfTen(digits, exponent));
+}
+
 bool readPlainField(TextView text, NumberReading& reading) {
   // A field this short holds at most 18 digits, and the rules take that many as significant.
   if (text.size() > kPlainFieldLength) return false;
@@ -274,13 +273,6 @@ bool readPlainField(TextView text, NumberReading& reading) {
   }
   reading = plainReading(digits, exponent);
   return true;
-}
-
-NumberReading plainReading(std::uint64_t digits, std::int32_t exponent) {
-  // Leading zeros add nothing to the digits and every digit after the point places them one
-  // further down, so they are scaled exactly as the full rules scale them; zero has no sign.
-  if (digits == 0) return {};
-  return {plainValue(digits, exponent), {false, digits, exponent}};
 }
 
 NumberReading readNumberByRules(TextView text, FailureLocation where) {

@@ -369,7 +369,8 @@ Lines linesByTheRules(const std::string& bytes) {
 TEST(FlightLogReaderRandomLogs, ReadLikeTheRulesAppliedByteByByte) {
   std::mt19937 random(1995);
   for (int round = 0; round < 300; ++round) {
-    // Mostly text, with line-end bytes, zeros and (rarely) a 26 anywhere in a word.
+    // Mostly text, with line-end bytes, zeros and (rarely) a 26 anywhere in a word, and other
+    // control bytes and bytes above 127, which the search for line ends must pass over.
     std::string bytes(random() % 600, ' ');
     for (char& byte : bytes) {
       const auto pick = random() % 100;
@@ -381,11 +382,15 @@ TEST(FlightLogReaderRandomLogs, ReadLikeTheRulesAppliedByteByByte) {
         byte = '\0';
       else if (pick == 11 && random() % 8 == 0)
         byte = kEndOfLogMark;
+      else if (pick < 15)
+        byte = "\t\x01\x1B\x1F\x7F\x80\x9A\xFF"[random() % 8];
       else
         byte = static_cast<char>('!' + random() % 90);
     }
-    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{5}, std::size_t{8},
-                                        std::size_t{13}, FlightLogReader::kDefaultBlockSize}) {
+    // Blocks shorter than a word, of a word and a bit, and larger than the whole log.
+    for (const std::size_t blockSize :
+         {std::size_t{1}, std::size_t{5}, std::size_t{8}, std::size_t{13}, std::size_t{17},
+          FlightLogReader::kDefaultBlockSize}) {
       FakeFileSystem files;
       files.files["IFR.DAT"] = bytes;
       FlightLogReader reader(files, blockSize);

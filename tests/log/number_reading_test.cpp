@@ -248,6 +248,10 @@ TEST(ReadNumber, PlainFieldsReadBitForBitAsTheRulesReadThem) {
                                      "0.0000000000000001",
                                      "99999999999999999."};
   for (int i = 0; i < 20000; ++i) fields.push_back(plainField(random));
+  // Every value of hours with one decimal up to 100, the ones a log line nearly always holds.
+  for (int tenths = 0; tenths <= 1000; ++tenths) {
+    fields.push_back(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
+  }
   for (const std::string& field : fields) {
     NumberReading plain;
     ASSERT_TRUE(readPlainField(field, plain)) << '"' << field << '"';
