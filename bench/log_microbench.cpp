@@ -1,11 +1,16 @@
 // Micro-benchmarks of the first pass's inner pieces: reading lines, the window test, the
-// tally's add and reading short number fields.
+// tally's add and reading short number fields, each shortcut beside the general rules.
 #include <benchmark/benchmark.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -87,24 +92,55 @@ const std::vector<Text>& sampleLines() {
   return lines;
 }
 
-// A whole pass of the reader over the log, for the block size given as the argument.
-void readingLines(benchmark::State& state) {
-  MemoryFileSystem file(logBytes(sampleLines()));
-  FlightLogReader reader(file, static_cast<std::size_t>(state.range(0)));
+// Every line of the open log through `line`, as the program's first pass reads them.
+template <typename EachLine>
+void readAllLines(FlightLogReader& reader, EachLine&& eachLine) {
   Text line;
+  reader.open();
+  while (!reader.atEnd()) {
+    reader.readLine(line);
+    eachLine(line);
+  }
+  reader.closeAll();
+}
+
+// A whole pass of the reader over the log held in memory: the cost of cutting lines alone.
+void readingLinesInMemory(benchmark::State& state) {
+  MemoryFileSystem file(logBytes(sampleLines()));
+  FlightLogReader reader(file, FlightLogReader::kDefaultBlockSize);
   for (auto _ : state) {
-    reader.open();
-    while (!reader.atEnd()) {
-      reader.readLine(line);
-      benchmark::DoNotOptimize(line.data());
-    }
-    reader.closeAll();
+    readAllLines(reader, [](const Text& line) { benchmark::DoNotOptimize(line.data()); });
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
-BENCHMARK(readingLines)->RangeMultiplier(8)->Range(512, 1 << 21);
+BENCHMARK(readingLinesInMemory);
 
+// A whole pass of the reader over IFR.DAT in the current directory (in the page cache after
+// the first), in blocks of the size given as the argument: what the block size costs in calls.
+void readingLinesFromFile(benchmark::State& state) {
+  FlightLogReader reader(hostFileSystem(), static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    readAllLines(reader, [](const Text& line) { benchmark::DoNotOptimize(line.data()); });
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
+}
+BENCHMARK(readingLinesFromFile)->RangeMultiplier(4)->Range(512, 1 << 20);
+
+// The whole first pass over IFR.DAT: every line read and handed to the tally.
+void firstPass(benchmark::State& state) {
+  const MonthWindow window(dateText(kToday));
+  FlightLogReader reader;
+  for (auto _ : state) {
+    CurrencyTally tally(window);
+    readAllLines(reader, [&](const Text& line) { tally.add(line); });
+    benchmark::DoNotOptimize(tally.finish());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
+}
+BENCHMARK(firstPass);
+
+// The window test over every sample line, by its table of two-digit dates and by the rules.
 void windowAdmits(benchmark::State& state) {
   const MonthWindow window(dateText(kToday));
   for (auto _ : state) {
@@ -114,6 +150,16 @@ void windowAdmits(benchmark::State& state) {
 }
 BENCHMARK(windowAdmits);
 
+void windowAdmitsByRules(benchmark::State& state) {
+  const MonthWindow window(dateText(kToday));
+  for (auto _ : state) {
+    for (const Text& line : sampleLines()) benchmark::DoNotOptimize(window.admitsByRules(line));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
+}
+BENCHMARK(windowAdmitsByRules);
+
+// The tally over every sample line, with its shortcut for the usual layout and by the rules.
 void tallyAdd(benchmark::State& state) {
   const MonthWindow window(dateText(kToday));
   for (auto _ : state) {
@@ -125,7 +171,19 @@ void tallyAdd(benchmark::State& state) {
 }
 BENCHMARK(tallyAdd);
 
-// Reading one field text: the short plain fields of a log line, and one that needs every rule.
+void tallyAddByRules(benchmark::State& state) {
+  const MonthWindow window(dateText(kToday));
+  for (auto _ : state) {
+    CurrencyTally tally(window);
+    for (const Text& line : sampleLines()) tally.addByRules(line);
+    benchmark::DoNotOptimize(tally.finish());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
+}
+BENCHMARK(tallyAddByRules);
+
+// Reading one short field as the log's lines hold them, with the shortcut for plain fields
+// and by the rules alone.
 void readingNumber(benchmark::State& state, TextView field) {
   for (auto _ : state) {
     TextView text = field;
@@ -137,9 +195,40 @@ void readingNumber(benchmark::State& state, TextView field) {
 BENCHMARK_CAPTURE(readingNumber, month, TextView("11"));
 BENCHMARK_CAPTURE(readingNumber, hours, TextView(" 1.5"));
 BENCHMARK_CAPTURE(readingNumber, approaches, TextView(" 2 "));
-BENCHMARK_CAPTURE(readingNumber, withExponent, TextView(" -1.5E+2"));
+
+void readingNumberByRules(benchmark::State& state, TextView field) {
+  for (auto _ : state) {
+    TextView text = field;
+    benchmark::DoNotOptimize(text);
+    benchmark::DoNotOptimize(readNumberByRules(text));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK_CAPTURE(readingNumberByRules, month, TextView("11"));
+BENCHMARK_CAPTURE(readingNumberByRules, hours, TextView(" 1.5"));
+BENCHMARK_CAPTURE(readingNumberByRules, approaches, TextView(" 2 "));
+
+// Writes the sample log as IFR.DAT into a fresh temporary directory and makes that the
+// current directory; returns the directory.
+std::filesystem::path enterLogDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "log-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+  const std::filesystem::path directory = pattern;
+  std::ofstream(directory / kLogFileName, std::ios::binary) << logBytes(sampleLines());
+  std::filesystem::current_path(directory);
+  return directory;
+}
 
 }  // namespace
 }  // namespace pellastrovin
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  const std::filesystem::path directory = pellastrovin::enterLogDirectory();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::filesystem::current_path(directory.parent_path());
+  std::filesystem::remove_all(directory);
+  return 0;
+}
