@@ -8,7 +8,6 @@ import random
 import statistics
 import subprocess
 import sys
-import time
 
 AIRCRAFT = ["C172", "PA28", "BE36", "C182", "PA28R", "C172/PA28", "M20J", "FRASCA 141", "AATD"]
 TYPE_CODES = ["GRT", "SIM", "ACT"]
@@ -157,7 +156,7 @@ def main():
         print()
         print(f"On {large[0]:,} lines: pellastrovin took "
               f"{medians['pellastrovin'] / medians['wc -l']:.2f} times as long as wc -l "
-              f"(goal: at most 3);")
+              "(goal: at most 3);")
         print(f"awk took {medians['awk'] / medians['pellastrovin']:.1f} times as long as "
               "pellastrovin (goal: at least 10);")
         print(f"pellastrovin's median peak memory was {statistics.median(large[3]):,.0f} KiB "
