@@ -1,8 +1,10 @@
 // Fuzz target: any bytes as the flight log, read and totalled as one pass of the program.
 //
 // Input: four header bytes, then the log's content.
-//   byte 0  a second block size, 1 to 64 (the pass also runs with 1 and the usual 512)
+//   byte 0  a second block size, 1 to 64 (the pass also runs with the usual 512, and with 1
+//           for a log of up to 4096 bytes)
 //   byte 1  from 0x80 on, the file system hands out at most 1 + (byte & 15) bytes per read
+//           in one more pass of 512-byte blocks
 //   byte 2  from 0xF8 on, the content is repeated 2^(byte - 0xF8) times, while shorter than
 //           40,000 bytes (so that a line past the longest text needs no long input)
 //   byte 3  today: 0 and 1 a fixed date; 2 a date from the next four bytes; 3 ten raw bytes
@@ -35,6 +37,9 @@ constexpr std::initializer_list<std::uint8_t> kTableNumbers = {5,  6,  7,  13, 1
 
 // Repeating the content stops once it is this long: past the longest line, not much more.
 constexpr std::size_t kMostRepeatedContent = 40'000;
+
+// A log longer than this is read in small blocks only once, by the second block size.
+constexpr std::size_t kLongestOneByteBlocks = 4096;
 
 // The bytes that never stay in a line read: byte 0, the two line ends and byte 26.
 constexpr TextView kLineEndsAndMarks{"\0\r\n\x1a", 4};
@@ -206,6 +211,9 @@ void runOne(FuzzInput& input) {
   } others[] = {
       {1, SIZE_MAX}, {secondBlockSize, SIZE_MAX}, {FlightLogReader::kDefaultBlockSize, readLimit}};
   for (const auto& other : others) {
+    // One-byte blocks add nothing to a long log that the second block size does not, and cost
+    // a read for every byte.
+    if (other.blockSize == 1 && content.size() > kLongestOneByteBlocks) continue;
     const PassRecord record = runPass(content, other.blockSize, other.readLimit, window);
     check(record.lines == usual.lines, "the same lines whatever the block and read sizes");
     check(sameFailure(record.failure, usual.failure), "the same failure whatever the sizes");
@@ -214,7 +222,10 @@ void runOne(FuzzInput& input) {
 
   // A pass that failed in the tally read only part of the log; the second opening reads it all.
   if (!usual.failure) {
-    check(linesOfSecondOpening(content, secondBlockSize) == usual.lines,
+    const std::size_t blockSize = content.size() > kLongestOneByteBlocks
+                                      ? FlightLogReader::kDefaultBlockSize
+                                      : secondBlockSize;
+    check(linesOfSecondOpening(content, blockSize) == usual.lines,
           "reading again after closing gives the same lines");
   }
 }

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "console/number_picture.h"
 #include "console/screen_device.h"
@@ -62,6 +64,14 @@ bool isOrdinary(TextView item) {
 
 bool holdsClear(TextView item) {
   return item.find('\x0c') != TextView::npos;
+}
+
+// Whether two rows, or two grids, hold the same cells. Compared as bytes, which the fuzzer's
+// comparison tracing sees as one call rather than a comparison per cell.
+template <typename Cells>
+bool sameCells(const Cells& a, const Cells& b) {
+  static_assert(std::has_unique_object_representations_v<Cells>);
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 ScreenRow blankRow(std::uint8_t attribute) {
@@ -135,7 +145,8 @@ void checkRefused(ScreenWriter& writer, Step&& step) {
   } catch (const RunFailure& failure) {
     checkFailure(failure, {failure_number::kIllegalFunctionCall}, "the screen writer");
   }
-  check(writer.grid() == grid && writer.cursor() == cursor && writer.attribute() == attribute,
+  check(sameCells(writer.grid(), grid) && writer.cursor() == cursor &&
+            writer.attribute() == attribute,
         "a refused call changes nothing");
 }
 
@@ -154,7 +165,8 @@ void writeItem(ScreenWriter& writer, TextView item, Ending ending) {
             [static_cast<std::size_t>(landing.start.column - 1) + index] =
                 ScreenCell{static_cast<std::uint8_t>(item[index]), writer.attribute()};
   }
-  check(writer.grid() == expected, "an item lands where the fit rule puts it, and only there");
+  check(sameCells(writer.grid(), expected),
+        "an item lands where the fit rule puts it, and only there");
   check(writer.cursor() ==
             ScreenCursor{landing.start.row, landing.start.column + static_cast<int>(item.size())},
         "the cursor stays behind the item");
@@ -260,9 +272,9 @@ void runOne(FuzzInput& input) {
     check(inPrintWindow(writer.cursor()), "the cursor stays in rows 1-24, columns 1-81");
     const ScreenRow& row25 = writer.grid()[kScreenRows - 1];
     if (cleared) {
-      check(row25 == blankRow(writer.attribute()), "a clear blanks row 25");
+      check(sameCells(row25, blankRow(writer.attribute())), "a clear blanks row 25");
     } else {
-      check(row25 == lastRow, "row 25 never receives text");
+      check(sameCells(row25, lastRow), "row 25 never receives text");
     }
     lastRow = row25;
   }
@@ -271,8 +283,8 @@ void runOne(FuzzInput& input) {
   writer.finish();
   writer.finish();
   check(device.handBacks == 1, "only the first finish reaches the device");
-  check(writer.grid()[kScreenRows - 1] == blankRow(kNormalAttribute) &&
-            device.handedBack == writer.grid() && writer.cursor() == cursor,
+  check(sameCells(writer.grid()[kScreenRows - 1], blankRow(kNormalAttribute)) &&
+            sameCells(device.handedBack, writer.grid()) && writer.cursor() == cursor,
         "finish blanks row 25 in colour 7 and hands back the grid at the cursor");
 }
 

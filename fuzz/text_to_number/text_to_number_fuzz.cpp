@@ -48,7 +48,7 @@ bool sameOutcome(const Outcome& a, const Outcome& b) {
   return sameBits(a.reading->value, b.reading->value) && a.reading->exact == b.reading->exact;
 }
 
-// How many doubles lie between two finite doubles of the same sign, counting one end.
+// How many doubles apart the magnitudes of two finite doubles are.
 std::uint64_t stepsBetween(double a, double b) {
   const auto x = std::bit_cast<std::int64_t>(std::fabs(a));
   const auto y = std::bit_cast<std::int64_t>(std::fabs(b));
