@@ -59,9 +59,11 @@ class CurrencyTally {
     NumberReading approaches;
   };
 
+  // Where the hours of an entry with `typeCode` go.
   static HoursKind hoursKindOf(TextView typeCode);
-  // The amounts of an entry in the usual layout, read straight from their columns; false, with
-  // nothing read, for any other line.
+  // The amounts of an entry in the usual layout (hours of digits and blanks in columns 11-14
+  // around the line's first point in column 13, approaches of digits and blanks in 16-18),
+  // read straight from their columns; false, with nothing read, for any other line.
   static bool readUsualAmounts(TextView line, EntryAmounts& amounts);
   // The amounts of any entry, its fields cut and read by the general rules.
   static EntryAmounts readAmountsByRules(const LogEntry& entry);

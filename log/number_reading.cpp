@@ -55,15 +55,19 @@ long double scaleByPowerOfTen(std::uint64_t digits, std::int32_t exponent) {
 }
 
 // Every number of tenths below 1000 as `scaleByPowerOfTen` and the rounding to 64 bits give
-// it: the hours of a log line have one decimal, and these few values cover them all.
+// it, worked out on first use: the hours of a log line have one decimal, and these few values
+// cover them all.
 constexpr std::uint64_t kTenthsKept = 1000;
-const std::array<double, kTenthsKept> kTenths = [] {
-  std::array<double, kTenthsKept> values{};
-  for (std::uint64_t tenths = 0; tenths < kTenthsKept; ++tenths) {
-    values[tenths] = static_cast<double>(scaleByPowerOfTen(tenths, -1));
-  }
+const std::array<double, kTenthsKept>& tenthsValues() {
+  static const std::array<double, kTenthsKept> values = [] {
+    std::array<double, kTenthsKept> scaled{};
+    for (std::uint64_t tenths = 0; tenths < kTenthsKept; ++tenths) {
+      scaled[tenths] = static_cast<double>(scaleByPowerOfTen(tenths, -1));
+    }
+    return scaled;
+  }();
   return values;
-}();
+}
 
 // A decimal number: sign, digits with one point, exponent; blanks skipped throughout.
 class DecimalReader {
@@ -250,7 +254,7 @@ double plainValue(std::uint64_t digits, std::int32_t exponent) {
   // bits is the conversion's own. Tenths come from the table; only the rest take the 80-bit
   // arithmetic itself.
   if (exponent == 0) return static_cast<double>(digits);
-  if (exponent == -1 && digits < kTenthsKept) return kTenths[digits];
+  if (exponent == -1 && digits < kTenthsKept) return tenthsValues()[digits];
   return static_cast<double>(scaleByPowerOfTen(digits, exponent));
 }
 

@@ -21,11 +21,14 @@ inline constexpr std::size_t kMaxNumberCharacters = 255;
 // this large, so the value of such a number is an overflow or zero.
 inline constexpr std::int32_t kExponentLimit = 999'999'999;
 
-// The two ways `readNumber` reads, named so that tests can hold the first to the second:
+// `readNumber` reads in one of two ways, named here so that tests can hold the first to the
+// second.
+
 // A plain field of at most `kPlainFieldLength` characters, blanks and digits with at most one
 // point, read in one loop into `reading`; false, with `reading` untouched, for any other text.
 inline constexpr std::size_t kPlainFieldLength = 18;
 bool readPlainField(TextView text, NumberReading& reading);
+
 // The 64-bit value of digits * 10^exponent for a plain field, as the full rules compute it.
 double plainValue(std::uint64_t digits, std::int32_t exponent);
 
@@ -37,6 +40,7 @@ inline NumberReading plainReading(std::uint64_t digits, std::int32_t exponent) {
   if (digits == 0) return {};
   return {plainValue(digits, exponent), {false, digits, exponent}};
 }
+
 // Any text, by the full decimal and based rules.
 NumberReading readNumberByRules(TextView text, FailureLocation where = failure_site::kReadNumber);
 
