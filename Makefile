@@ -25,11 +25,10 @@ demo: tools
 .PHONY: bench
 # Builds the Release program with the benchmarks, times whole runs on generated logs of 1,000
 # and 2,000,000 lines beside wc -l and awk, then runs the micro-benchmarks of the first pass.
-# -Wno-restrict: GCC 12 at -O3 warns falsely about overlapping copies inside std::string.
 bench:
 	@scripts/ensure-tools.sh --bench
 	cmake -S . -B $(BUILD)/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPELLASTROVIN_TESTS=OFF \
-	  -DPELLASTROVIN_BENCH=ON -DCMAKE_CXX_FLAGS=-Wno-restrict
+	  -DPELLASTROVIN_BENCH=ON
 	cmake --build $(BUILD)/bench --target pellastrovin run_measured log_microbench
 	python3 bench/run_bench.py --program $(BUILD)/bench/pellastrovin \
 	  --launcher $(BUILD)/bench/bench/run_measured --scratch $(BUILD)/bench-logs
