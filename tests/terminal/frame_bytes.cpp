@@ -1,14 +1,48 @@
-// Prints how many bytes the terminal device sends for summary-like and review-like frames,
-// for a few terminal types: the figures behind the goal of a summary in at most 4 KiB.
+// Prints how many bytes the terminal device sends for the summary screen, as the program
+// draws it, and for a review-like page, for a few terminal types: the figures behind the goal
+// of a summary in at most 4 KiB.
 #include <cstdio>
 #include <string>
 
+#include "console/summary_screen.h"
 #include "console/terminal/frame_encoder.h"
 #include "tests/terminal/sample_grids.h"
 
 namespace {
 
 using pellastrovin::testing::put;
+
+// Takes nothing: only the writer's grid is encoded here.
+class SilentDevice final : public pellastrovin::ScreenDevice {
+ public:
+  void takeOver() override {}
+  void rowEnded(const pellastrovin::ScreenRow&) override {}
+  void bell() override {}
+  void present(const pellastrovin::ScreenGrid&, pellastrovin::ScreenCursor) override {}
+  void invalidate() override {}
+  void writePlain(std::string_view) override {}
+  void release() override {}
+  void reclaim() override {}
+  void handBack(const pellastrovin::ScreenGrid&, pellastrovin::ScreenCursor) override {}
+};
+
+// The summary of an expired log with three totals short, so that it holds red cells too.
+pellastrovin::ScreenGrid summaryGrid(pellastrovin::ScreenCursor& cursor) {
+  using namespace pellastrovin;
+  SilentDevice device;
+  ScreenWriter writer(device);
+  writer.start();
+  writer.clear();
+  CurrencyStatus status;
+  status.groundTrainerHours = 4.5f;
+  status.inFlightHours = 1.5f;
+  status.totalHours = 6.0f;
+  status.approaches = 4;
+  status.totalHoursMet = true;
+  drawSummary(writer, status, MonthWindow("12-23-2026"));
+  cursor = writer.cursor();
+  return writer.grid();
+}
 
 // A full review page: the heading, 23 entries and the bottom row, the prompt below.
 pellastrovin::ScreenGrid reviewLikeGrid() {
@@ -41,10 +75,11 @@ int main() {
   for (const Kind& kind : kinds) {
     for (GlyphSet glyphs : {GlyphSet::kUnicode, GlyphSet::kAscii}) {
       FrameEncoder encoder(kind.capabilities, glyphs);
-      ScreenGrid grid = testing::summaryLikeGrid();
-      const std::size_t summary = encoder.encodeFrame(grid, testing::kSummaryCursor, {}).size();
+      ScreenCursor cursor;
+      ScreenGrid grid = summaryGrid(cursor);
+      const std::size_t summary = encoder.encodeFrame(grid, cursor, {}).size();
       put(grid, 10, 48, " 6.5");
-      const std::size_t oneTotal = encoder.encodeFrame(grid, testing::kSummaryCursor, {}).size();
+      const std::size_t oneTotal = encoder.encodeFrame(grid, cursor, {}).size();
       const std::size_t review = encoder.encodeFrame(reviewLikeGrid(), {24, 21}, {}).size();
       std::printf("%-16s %-8s %9zu %9zu %9zu\n", kind.name,
                   glyphs == GlyphSet::kUnicode ? "UTF-8" : "ASCII", summary, oneTotal, review);
