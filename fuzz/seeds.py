@@ -138,4 +138,13 @@ write("key_decoder", "esc-alone", feed(b"\x1b") + TIMEOUT + feed(b"\x1bq\x1b\x1b
 write("key_decoder", "cut-short", feed(b"\x1b[") + TIMEOUT + feed(b"\x1b[1;") + TIMEOUT +
       feed(b"\x1bO") + TIMEOUT + feed(b"\x1b\xc3") + TIMEOUT)
 write("key_decoder", "over-long", feed(b"\x1b[" + b"1;" * 20 + b"A" + b"x"))
+TABLE = b"".join(b"\x1b[%d~" % n for n in (1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 17, 18, 19,
+                                             20, 21, 23, 24, 99))
+TABLE += b"".join(b"\x1b[1;%d%c" % (m, c) for m in range(2, 9) for c in b"ABCDEFHPQRS")
+TABLE += b"".join(b"\x1b[3;%d~" % m for m in range(2, 9)) + b"\x1b[2$\x1b[2@\x1b[2^\x1b[Z"
+TABLE += b"\x1b[a\x1b[b\x1b[c\x1b[d\x1bOa\x1bOd\x1b[1a\x1b[?1A\x1b[1;2;3A\x1b[1:2;5A"
+TABLE += b"".join(b"\x1bO%c" % c for c in b"jklmnopqrstuvwxyMXIPQRSABCDEFHGz")
+write("key_decoder", "key-table", feed(TABLE) + TAKE)
+write("key_decoder", "alt-keys", feed(b"".join(b"\x1b%c" % c for c in
+                                              b"azAZ09-=[];'`\\,./\x08\x7f\t\r!")) + TAKE)
 write("key_decoder", "letters", feed(b"rRqQcCx\r\n\x03\x7f\x00q"))
