@@ -9,7 +9,6 @@
 // Esc comes out as itself at once; an Esc followed by a timeout is the Esc key; a byte gives at
 // most two keys and a timeout at most one, after which nothing is held; Esc and a letter is a
 // key that types no character (Alt with the letter).
-#include <deque>
 #include <vector>
 
 #include "console/terminal/key_decoder.h"
