@@ -25,11 +25,9 @@ constexpr int kNormalExit = 0;
 CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
   CurrencyTally tally(window);
   log.open();
-  Text line;
-  while (!log.atEnd()) {
-    log.readLine(line);
-    tally.add(line);
-  }
+  // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
+  // the date text it copies.
+  while (!log.atEnd()) tally.add(log.readLineView());
   log.closeAll();
   return tally.finish();
 }

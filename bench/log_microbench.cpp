@@ -92,15 +92,12 @@ const std::vector<Text>& sampleLines() {
   return lines;
 }
 
-// Every line of the open log through `line`, as the program's first pass reads them.
+// Every line of the open log through `line`, viewed in the reader's buffer as the program's
+// first pass reads them.
 template <typename EachLine>
 void readAllLines(FlightLogReader& reader, EachLine&& eachLine) {
-  Text line;
   reader.open();
-  while (!reader.atEnd()) {
-    reader.readLine(line);
-    eachLine(line);
-  }
+  while (!reader.atEnd()) eachLine(reader.readLineView());
   reader.closeAll();
 }
 
@@ -109,19 +106,37 @@ void readingLinesInMemory(benchmark::State& state) {
   MemoryFileSystem file(logBytes(sampleLines()));
   FlightLogReader reader(file, FlightLogReader::kDefaultBlockSize);
   for (auto _ : state) {
-    readAllLines(reader, [](const Text& line) { benchmark::DoNotOptimize(line.data()); });
+    readAllLines(reader, [](TextView line) { benchmark::DoNotOptimize(line.data()); });
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 BENCHMARK(readingLinesInMemory);
 
+// The same, each line copied into a text as the review reads them.
+void copyingLinesInMemory(benchmark::State& state) {
+  MemoryFileSystem file(logBytes(sampleLines()));
+  FlightLogReader reader(file, FlightLogReader::kDefaultBlockSize);
+  Text line;
+  for (auto _ : state) {
+    reader.open();
+    while (!reader.atEnd()) {
+      reader.readLine(line);
+      benchmark::DoNotOptimize(line.data());
+    }
+    reader.closeAll();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(copyingLinesInMemory);
+
 // A whole pass of the reader over IFR.DAT in the current directory (in the page cache after
 // the first), in blocks of the size given as the argument: what the block size costs in calls.
 void readingLinesFromFile(benchmark::State& state) {
   FlightLogReader reader(hostFileSystem(), static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    readAllLines(reader, [](const Text& line) { benchmark::DoNotOptimize(line.data()); });
+    readAllLines(reader, [](TextView line) { benchmark::DoNotOptimize(line.data()); });
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
 }
@@ -133,7 +148,7 @@ void firstPass(benchmark::State& state) {
   FlightLogReader reader;
   for (auto _ : state) {
     CurrencyTally tally(window);
-    readAllLines(reader, [&](const Text& line) { tally.add(line); });
+    readAllLines(reader, [&](TextView line) { tally.add(line); });
     benchmark::DoNotOptimize(tally.finish());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pellastrovin {
 
 namespace {
@@ -70,7 +74,7 @@ bool isLogNameInOtherCase(const std::string& name) {
   });
 }
 
-// The bytes that stop the plain copying of a line.
+// The bytes that end the plain run of a line's bytes: the line ends, byte 0 and byte 26.
 constexpr std::array<bool, 256> kLineSpecial = [] {
   std::array<bool, 256> special{};
   for (const char byte : {'\0', '\n', '\r', kEndOfLogMark}) {
@@ -83,6 +87,45 @@ constexpr bool isLineSpecial(char byte) {
   return kLineSpecial[static_cast<unsigned char>(byte)];
 }
 
+// The buffer holds a byte 0 right after the bytes read, so that a search for the next line
+// special always stops by the end of the block without testing for it.
+constexpr char kBlockEndMark = '\0';
+
+#if defined(__SSE2__)
+
+// One step of the search for a line's end looks at this many bytes: a log line is some 40
+// bytes long, so a single step nearly always finds its end.
+constexpr std::size_t kSearchStep = 48;
+// The search reads up to this many bytes past the mark after the block, into room the buffer
+// keeps for it.
+constexpr std::size_t kSearchOverreach = kSearchStep - 1;
+
+// One bit for each of the 16 bytes at `at` that is 26 or less, the first byte lowest. All the
+// line specials are, and text holds few other such bytes, so two operations on each 16 bytes
+// find them, rather than four comparisons and their combining.
+unsigned lowBytesIn16(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(kEndOfLogMark)), bytes);
+  return static_cast<unsigned>(_mm_movemask_epi8(low));
+}
+
+// The first byte at or after `from` that is 0, LF, CR or 26.
+const char* findLineSpecial(const char* from) {
+  for (;; from += kSearchStep) {
+    std::uint64_t candidates = lowBytesIn16(from) | std::uint64_t{lowBytesIn16(from + 16)} << 16 |
+                               std::uint64_t{lowBytesIn16(from + 32)} << 32;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const char* const candidate = from + std::countr_zero(candidates);
+      if (isLineSpecial(*candidate)) return candidate;
+    }
+  }
+}
+
+#else
+
+// A word read at the mark after the block reaches this many bytes past it.
+constexpr std::size_t kSearchOverreach = 7;
+
 // The bytes of `word` below 32, each marked by its high bit, exactly: the low seven bits plus
 // 0x60 reach the high bit when they are 32 or more, no sum carries into the next byte, and a
 // byte whose high bit is set is 128 or more.
@@ -92,13 +135,12 @@ constexpr std::uint64_t bytesBelow32(std::uint64_t word) {
   return ~(((word & kLowSevens) + 0x6060606060606060u) | word) & kHighs;
 }
 
-// The first byte in [from, to) that is 0, LF, CR or 26, or `to`. Eight bytes at a time: all
-// four are below 32, and text rarely holds other such bytes, so a word is skipped whole or
-// taken straight to its first such byte. The marks count up from the word's first byte only
-// where a word's first byte is its lowest.
-const char* findLineSpecial(const char* from, const char* to) {
+// The first byte at or after `from` that is 0, LF, CR or 26. Eight bytes at a time where the
+// first of them is the lowest in a word: all four are below 32, and text rarely holds other
+// such bytes, so a word is skipped whole or taken straight to its first such byte.
+const char* findLineSpecial(const char* from) {
   if constexpr (std::endian::native == std::endian::little) {
-    for (; to - from >= 8; from += 8) {
+    for (;; from += 8) {
       std::uint64_t word;
       std::memcpy(&word, from, sizeof word);
       for (std::uint64_t marks = bytesBelow32(word); marks != 0; marks &= marks - 1) {
@@ -107,9 +149,11 @@ const char* findLineSpecial(const char* from, const char* to) {
       }
     }
   }
-  while (from < to && !isLineSpecial(*from)) ++from;
+  while (!isLineSpecial(*from)) ++from;
   return from;
 }
+
+#endif
 
 }  // namespace
 
@@ -150,7 +194,7 @@ void FlightLogReader::open() {
   if (isOpen()) fail(failure_number::kFileAlreadyOpen, failure_site::kOpenLogAlreadyOpen);
   if (!buffer_) {
     try {
-      buffer_ = std::make_unique<char[]>(blockSize_);
+      buffer_ = std::make_unique<char[]>(blockSize_ + 1 + kSearchOverreach);
     } catch (const std::bad_alloc&) {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
@@ -178,6 +222,7 @@ bool FlightLogReader::fillBuffer() {
   }
   next_ = 0;
   filled_ = std::min(block.count, blockSize_);
+  buffer_[filled_] = kBlockEndMark;
   if (filled_ == 0) atEnd_ = true;
   return !atEnd_;
 }
@@ -189,37 +234,85 @@ bool FlightLogReader::atEndAfterThisBlock() {
   return atEnd_;
 }
 
-void FlightLogReader::readLine(Text& into) {
-  into.clear();
+std::size_t FlightLogReader::nextSpecial() const {
+  const char* const block = buffer_.get();
+  return static_cast<std::size_t>(findLineSpecial(block + next_) - block);
+}
+
+void FlightLogReader::takeLineEnd(std::size_t stop) {
+  switch (buffer_[stop]) {
+    case kEndOfLogMark:
+      atEnd_ = true;
+      next_ = stop;  // the position stays on the mark
+      return;
+    case '\n':
+      next_ = stop + 1;
+      return;
+    default:  // a carriage return, and a line feed right after it belongs to it
+      next_ = stop + 1;
+      // A branch, not a choice: the next line's search then need not wait for this byte.
+      if (buffer_[next_] == '\n') [[likely]] {
+        ++next_;
+      }
+  }
+}
+
+TextView FlightLogReader::readLineView() {
+  // Nearly every line ends with a carriage return or a line feed inside the block, before its
+  // last byte (so that the byte after a carriage return is at hand), and holds no byte 0: it
+  // is viewed where it stands. No such line is read at the end of the log, so the end test is
+  // left to the other lines; a byte 26, the end of the block and a closed log lead to them.
+  if (next_ < filled_) {
+    const char* const block = buffer_.get();
+    const char* const begin = block + next_;
+    const char* const stop = findLineSpecial(begin);
+    const auto length = static_cast<std::size_t>(stop - begin);
+    const auto offset = static_cast<std::size_t>(stop - block);
+    if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {
+      takeLineEnd(offset);
+      return {begin, length};
+    }
+  }
   if (atEnd()) fail(failure_number::kInputPastEndOfFile, failure_site::kReadLineAtEnd);
+  return assembleLine();
+}
+
+TextView FlightLogReader::assembleLine() {
+  line_.clear();
   try {
     for (;;) {
-      if (next_ == filled_ && !fillBuffer()) return;  // the end of the file ends the line
-      const char* const begin = buffer_.get() + next_;
-      const char* const special = findLineSpecial(begin, buffer_.get() + filled_);
-      const auto count = static_cast<std::size_t>(special - begin);
-      if (into.size() + count > kMaxTextLength) {
+      if (next_ == filled_ && !fillBuffer()) break;  // the end of the file ends the line
+      const std::size_t stop = nextSpecial();
+      const std::size_t count = stop - next_;
+      if (line_.size() + count > kMaxTextLength) {
         fail(failure_number::kOutOfStringSpace, failure_site::kReadLineTooLong);
       }
-      into.append(begin, count);
-      next_ = static_cast<std::size_t>(special - buffer_.get());
-      if (next_ == filled_) continue;
-      switch (*special) {
-        case '\0':
-          ++next_;
-          break;  // a byte 0 vanishes from the line
-        case kEndOfLogMark:
-          atEnd_ = true;
-          return;
-        case '\n':
-          ++next_;
-          return;
-        default:  // a carriage return, and a line feed right after it belongs to it
-          ++next_;
-          if ((next_ < filled_ || fillBuffer()) && buffer_[next_] == '\n') ++next_;
-          return;
+      line_.append(buffer_.get() + next_, count);
+      next_ = stop;
+      if (stop == filled_) continue;
+      if (buffer_[stop] == '\0') {
+        ++next_;  // a byte 0 vanishes from the line
+        continue;
       }
+      if (buffer_[stop] == '\r' && stop + 1 == filled_) {
+        // The line feed that would belong to this carriage return comes in the next block.
+        ++next_;
+        if (fillBuffer() && buffer_[next_] == '\n') ++next_;
+        break;
+      }
+      takeLineEnd(stop);
+      break;
     }
+  } catch (const std::bad_alloc&) {
+    fail(failure_number::kOutOfStringSpace, failure_site::kReadLineNoSpace);
+  }
+  return line_;
+}
+
+void FlightLogReader::readLine(Text& into) {
+  const TextView line = readLineView();
+  try {
+    into.assign(line);
   } catch (const std::bad_alloc&) {
     fail(failure_number::kOutOfStringSpace, failure_site::kReadLineNoSpace);
   }

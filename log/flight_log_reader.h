@@ -43,12 +43,16 @@ class FlightLogReader {
     return atEndAfterThisBlock();
   }
 
-  // Reads the next line, without its line end, into `into` (reusing its storage). Fails 62 at
+  // The next line, without its line end, as a view that stays valid until the reader is used
+  // again (an end test may read the next block into the buffer the view shows). Fails 62 at
   // the end of the log or when closed, 14 for a line longer than 32,767 bytes, and on a read
   // error.
+  TextView readLineView();
+
+  // The next line, as `readLineView`, copied into `into` (reusing its storage).
   void readLine(Text& into);
 
-  // The next line, as `readLine(Text&)`.
+  // The next line, as `readLineView`, in a text of its own.
   Text readLine();
 
   // Closes the log if open; nothing otherwise. A later open starts again at the first byte.
@@ -66,14 +70,24 @@ class FlightLogReader {
   bool atEndAfterThisBlock();
   // Reads the next block when the buffer is used up; false at the end of the log.
   bool fillBuffer();
+  // The offset in the block of the first line special at or after the next byte, or the end
+  // of the block when none follows.
+  std::size_t nextSpecial() const;
+  // Moves past the line end or mark at offset `stop` in the block: a line feed, a carriage
+  // return with the line feed right after it (which must be in the block), or a byte 26,
+  // which stays.
+  void takeLineEnd(std::size_t stop);
+  // The line from the next byte on, gathered into `line_` across blocks and byte 0s.
+  TextView assembleLine();
 
   FileSystem& fileSystem_;
   std::size_t blockSize_;
-  std::unique_ptr<char[]> buffer_;
-  std::size_t filled_ = 0;  // bytes held in the buffer
-  std::size_t next_ = 0;    // position of the next byte in the buffer
+  std::unique_ptr<char[]> buffer_;  // a block, and room for the search to read past it
+  std::size_t filled_ = 0;          // bytes held in the buffer
+  std::size_t next_ = 0;            // position of the next byte in the buffer
   int descriptor_ = -1;
   bool atEnd_ = false;  // set at the end of the file or at a byte 26, until closed
+  Text line_;           // the last line read, when it could not be viewed in the buffer
 };
 
 }  // namespace pellastrovin

@@ -96,6 +96,10 @@ TEST_F(LogDirectoryTest, LineEndsAndSpecialBytesReadTheSameInAnyBlockSize) {
       {"\0"s, {""}},
       {"A\r\0\nB"s, {"A", "", "B"}},  // the 0 parts CR from LF: the LF ends an empty line
       {"  \"x\",y  \t\r\n", {"  \"x\",y  \t"}},
+      // Lines about a step of the line-end search long, with other bytes below 32 before
+      // their ends.
+      {Text(47, 'a') + "\r\n" + Text(48, 'b') + "\r\n" + Text(46, 'c') + "\t\x19\x01\n\x0C",
+       {Text(47, 'a'), Text(48, 'b'), Text(46, 'c') + "\t\x19\x01", "\x0C"}},
   };
   for (const std::size_t blockSize : kBlockSizes) {
     for (const Case& c : cases) {
@@ -370,27 +374,30 @@ TEST(FlightLogReaderRandomLogs, ReadLikeTheRulesAppliedByteByByte) {
   std::mt19937 random(1995);
   for (int round = 0; round < 300; ++round) {
     // Mostly text, with line-end bytes, zeros and (rarely) a 26 anywhere in a word, and other
-    // control bytes and bytes above 127, which the search for line ends must pass over.
+    // control bytes and bytes above 127, which the search for line ends must pass over. Some
+    // logs have short lines, some lines longer than a step of the search.
     std::string bytes(random() % 600, ' ');
+    const auto specialOdds = 1 + random() % 4;  // in 100, for each of CR, LF and 0
     for (char& byte : bytes) {
       const auto pick = random() % 100;
-      if (pick < 4)
+      if (pick < specialOdds)
         byte = '\r';
-      else if (pick < 8)
+      else if (pick < 2 * specialOdds)
         byte = '\n';
-      else if (pick < 11)
+      else if (pick < 3 * specialOdds)
         byte = '\0';
-      else if (pick == 11 && random() % 8 == 0)
+      else if (pick == 12 && random() % 8 == 0)
         byte = kEndOfLogMark;
-      else if (pick < 15)
-        byte = "\t\x01\x1B\x1F\x7F\x80\x9A\xFF"[random() % 8];
+      else if (pick > 95)
+        byte = "\t\x01\x0C\x19\x1B\x1F\x7F\x80\x9A\xFF"[random() % 10];
       else
         byte = static_cast<char>('!' + random() % 90);
     }
-    // Blocks shorter than a word, of a word and a bit, and larger than the whole log.
+    // Blocks shorter than a word, of a word and a bit, about a step of the search, and larger
+    // than the whole log.
     for (const std::size_t blockSize :
          {std::size_t{1}, std::size_t{5}, std::size_t{8}, std::size_t{13}, std::size_t{17},
-          FlightLogReader::kDefaultBlockSize}) {
+          std::size_t{47}, std::size_t{48}, std::size_t{49}, FlightLogReader::kDefaultBlockSize}) {
       FakeFileSystem files;
       files.files["IFR.DAT"] = bytes;
       FlightLogReader reader(files, blockSize);
