@@ -1,7 +1,13 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "log/float_store.h"
 
@@ -9,45 +15,114 @@ namespace pellastrovin {
 
 namespace {
 
-// The hours field of a line in the usual layout is columns 11-14, its point in column 13.
-constexpr std::size_t kUsualHoursStart = 10;
+// A line in the usual layout reaches column 22, the end of its type code. Its month and year
+// are two digits each in columns 1-2 and 7-8; its first point is in column 13, after hours
+// digits or blanks in columns 11-12 and before the tenths, a digit or a blank, in column 14;
+// its approaches are digits or blanks in columns 16-18. Offsets from the line's first byte:
+constexpr std::size_t kUsualLength = 22;
+constexpr std::size_t kMonthStart = 0;
+constexpr std::size_t kYearStart = 6;
+constexpr std::size_t kHoursTens = 10;
+constexpr std::size_t kHoursUnits = 11;
 constexpr std::size_t kUsualPoint = 12;
-// The approaches are columns 16-18, so a line in the usual layout reaches column 18.
+constexpr std::size_t kHoursTenths = 13;
 constexpr std::size_t kApproachesStart = 15;
-constexpr std::size_t kApproachesLength = 3;
+constexpr std::size_t kTypeCodeStart = 19;
+
+// The value of the digit `c`, or a number above 9 for any other character.
+constexpr unsigned digitValue(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+}
 
 constexpr bool isDigit(char c) {
-  return c >= '0' && c <= '9';
+  return digitValue(c) <= 9;
 }
 
-// Whether any of the eight bytes of `word` is `byte`: exactly those bytes of word ^ pattern are
-// zero, and a byte is zero when its high bit is clear and its low seven bits plus 0x7F do not
-// reach the high bit either (no sum carries into the next byte).
-constexpr bool holdsByte(std::uint64_t word, char byte) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kLowSevens = 0x7F7F7F7F7F7F7F7Fu;
-  const std::uint64_t differences = word ^ (kOnes * static_cast<unsigned char>(byte));
-  return (~(((differences & kLowSevens) + kLowSevens) | differences) & ~kLowSevens) != 0;
+// The two digits at `at` as a number.
+constexpr unsigned twoDigitValue(const char* at) {
+  return digitValue(at[0]) * 10 + digitValue(at[1]);
 }
 
-// Whether the first twelve bytes of `line`, which has at least that many, hold a point: two
-// words, the second overlapping the first, instead of a search through the line.
-bool pointInFirstTwelve(TextView line) {
-  std::uint64_t first;
-  std::uint64_t second;
-  std::memcpy(&first, line.data(), sizeof first);
-  std::memcpy(&second, line.data() + 4, sizeof second);
-  return holdsByte(first, '.') || holdsByte(second, '.');
+// `value` with the digit `c` written after it; unchanged for a blank, which a plain field's
+// reading passes over. A choice rather than a branch: blanks and digits mix from line to line.
+constexpr std::uint32_t appendDigit(std::uint32_t value, char c) {
+  const unsigned digit = digitValue(c);
+  return digit <= 9 ? value * 10 + digit : value;
 }
 
-// Takes `c` into `digits` when it is a digit and passes over a blank, as a plain field's
-// reading does; false for any other character.
-constexpr bool takeDigitOrBlank(char c, std::uint64_t& digits) {
-  if (isDigit(c)) {
-    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    return true;
-  }
-  return c == ' ';
+// A type code is compared in one step, as the word of columns 19-22 with column 19 masked off:
+// the word such a line's type code makes, and the mask.
+constexpr std::uint32_t typeCodeWord(const char (&code)[4]) {
+  return std::bit_cast<std::uint32_t>(std::array<char, 4>{'\0', code[0], code[1], code[2]});
+}
+constexpr std::uint32_t kTypeCodeMask =
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0x00, 0xFF, 0xFF, 0xFF});
+
+#if defined(__SSE2__)
+
+// One bit for each byte of `bytes` that is a digit, the first byte lowest: adding 127 - '9'
+// takes exactly the digits to the ten largest signed byte values.
+unsigned digitsIn(__m128i bytes) {
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(127 - '9'));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(shifted, _mm_set1_epi8(117))));
+}
+
+// One bit for each byte of `bytes` that is `c`.
+unsigned bytesEqualTo(__m128i bytes, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+
+// Whether the first 22 bytes at `c` are in the usual layout, the fields aside that need no
+// test (the day, the type code): tested 16 bytes at a time, columns 1-16 and 7-22.
+bool isUsualLayout(const char* c) {
+  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 6));
+  const unsigned firstDigits = digitsIn(first);
+  const unsigned firstFields = firstDigits | bytesEqualTo(first, ' ');
+  const unsigned secondFields = digitsIn(second) | bytesEqualTo(second, ' ');
+  const unsigned points = bytesEqualTo(first, '.');
+  // Bits by offset from the first byte; in `secondFields`, from the seventh.
+  constexpr unsigned kDateDigits =
+      1u << kMonthStart | 1u << (kMonthStart + 1) | 1u << kYearStart | 1u << (kYearStart + 1);
+  constexpr unsigned kFirstFields =
+      1u << kHoursTens | 1u << kHoursUnits | 1u << kHoursTenths | 1u << kApproachesStart;
+  constexpr unsigned kSecondFields =
+      1u << (kApproachesStart + 1 - 6) | 1u << (kApproachesStart + 2 - 6);
+  constexpr unsigned kUpToPoint = (1u << (kUsualPoint + 1)) - 1;
+  const unsigned missing = (~firstDigits & kDateDigits) | (~firstFields & kFirstFields) |
+                           (~secondFields & kSecondFields) |
+                           ((points & kUpToPoint) ^ (1u << kUsualPoint));
+  return missing == 0;
+}
+
+#else
+
+// Whether the first 22 bytes at `c` are in the usual layout, the fields aside that need no
+// test (the day, the type code).
+bool isUsualLayout(const char* c) {
+  const auto isDigitOrBlank = [](char x) { return isDigit(x) || x == ' '; };
+  return isDigit(c[kMonthStart]) && isDigit(c[kMonthStart + 1]) && isDigit(c[kYearStart]) &&
+         isDigit(c[kYearStart + 1]) && c[kUsualPoint] == '.' &&
+         std::memchr(c, '.', kUsualPoint) == nullptr && isDigitOrBlank(c[kHoursTens]) &&
+         isDigitOrBlank(c[kHoursUnits]) && isDigitOrBlank(c[kHoursTenths]) &&
+         isDigitOrBlank(c[kApproachesStart]) && isDigitOrBlank(c[kApproachesStart + 1]) &&
+         isDigitOrBlank(c[kApproachesStart + 2]);
+}
+
+#endif
+
+// The hours of a line in the usual layout at `c`, in tenths: columns 11-12 and 14, blanks
+// passed over, a blank in column 14 giving no tenths.
+constexpr std::uint32_t usualHoursInTenths(const char* c) {
+  const std::uint32_t whole = appendDigit(appendDigit(0, c[kHoursTens]), c[kHoursUnits]);
+  const unsigned tenths = digitValue(c[kHoursTenths]);
+  return whole * 10 + (tenths <= 9 ? tenths : 0);
+}
+
+// The approaches of a line in the usual layout at `c`: columns 16-18, blanks passed over.
+constexpr std::uint32_t usualApproaches(const char* c) {
+  return appendDigit(appendDigit(appendDigit(0, c[kApproachesStart]), c[kApproachesStart + 1]),
+                     c[kApproachesStart + 2]);
 }
 
 }  // namespace
@@ -56,36 +131,6 @@ CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
   if (typeCode == "GRT") return HoursKind::kGroundTrainer;
   if (typeCode == "SIM" || typeCode == "ACT") return HoursKind::kInFlight;
   return HoursKind::kNone;
-}
-
-bool CurrencyTally::readUsualAmounts(TextView line, EntryAmounts& amounts) {
-  // The general rules search the line for its first point, cut the hours field up to the
-  // character after it, and read both fields with the full number reading; on nearly every line
-  // that comes to the point in column 13 and two short plain fields, read here directly.
-  if (line.size() < kApproachesStart + kApproachesLength || line[kUsualPoint] != '.' ||
-      pointInFirstTwelve(line)) {
-    return false;
-  }
-  // Columns 11-12 and 14: digits and blanks, the decimal in column 14.
-  std::uint64_t hours = 0;
-  if (!takeDigitOrBlank(line[kUsualHoursStart], hours) ||
-      !takeDigitOrBlank(line[kUsualHoursStart + 1], hours)) {
-    return false;
-  }
-  const char decimal = line[kUsualPoint + 1];
-  if (!takeDigitOrBlank(decimal, hours)) return false;
-  const std::int32_t hoursExponent = isDigit(decimal) ? -1 : 0;
-  std::uint64_t approaches = 0;
-  for (std::size_t index = kApproachesStart; index < kApproachesStart + kApproachesLength;
-       ++index) {
-    if (!takeDigitOrBlank(line[index], approaches)) return false;
-  }
-  amounts.hours = plainReading(hours, hoursExponent);
-  amounts.kind = hoursKindOf(LogEntry(line).typeCode());
-  // A whole number reads as itself, zero included (which is how a reading without digits
-  // reads too), so it needs none of `plainReading`'s cases.
-  amounts.approaches = {static_cast<double>(approaches), {false, approaches, 0}};
-  return true;
 }
 
 CurrencyTally::EntryAmounts CurrencyTally::readAmountsByRules(const LogEntry& entry) {
@@ -97,52 +142,89 @@ CurrencyTally::EntryAmounts CurrencyTally::readAmountsByRules(const LogEntry& en
   return amounts;
 }
 
-void CurrencyTally::addAmounts(const EntryAmounts& amounts, TextView line) {
+void CurrencyTally::addAmounts(const EntryAmounts& amounts) {
   const float storedHours = storeAsFloat(amounts.hours.value, failure_site::kTallyHours);
   // The new totals are worked out first and kept only when the whole line has been read.
-  float groundTrainerHours = groundTrainerHours_;
-  float inFlightHours = inFlightHours_;
+  float groundTrainerHours = hoursOf(HoursKind::kGroundTrainer);
+  float inFlightHours = hoursOf(HoursKind::kInFlight);
   if (amounts.kind == HoursKind::kGroundTrainer) {
-    groundTrainerHours = storeAsFloat(double{groundTrainerHours_} + double{storedHours},
+    groundTrainerHours = storeAsFloat(double{groundTrainerHours} + double{storedHours},
                                       failure_site::kTallyGroundTrainer);
   } else if (amounts.kind == HoursKind::kInFlight) {
     inFlightHours =
-        storeAsFloat(double{inFlightHours_} + double{storedHours}, failure_site::kTallyInFlight);
+        storeAsFloat(double{inFlightHours} + double{storedHours}, failure_site::kTallyInFlight);
   }
   // The approaches join their float total without being rounded to a float first.
   const float approachesTotal =
       storeAsFloat(double{approaches_} + amounts.approaches.value, failure_site::kTallyApproaches);
 
-  groundTrainerHours_ = groundTrainerHours;
-  inFlightHours_ = inFlightHours;
+  hoursOf(HoursKind::kGroundTrainer) = groundTrainerHours;
+  hoursOf(HoursKind::kInFlight) = inFlightHours;
   approaches_ = approachesTotal;
   if (amounts.kind != HoursKind::kNone) exactTotalHours_.add(amounts.hours.exact);
   if (amounts.kind == HoursKind::kInFlight) exactInFlightHours_.add(amounts.hours.exact);
   exactApproaches_.add(amounts.approaches.exact);
+}
 
-  if (qualifyingDate_.empty() && meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
+void CurrencyTally::noteQualifyingDate(TextView line) {
+  if (meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
     qualifyingDate_ = Text(LogEntry(line).dateText());
   }
 }
 
 void CurrencyTally::add(TextView line) {
+  // The general rules read the month and the year as numbers, search the line for its first
+  // point, cut the hours field up to the character after it, and read both fields with the
+  // full number reading; on nearly every line that comes to what the usual layout is read to
+  // directly here, in one body that calls nothing once the qualifying date is known.
+  if (line.size() < kUsualLength || !isUsualLayout(line.data())) return addOtherLine(line);
+  const char* const c = line.data();
+  if (!window_.admitsTwoDigitDate(twoDigitValue(c + kMonthStart), twoDigitValue(c + kYearStart))) {
+    return;
+  }
+  const std::uint32_t tenths = usualHoursInTenths(c);
+  const std::uint32_t approaches = usualApproaches(c);
+  // The kind by arithmetic on the three tests, not by branches, which type codes in no order
+  // from line to line would mislead; masks from the same tests for the exact sums.
+  std::uint32_t word;
+  std::memcpy(&word, c + kTypeCodeStart - 1, sizeof word);
+  const std::uint32_t typeCode = word & kTypeCodeMask;
+  const std::uint32_t groundTrainer = typeCode == typeCodeWord("GRT");
+  const std::uint32_t inFlight =
+      (typeCode == typeCodeWord("SIM")) | (typeCode == typeCodeWord("ACT"));
+  const auto kind = static_cast<HoursKind>(2 - 2 * groundTrainer - inFlight);
+
+  // Tenths divided by ten in float arithmetic give the float nearest the hours, which is what
+  // the rules' reading and storing give. Float totals are added to in float arithmetic, which
+  // gives what the rules' double sum rounded to a float gives whenever both terms are floats.
+  // Less than 100 hours or 1000 approaches added to a float total cannot overflow it, since a
+  // total near the float limit rounds back to it; so nothing here is checked or can fail.
+  hoursOf(kind) += static_cast<float>(tenths) / 10.0f;
+  approaches_ += static_cast<float>(approaches);
+  exactTotalHours_.add({false, tenths & (0u - (groundTrainer | inFlight)), -1});
+  exactInFlightHours_.add({false, tenths & (0u - inFlight), -1});
+  exactApproaches_.add({false, approaches, 0});
+  if (qualifyingDate_.empty()) noteQualifyingDate(line);
+}
+
+void CurrencyTally::addOtherLine(TextView line) {
   if (!window_.admits(line)) return;
-  EntryAmounts amounts;
-  if (!readUsualAmounts(line, amounts)) amounts = readAmountsByRules(LogEntry(line));
-  addAmounts(amounts, line);
+  addAmounts(readAmountsByRules(LogEntry(line)));
+  if (qualifyingDate_.empty()) noteQualifyingDate(line);
 }
 
 void CurrencyTally::addByRules(TextView line) {
   if (!window_.admitsByRules(line)) return;
-  addAmounts(readAmountsByRules(LogEntry(line)), line);
+  addAmounts(readAmountsByRules(LogEntry(line)));
+  if (qualifyingDate_.empty()) noteQualifyingDate(line);
 }
 
 CurrencyStatus CurrencyTally::finish() const {
   CurrencyStatus status;
-  status.groundTrainerHours = groundTrainerHours_;
-  status.inFlightHours = inFlightHours_;
-  status.totalHours =
-      storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
+  status.groundTrainerHours = hoursOf(HoursKind::kGroundTrainer);
+  status.inFlightHours = hoursOf(HoursKind::kInFlight);
+  status.totalHours = storeAsFloat(double{status.groundTrainerHours} + double{status.inFlightHours},
+                                   failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
   status.totalHoursMet = meetsTotalHours();

@@ -1,6 +1,9 @@
 // The currency tally: totals of the in-window entries, the qualifying date and the verdict.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "log/exact_decimal.h"
 #include "log/log_entry.h"
 #include "log/month_window.h"
@@ -51,33 +54,39 @@ class CurrencyTally {
 
  private:
   // Where an entry's hours go, by its type code: exactly "GRT", "SIM" or "ACT", or nowhere.
-  enum class HoursKind { kGroundTrainer, kInFlight, kNone };
+  // The values index the hour totals.
+  enum class HoursKind : std::uint8_t { kGroundTrainer = 0, kInFlight = 1, kNone = 2 };
   // What one in-window entry adds.
   struct EntryAmounts {
     NumberReading hours;
     HoursKind kind = HoursKind::kNone;
     NumberReading approaches;
   };
-
   // Where the hours of an entry with `typeCode` go.
   static HoursKind hoursKindOf(TextView typeCode);
-  // The amounts of an entry in the usual layout (hours of digits and blanks in columns 11-14
-  // around the line's first point in column 13, approaches of digits and blanks in 16-18),
-  // read straight from their columns; false, with nothing read, for any other line.
-  static bool readUsualAmounts(TextView line, EntryAmounts& amounts);
+  // Adds `line`, which is not in the usual layout, by the general rules.
+  void addOtherLine(TextView line);
   // The amounts of any entry, its fields cut and read by the general rules.
   static EntryAmounts readAmountsByRules(const LogEntry& entry);
-  // Adds the amounts of the in-window entry `line`; when it fails, nothing has been added.
-  void addAmounts(const EntryAmounts& amounts, TextView line);
+  // Adds the amounts of an in-window entry; when it fails, nothing has been added.
+  void addAmounts(const EntryAmounts& amounts);
+  // Takes `line`'s date text as the qualifying date when the totals meet all three minimums;
+  // for the first entry that makes them.
+  void noteQualifyingDate(TextView line);
 
   // Whether the exact sums meet each minimum.
   bool meetsTotalHours() const { return exactTotalHours_.atLeast(kMinimumTotalHours); }
   bool meetsInFlightHours() const { return exactInFlightHours_.atLeast(kMinimumInFlightHours); }
   bool meetsApproaches() const { return exactApproaches_.atLeast(kMinimumApproaches); }
 
+  float& hoursOf(HoursKind kind) { return hours_[static_cast<std::size_t>(kind)]; }
+  float hoursOf(HoursKind kind) const { return hours_[static_cast<std::size_t>(kind)]; }
+
   const MonthWindow& window_;
-  float groundTrainerHours_ = 0;
-  float inFlightHours_ = 0;
+  // The ground-trainer and the in-flight hours, and last a slot that takes the hours of the
+  // usual lines whose type code counts nowhere: those lines add to the slot of their kind
+  // without a branch, since type codes follow no pattern from line to line. It is never read.
+  std::array<float, 3> hours_{};
   float approaches_ = 0;
   ExactSum exactTotalHours_;
   ExactSum exactInFlightHours_;

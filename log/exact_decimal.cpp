@@ -41,7 +41,8 @@ void ExactSum::flushFixed() {
   addToLimb(1, units / kLimbLimit);
 }
 
-void ExactSum::addBeyondFixed(const ExactDecimal& term) {
+void ExactSum::addBeyondFixed(bool negative, std::uint64_t digits, std::int32_t exponent) {
+  const ExactDecimal term{negative, digits, exponent};
   if (term.digits == 0) return;
   std::int64_t units = 0;
   if (toFixedUnits(term, units)) {

@@ -33,7 +33,7 @@ class ExactSum {
     if (toFixedUnits(term, units) && !__builtin_add_overflow(fixed_, units, &sum)) {
       fixed_ = sum;
     } else {
-      addBeyondFixed(term);
+      addBeyondFixed(term.negative, term.digits, term.exponent);
     }
   }
 
@@ -70,8 +70,9 @@ class ExactSum {
     return true;
   }
   // Adds a term that the fixed-point count cannot take as it stands: it moves the count into
-  // the limbs when the sum would overflow it, and splits an extreme term into limbs.
-  void addBeyondFixed(const ExactDecimal& term);
+  // the limbs when the sum would overflow it, and splits an extreme term into limbs. The term
+  // comes in its parts, which travel in registers, so that the inline `add` need not store it.
+  void addBeyondFixed(bool negative, std::uint64_t digits, std::int32_t exponent);
   // Adds `value` * 10^(9 * key) to the limbs, carrying upwards so that each stays within
   // (-10^9, 10^9); |value| must be below 2^62.
   void addToLimb(std::int32_t key, std::int64_t value);

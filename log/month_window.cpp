@@ -53,11 +53,11 @@ MonthWindow::MonthWindow(TextView dateText)
   lastCounted_ = {month, year};
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
-  for (int lineYear = 0; lineYear < kTwoDigitValues; ++lineYear) {
+  for (unsigned lineYear = 0; lineYear < kTwoDigitValues; ++lineYear) {
     const float yearsBack = yearsBackOf(static_cast<float>(lineYear));
-    // Month 0 is no entry, so its bit stays clear.
-    for (int lineMonth = 1; lineMonth < kTwoDigitValues; ++lineMonth) {
-      twoDigitAnswers_[static_cast<std::size_t>(lineYear * kTwoDigitValues + lineMonth)] =
+    // Month 0 is no entry, so its answer stays false.
+    for (unsigned lineMonth = 1; lineMonth < kTwoDigitValues; ++lineMonth) {
+      twoDigitAnswers_[lineYear * kTwoDigitValues + lineMonth] =
           monthIsInWindow(static_cast<float>(lineMonth), yearsBack);
     }
   }

@@ -1,7 +1,7 @@
 // The six-month window: today's month and year, and whether a log line is an in-window entry.
 #pragma once
 
-#include <bitset>
+#include <array>
 
 #include "log/text.h"
 #include "log/today.h"
@@ -38,11 +38,15 @@ class MonthWindow {
     // digits each for month and year, which read as the whole numbers they say.
     if (line.size() >= 8 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[6]) &&
         isDigit(line[7])) {
-      const int month = twoDigitValue(line[0], line[1]);
-      const int year = twoDigitValue(line[6], line[7]);
-      return twoDigitAnswers_[static_cast<std::size_t>(year * kTwoDigitValues + month)];
+      return admitsTwoDigitDate(twoDigitValue(line[0], line[1]), twoDigitValue(line[6], line[7]));
     }
     return admitsByRules(line);
+  }
+
+  // What `admits` answers for a line whose columns 1-2 and 7-8 are the two digits each of
+  // `month` and `year`, both 0-99.
+  bool admitsTwoDigitDate(unsigned month, unsigned year) const {
+    return twoDigitAnswers_[year * kTwoDigitValues + month];
   }
 
   // The same test by the full reading rules and the window arithmetic, without the table that
@@ -62,10 +66,10 @@ class MonthWindow {
 
  private:
   // Month and year each written as two digits: every pair, 00 to 99.
-  static constexpr int kTwoDigitValues = 100;
+  static constexpr unsigned kTwoDigitValues = 100;
   static constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-  static constexpr int twoDigitValue(char tens, char units) {
-    return (tens - '0') * 10 + (units - '0');
+  static constexpr unsigned twoDigitValue(char tens, char units) {
+    return static_cast<unsigned>((tens - '0') * 10 + (units - '0'));
   }
 
   // The line's year as years back from today, brought within 50 years either way.
@@ -78,8 +82,8 @@ class MonthWindow {
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
   // The answer for each line whose columns 1-2 and 7-8 are two digits, worked out once by the
-  // arithmetic above: bit year * 100 + month.
-  std::bitset<kTwoDigitValues * kTwoDigitValues> twoDigitAnswers_;
+  // arithmetic above: entry year * 100 + month.
+  std::array<bool, kTwoDigitValues * kTwoDigitValues> twoDigitAnswers_{};
 };
 
 }  // namespace pellastrovin
