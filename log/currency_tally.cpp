@@ -73,26 +73,24 @@ unsigned bytesEqualTo(__m128i bytes, char c) {
 }
 
 // Whether the first 22 bytes at `c` are in the usual layout, the fields aside that need no
-// test (the day, the type code): tested 16 bytes at a time, columns 1-16 and 7-22.
+// test (the day, the type code). Columns 3-18 are tested together; no point can stand in the
+// month's two digits before them.
 bool isUsualLayout(const char* c) {
-  const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
-  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 6));
-  const unsigned firstDigits = digitsIn(first);
-  const unsigned firstFields = firstDigits | bytesEqualTo(first, ' ');
-  const unsigned secondFields = digitsIn(second) | bytesEqualTo(second, ' ');
-  const unsigned points = bytesEqualTo(first, '.');
-  // Bits by offset from the first byte; in `secondFields`, from the seventh.
-  constexpr unsigned kDateDigits =
-      1u << kMonthStart | 1u << (kMonthStart + 1) | 1u << kYearStart | 1u << (kYearStart + 1);
-  constexpr unsigned kFirstFields =
-      1u << kHoursTens | 1u << kHoursUnits | 1u << kHoursTenths | 1u << kApproachesStart;
-  constexpr unsigned kSecondFields =
-      1u << (kApproachesStart + 1 - 6) | 1u << (kApproachesStart + 2 - 6);
-  constexpr unsigned kUpToPoint = (1u << (kUsualPoint + 1)) - 1;
-  const unsigned missing = (~firstDigits & kDateDigits) | (~firstFields & kFirstFields) |
-                           (~secondFields & kSecondFields) |
-                           ((points & kUpToPoint) ^ (1u << kUsualPoint));
-  return missing == 0;
+  constexpr std::size_t kTested = 2;  // the offset of the first byte tested together
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + kTested));
+  const unsigned digits = digitsIn(bytes);
+  const unsigned fields = digits | bytesEqualTo(bytes, ' ');
+  const unsigned points = bytesEqualTo(bytes, '.');
+  // Bits by offset from the first byte tested.
+  constexpr auto bit = [](std::size_t offset) { return 1u << (offset - kTested); };
+  constexpr unsigned kYearDigits = bit(kYearStart) | bit(kYearStart + 1);
+  constexpr unsigned kFields = bit(kHoursTens) | bit(kHoursUnits) | bit(kHoursTenths) |
+                               bit(kApproachesStart) | bit(kApproachesStart + 1) |
+                               bit(kApproachesStart + 2);
+  constexpr unsigned kUpToPoint = (bit(kUsualPoint) << 1) - 1;
+  const unsigned missing =
+      (~digits & kYearDigits) | (~fields & kFields) | ((points & kUpToPoint) ^ bit(kUsualPoint));
+  return (missing == 0) & isDigit(c[kMonthStart]) & isDigit(c[kMonthStart + 1]);
 }
 
 #else
@@ -118,6 +116,11 @@ constexpr std::uint32_t usualHoursInTenths(const char* c) {
   const unsigned tenths = digitValue(c[kHoursTenths]);
   return whole * 10 + (tenths <= 9 ? tenths : 0);
 }
+
+// The usual lines' counts are folded into the exact sums at least this often: a line adds
+// less than 1000 to each, so no count, nor the sum of two, reaches the 18 digits an exact
+// decimal holds.
+constexpr std::uint64_t kUsualLinesBeforeFolding = 100'000'000'000'000;
 
 // The approaches of a line in the usual layout at `c`: columns 16-18, blanks passed over.
 constexpr std::uint32_t usualApproaches(const char* c) {
@@ -166,7 +169,19 @@ void CurrencyTally::addAmounts(const EntryAmounts& amounts) {
   exactApproaches_.add(amounts.approaches.exact);
 }
 
+void CurrencyTally::foldUsualCounts() {
+  const std::uint64_t groundTrainer = usualTenths_[slotOf(HoursKind::kGroundTrainer)];
+  const std::uint64_t inFlight = usualTenths_[slotOf(HoursKind::kInFlight)];
+  exactTotalHours_.add({false, groundTrainer + inFlight, -1});
+  exactInFlightHours_.add({false, inFlight, -1});
+  exactApproaches_.add({false, usualApproaches_, 0});
+  usualTenths_ = {};
+  usualApproaches_ = 0;
+  usualLines_ = 0;
+}
+
 void CurrencyTally::noteQualifyingDate(TextView line) {
+  foldUsualCounts();
   if (meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
     qualifyingDate_ = Text(LogEntry(line).dateText());
   }
@@ -185,7 +200,7 @@ void CurrencyTally::add(TextView line) {
   const std::uint32_t tenths = usualHoursInTenths(c);
   const std::uint32_t approaches = usualApproaches(c);
   // The kind by arithmetic on the three tests, not by branches, which type codes in no order
-  // from line to line would mislead; masks from the same tests for the exact sums.
+  // from line to line would mislead.
   std::uint32_t word;
   std::memcpy(&word, c + kTypeCodeStart - 1, sizeof word);
   const std::uint32_t typeCode = word & kTypeCodeMask;
@@ -201,9 +216,10 @@ void CurrencyTally::add(TextView line) {
   // total near the float limit rounds back to it; so nothing here is checked or can fail.
   hoursOf(kind) += static_cast<float>(tenths) / 10.0f;
   approaches_ += static_cast<float>(approaches);
-  exactTotalHours_.add({false, tenths & (0u - (groundTrainer | inFlight)), -1});
-  exactInFlightHours_.add({false, tenths & (0u - inFlight), -1});
-  exactApproaches_.add({false, approaches, 0});
+  // The exact sums take these as plain counts, folded in before the minimums are tested.
+  usualTenths_[slotOf(kind)] += tenths;
+  usualApproaches_ += approaches;
+  if (++usualLines_ == kUsualLinesBeforeFolding) foldUsualCounts();
   if (qualifyingDate_.empty()) noteQualifyingDate(line);
 }
 
@@ -220,6 +236,8 @@ void CurrencyTally::addByRules(TextView line) {
 }
 
 CurrencyStatus CurrencyTally::finish() const {
+  CurrencyTally folded = *this;
+  folded.foldUsualCounts();
   CurrencyStatus status;
   status.groundTrainerHours = hoursOf(HoursKind::kGroundTrainer);
   status.inFlightHours = hoursOf(HoursKind::kInFlight);
@@ -227,9 +245,9 @@ CurrencyStatus CurrencyTally::finish() const {
                                    failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
-  status.totalHoursMet = meetsTotalHours();
-  status.inFlightHoursMet = meetsInFlightHours();
-  status.approachesMet = meetsApproaches();
+  status.totalHoursMet = folded.meetsTotalHours();
+  status.inFlightHoursMet = folded.meetsInFlightHours();
+  status.approachesMet = folded.meetsApproaches();
   status.verdict = status.totalHoursMet && status.inFlightHoursMet && status.approachesMet
                        ? Verdict::kCurrent
                        : Verdict::kExpired;

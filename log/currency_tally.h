@@ -73,14 +73,18 @@ class CurrencyTally {
   // Takes `line`'s date text as the qualifying date when the totals meet all three minimums;
   // for the first entry that makes them.
   void noteQualifyingDate(TextView line);
+  // Moves the usual lines' counts into the exact sums.
+  void foldUsualCounts();
 
-  // Whether the exact sums meet each minimum.
+  // Whether the exact sums meet each minimum; the usual lines' counts must be folded in.
   bool meetsTotalHours() const { return exactTotalHours_.atLeast(kMinimumTotalHours); }
   bool meetsInFlightHours() const { return exactInFlightHours_.atLeast(kMinimumInFlightHours); }
   bool meetsApproaches() const { return exactApproaches_.atLeast(kMinimumApproaches); }
 
-  float& hoursOf(HoursKind kind) { return hours_[static_cast<std::size_t>(kind)]; }
-  float hoursOf(HoursKind kind) const { return hours_[static_cast<std::size_t>(kind)]; }
+  // The slot of `kind` in the totals kept by kind.
+  static constexpr std::size_t slotOf(HoursKind kind) { return static_cast<std::size_t>(kind); }
+  float& hoursOf(HoursKind kind) { return hours_[slotOf(kind)]; }
+  float hoursOf(HoursKind kind) const { return hours_[slotOf(kind)]; }
 
   const MonthWindow& window_;
   // The ground-trainer and the in-flight hours, and last a slot that takes the hours of the
@@ -91,6 +95,12 @@ class CurrencyTally {
   ExactSum exactTotalHours_;
   ExactSum exactInFlightHours_;
   ExactSum exactApproaches_;
+  // What the usual lines add to the exact sums, as plain counts that take one addition a line:
+  // tenths of hours by kind (the last slot, like that of `hours_`, is never read), approaches,
+  // and the lines counted, so that no count can grow too large before it is folded in.
+  std::array<std::uint64_t, 3> usualTenths_{};
+  std::uint64_t usualApproaches_ = 0;
+  std::uint64_t usualLines_ = 0;
   Text qualifyingDate_;
 };
 
