@@ -44,7 +44,7 @@ constexpr unsigned twoDigitValue(const char* at) {
 }
 
 // `value` with the digit `c` written after it; unchanged for a blank, which a plain field's
-// reading passes over. A choice rather than a branch: blanks and digits mix from line to line.
+// reading passes over.
 constexpr std::uint32_t appendDigit(std::uint32_t value, char c) {
   const unsigned digit = digitValue(c);
   return digit <= 9 ? value * 10 + digit : value;

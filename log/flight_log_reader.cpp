@@ -249,11 +249,7 @@ void FlightLogReader::takeLineEnd(std::size_t stop) {
       next_ = stop + 1;
       return;
     default:  // a carriage return, and a line feed right after it belongs to it
-      next_ = stop + 1;
-      // A branch, not a choice: the next line's search then need not wait for this byte.
-      if (buffer_[next_] == '\n') [[likely]] {
-        ++next_;
-      }
+      next_ = buffer_[stop + 1] == '\n' ? stop + 2 : stop + 1;
   }
 }
 
