@@ -33,6 +33,14 @@ Lines readAllLines(FlightLogReader& reader) {
   return lines;
 }
 
+// Every line of an open reader as the program's first pass reads them, each view copied before
+// the reader is used again.
+Lines readAllViews(FlightLogReader& reader) {
+  Lines lines;
+  while (!reader.atEnd()) lines.emplace_back(reader.readLineView());
+  return lines;
+}
+
 // A fresh temporary directory as the current directory for each test, restored afterwards.
 class LogDirectoryTest : public ::testing::Test {
  protected:
@@ -401,8 +409,13 @@ TEST(FlightLogReaderRandomLogs, ReadLikeTheRulesAppliedByteByByte) {
       FakeFileSystem files;
       files.files["IFR.DAT"] = bytes;
       FlightLogReader reader(files, blockSize);
+      const Lines expected = linesByTheRules(bytes);
       reader.open();
-      ASSERT_EQ(readAllLines(reader), linesByTheRules(bytes))
+      ASSERT_EQ(readAllLines(reader), expected)
+          << "block size " << blockSize << ", bytes " << ::testing::PrintToString(bytes);
+      reader.closeAll();
+      reader.open();
+      ASSERT_EQ(readAllViews(reader), expected)
           << "block size " << blockSize << ", bytes " << ::testing::PrintToString(bytes);
     }
   }
