@@ -64,7 +64,7 @@ constexpr std::uint32_t kTypeCodeMask =
 // takes exactly the digits to the ten largest signed byte values.
 unsigned digitsIn(__m128i bytes) {
   const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(127 - '9'));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(shifted, _mm_set1_epi8(117))));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(shifted, _mm_set1_epi8(127 - 10))));
 }
 
 // One bit for each byte of `bytes` that is `c`.
@@ -117,16 +117,16 @@ constexpr std::uint32_t usualHoursInTenths(const char* c) {
   return whole * 10 + (tenths <= 9 ? tenths : 0);
 }
 
-// The usual lines' counts are folded into the exact sums at least this often: a line adds
-// less than 1000 to each, so no count, nor the sum of two, reaches the 18 digits an exact
-// decimal holds.
-constexpr std::uint64_t kUsualLinesBeforeFolding = 100'000'000'000'000;
-
 // The approaches of a line in the usual layout at `c`: columns 16-18, blanks passed over.
 constexpr std::uint32_t usualApproaches(const char* c) {
   return appendDigit(appendDigit(appendDigit(0, c[kApproachesStart]), c[kApproachesStart + 1]),
                      c[kApproachesStart + 2]);
 }
+
+// The usual lines' counts are folded into the exact sums at least this often: a line adds
+// less than 1000 to each, so no count, nor the sum of two, reaches the 18 digits an exact
+// decimal holds.
+constexpr std::uint64_t kUsualLinesBeforeFolding = 100'000'000'000'000;
 
 }  // namespace
 
