@@ -123,10 +123,10 @@ constexpr std::uint32_t usualApproaches(const char* c) {
                      c[kApproachesStart + 2]);
 }
 
-// The usual lines' counts are folded into the exact sums at least this often: a line adds
+// The usual lines' counts are folded into the exact sums once one reaches this: a line adds
 // less than 1000 to each, so no count, nor the sum of two, reaches the 18 digits an exact
 // decimal holds.
-constexpr std::uint64_t kUsualLinesBeforeFolding = 100'000'000'000'000;
+constexpr std::uint64_t kUsualCountLimit = std::uint64_t{1} << 56;
 
 }  // namespace
 
@@ -177,7 +177,6 @@ void CurrencyTally::foldUsualCounts() {
   exactApproaches_.add({false, usualApproaches_, 0});
   usualTenths_ = {};
   usualApproaches_ = 0;
-  usualLines_ = 0;
 }
 
 void CurrencyTally::noteQualifyingDate(TextView line) {
@@ -217,9 +216,10 @@ void CurrencyTally::add(TextView line) {
   hoursOf(kind) += static_cast<float>(tenths) / 10.0f;
   approaches_ += static_cast<float>(approaches);
   // The exact sums take these as plain counts, folded in before the minimums are tested.
-  usualTenths_[slotOf(kind)] += tenths;
+  std::uint64_t& kindTenths = usualTenths_[slotOf(kind)];
+  kindTenths += tenths;
   usualApproaches_ += approaches;
-  if (++usualLines_ == kUsualLinesBeforeFolding) foldUsualCounts();
+  if ((kindTenths | usualApproaches_) >= kUsualCountLimit) foldUsualCounts();
   if (qualifyingDate_.empty()) noteQualifyingDate(line);
 }
 

@@ -96,11 +96,9 @@ class CurrencyTally {
   ExactSum exactInFlightHours_;
   ExactSum exactApproaches_;
   // What the usual lines add to the exact sums, as plain counts that take one addition a line:
-  // tenths of hours by kind (the last slot, like that of `hours_`, is never read), approaches,
-  // and the lines counted, so that no count can grow too large before it is folded in.
+  // tenths of hours by kind (the last slot, like that of `hours_`, is never read), approaches.
   std::array<std::uint64_t, 3> usualTenths_{};
   std::uint64_t usualApproaches_ = 0;
-  std::uint64_t usualLines_ = 0;
   Text qualifyingDate_;
 };
 
