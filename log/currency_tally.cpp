@@ -90,7 +90,9 @@ bool isUsualLayout(const char* c) {
   constexpr unsigned kUpToPoint = (bit(kUsualPoint) << 1) - 1;
   const unsigned missing =
       (~digits & kYearDigits) | (~fields & kFields) | ((points & kUpToPoint) ^ bit(kUsualPoint));
-  return (missing == 0) & isDigit(c[kMonthStart]) & isDigit(c[kMonthStart + 1]);
+  // Joined without branches: on a real log the three tests pass or fail together.
+  return (unsigned{missing == 0} & unsigned{isDigit(c[kMonthStart])} &
+          unsigned{isDigit(c[kMonthStart + 1])}) != 0;
 }
 
 #else
@@ -204,8 +206,8 @@ void CurrencyTally::add(TextView line) {
   std::memcpy(&word, c + kTypeCodeStart - 1, sizeof word);
   const std::uint32_t typeCode = word & kTypeCodeMask;
   const std::uint32_t groundTrainer = typeCode == typeCodeWord("GRT");
-  const std::uint32_t inFlight =
-      (typeCode == typeCodeWord("SIM")) | (typeCode == typeCodeWord("ACT"));
+  const std::uint32_t inFlight = std::uint32_t{typeCode == typeCodeWord("SIM")} |
+                                 std::uint32_t{typeCode == typeCodeWord("ACT")};
   const auto kind = static_cast<HoursKind>(2 - 2 * groundTrainer - inFlight);
 
   // Tenths divided by ten in float arithmetic give the float nearest the hours, which is what

@@ -58,7 +58,10 @@ TEST(Glyphs, EveryCodeIsOneSafeCharacterAndOnlyBlanksRepeat) {
     EXPECT_EQ(utf8Characters(unicode), 1) << "code " << code;
     ASSERT_EQ(ascii.size(), 1u) << "code " << code;
     EXPECT_TRUE(ascii[0] >= 32 && ascii[0] <= 126) << "code " << code;
-    for (unsigned char c : unicode) EXPECT_FALSE(c < 32 || c == 127) << "code " << code;
+    for (char c : unicode) {
+      const auto unit = static_cast<unsigned char>(c);
+      EXPECT_FALSE(unit < 32 || unit == 127) << "code " << code;
+    }
     const bool blank = code == 0 || code == 32 || code == 255;
     EXPECT_EQ(seen.insert(unicode).second || blank, true) << "code " << code << " repeats";
   }
@@ -66,8 +69,11 @@ TEST(Glyphs, EveryCodeIsOneSafeCharacterAndOnlyBlanksRepeat) {
 
 // Decodes one UTF-8 character of two or three bytes.
 char32_t decodeUtf8(std::string_view text) {
-  if (text.size() == 2) return char32_t((text[0] & 0x1F) << 6 | (text[1] & 0x3F));
-  return char32_t((text[0] & 0x0F) << 12 | (text[1] & 0x3F) << 6 | (text[2] & 0x3F));
+  const auto byte = [&](std::size_t index) {
+    return char32_t{static_cast<unsigned char>(text[index])};
+  };
+  if (text.size() == 2) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+  return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
 }
 
 TEST(Glyphs, TypedCharactersOfTheUpperHalfFindTheirCodes) {
