@@ -247,8 +247,7 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
   return {static_cast<double>(value), {value < 0, magnitude, 0}};
 }
 
-}  // namespace
-
+// The 64-bit value of digits * 10^exponent for a plain field, as the full rules compute it.
 double plainValue(std::uint64_t digits, std::int32_t exponent) {
   // A whole number: 80-bit precision holds every 64-bit integer, so the one rounding to 64
   // bits is the conversion's own. Tenths come from the table; only the rest take the 80-bit
@@ -257,6 +256,17 @@ double plainValue(std::uint64_t digits, std::int32_t exponent) {
   if (exponent == -1 && digits < kTenthsKept) return tenthsValues()[digits];
   return static_cast<double>(scaleByPowerOfTen(digits, exponent));
 }
+
+// The reading of a plain field whose digits, blanks left out, make `digits` and whose digits
+// after its point number -`exponent`.
+NumberReading plainReading(std::uint64_t digits, std::int32_t exponent) {
+  // Leading zeros add nothing to the digits and every digit after the point places them one
+  // further down, so they are scaled exactly as the full rules scale them; zero has no sign.
+  if (digits == 0) return {};
+  return {plainValue(digits, exponent), {false, digits, exponent}};
+}
+
+}  // namespace
 
 bool readPlainField(TextView text, NumberReading& reading) {
   // A field this short holds at most 18 digits, and the rules take that many as significant.

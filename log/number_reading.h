@@ -29,18 +29,6 @@ inline constexpr std::int32_t kExponentLimit = 999'999'999;
 inline constexpr std::size_t kPlainFieldLength = 18;
 bool readPlainField(TextView text, NumberReading& reading);
 
-// The 64-bit value of digits * 10^exponent for a plain field, as the full rules compute it.
-double plainValue(std::uint64_t digits, std::int32_t exponent);
-
-// The reading of a plain field whose digits, blanks left out, make `digits` and whose digits
-// after its point number -`exponent`, as `readPlainField` gives it.
-inline NumberReading plainReading(std::uint64_t digits, std::int32_t exponent) {
-  // Leading zeros add nothing to the digits and every digit after the point places them one
-  // further down, so they are scaled exactly as the full rules scale them; zero has no sign.
-  if (digits == 0) return {};
-  return {plainValue(digits, exponent), {false, digits, exponent}};
-}
-
 // Any text, by the full decimal and based rules.
 NumberReading readNumberByRules(TextView text, FailureLocation where = failure_site::kReadNumber);
 

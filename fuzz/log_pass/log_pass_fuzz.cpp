@@ -133,12 +133,11 @@ PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_
   PassRecord record;
   try {
     reader.open();
-    Text line;
     while (!reader.atEnd()) {
-      reader.readLine(line);
-      record.lines.push_back(line);
+      const TextView line = reader.readLineView();
+      record.lines.emplace_back(line);
       check(line.size() <= kMaxTextLength, "a line is at most the longest text");
-      check(line.find_first_of(kLineEndsAndMarks) == Text::npos,
+      check(line.find_first_of(kLineEndsAndMarks) == TextView::npos,
             "a line holds no byte 0, line end or end-of-log mark");
       tally.add(line);
     }
@@ -153,7 +152,8 @@ PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_
 }
 
 // The lines of the second of two openings of the same log, each read through to its end; for
-// a log the first pass read without failure.
+// a log the first pass read without failure. These are read as copies, the first pass's as
+// views, so that the two ways of reading are compared too.
 std::vector<Text> linesOfSecondOpening(const std::string& content, std::size_t blockSize) {
   MemoryFileSystem files(content, content.size() + 1);
   FlightLogReader reader(files, blockSize);
