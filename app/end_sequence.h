@@ -1,12 +1,12 @@
 // The failure report and the one end sequence that every way the program ends goes through.
 #pragma once
 
-#include "app/run_failure.h"
-#include "console/keyboard_input.h"
+#include "base/run_failure.h"
+#include "console/terminal/keyboard_input.h"
 #include "console/screen_device.h"
 #include "console/screen_writer.h"
 #include "log/flight_log_reader.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

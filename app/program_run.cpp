@@ -5,8 +5,8 @@
 #include <new>
 
 #include "app/end_sequence.h"
-#include "app/run_failure.h"
-#include "console/keyboard_input.h"
+#include "base/run_failure.h"
+#include "console/terminal/keyboard_input.h"
 #include "console/review_pager.h"
 #include "console/screen_writer.h"
 #include "console/summary_screen.h"

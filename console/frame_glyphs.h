@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin::frame_glyph {
 

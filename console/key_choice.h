@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/key_source.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

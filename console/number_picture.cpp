@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 namespace {

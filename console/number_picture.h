@@ -1,7 +1,7 @@
 // Number pictures: a 32-bit float written as fixed-width text by a picture such as "##.#".
 #pragma once
 
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 #include "console/number_picture.h"
 
 namespace pellastrovin {

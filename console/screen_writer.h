@@ -6,7 +6,7 @@
 #include "console/screen_device.h"
 #include "console/screen_grid.h"
 #include "console/waiting_screen.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

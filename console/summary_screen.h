@@ -6,7 +6,7 @@
 #include "console/screen_writer.h"
 #include "log/currency_tally.h"
 #include "log/month_window.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

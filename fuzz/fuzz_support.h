@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 // The entry point that libFuzzer, or the corpus replay driver, calls once per input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

@@ -8,7 +8,7 @@
 #include "log/log_entry.h"
 #include "log/month_window.h"
 #include "log/number_reading.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "log/file_system.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

@@ -1,7 +1,7 @@
 // Storing a value into a 32-bit float: rounded to nearest, failing on overflow.
 #pragma once
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "log/number_reading.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "log/text.h"
+#include "base/text.h"
 #include "log/today.h"
 
 namespace pellastrovin {

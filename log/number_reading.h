@@ -1,9 +1,9 @@
 // Reading a number from text: decimal and based forms, type marks, and the exact value read.
 #pragma once
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 #include "log/exact_decimal.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string_view>
 
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

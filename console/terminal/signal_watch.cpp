@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 #include "console/terminal/terminal_restore.h"
 
 namespace pellastrovin {

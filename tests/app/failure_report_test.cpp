@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/end_sequence.h"
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 namespace {

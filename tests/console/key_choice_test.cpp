@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard_input.h"
+#include "console/key_source.h"
 
 namespace pellastrovin {
 namespace {
@@ -59,7 +59,7 @@ TEST(KeyChoice, ReturnsTheFirstAcceptedLetterInUpperCase) {
     Text choice;
     int waits;  // one after each empty poll
   };
-  const Text f10 = extendedKey(68);
+  const Text f10{'\0', static_cast<char>(68)};  // F10: zero, then its key code
   for (const Case& c : std::vector<Case>{
            {"lower case", {"r"}, "RQ", "R", 0},
            {"upper case", {"Q"}, "RQ", "Q", 0},

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 namespace {

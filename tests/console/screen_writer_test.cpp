@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 

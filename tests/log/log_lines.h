@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 

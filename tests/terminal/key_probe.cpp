@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keyboard_input.h"
+#include "console/terminal/keyboard_input.h"
 #include "console/terminal/signal_watch.h"
 #include "console/terminal/terminal_restore.h"
 

@@ -2,35 +2,15 @@
 #pragma once
 
 #include <chrono>
-#include <exception>
 
 #include "console/key_source.h"
 #include "console/terminal/input_port.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/signal_watch.h"
 #include "console/waiting_screen.h"
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
-
-// Standard input ended: redirected input ran out, or the terminal went away. The run ends
-// normally (exit status 0). It is not a RunFailure: no report is written.
-class InputEnded : public std::exception {
- public:
-  const char* what() const noexcept override { return "input ended"; }
-};
-
-// Another process sent SIGTERM, SIGHUP, SIGINT or SIGQUIT. The run ends, then the signal is
-// raised again with its default action (reraiseSignal), so the sender sees how it ended.
-class EndBySignal : public std::exception {
- public:
-  explicit EndBySignal(int signalNumber) noexcept : signalNumber_(signalNumber) {}
-  int signalNumber() const noexcept { return signalNumber_; }
-  const char* what() const noexcept override { return "ended by a signal"; }
-
- private:
-  int signalNumber_;
-};
 
 // Key presses from standard input. A terminal's bytes are decoded into key texts (one byte for
 // a key that types a character, two for one that types none); redirected input's bytes are the

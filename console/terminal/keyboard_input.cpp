@@ -1,5 +1,5 @@
 // The key poll and the waits over the terminal layer's mode, input port, decoder and signals.
-#include "console/keyboard_input.h"
+#include "console/terminal/keyboard_input.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // Cutting, searching and joining texts.
-#include "log/text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 

@@ -1,5 +1,5 @@
 // The failure message table.
-#include "app/run_failure.h"
+#include "base/run_failure.h"
 
 namespace pellastrovin {
 

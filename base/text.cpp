@@ -1,5 +1,5 @@
 // The cutting, searching and joining rules shared by every text of the program.
-#include "log/text.h"
+#include "base/text.h"
 
 namespace pellastrovin {
 
