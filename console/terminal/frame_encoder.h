@@ -33,7 +33,7 @@ class FrameEncoder {
   // The bytes that make a terminal of `size` show the part of `grid` that fits, at its top
   // left, with its cursor at `cursor` (column 81 shows at 80). The first frame, and the first
   // after forget() or a change of size, clears the terminal and draws everything; later ones
-  // send what changed, or clear and redraw when that is shorter.
+  // send only the runs of cells that changed.
   std::string encodeFrame(const ScreenGrid& grid, ScreenCursor cursor, TerminalSize size);
 
   // The bytes that give the terminal its default colours and no attributes; empty when set.
