@@ -7,9 +7,15 @@
 #include "console/screen_grid.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/terminal_capabilities.h"
-#include "console/terminal/terminal_size.h"
 
 namespace pellastrovin {
+
+// The size of the terminal window in character cells.
+struct TerminalSize {
+  int rows = kScreenRows;
+  int columns = kScreenColumns;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
 
 // How the terminal draws a cell; colours are terminal colour numbers, -1 its default colour.
 struct TerminalPen {
