@@ -54,21 +54,6 @@ long double scaleByPowerOfTen(std::uint64_t digits, std::int32_t exponent) {
                                               : std::pow(10.0L, divisor));
 }
 
-// Every number of tenths below 1000 as `scaleByPowerOfTen` and the rounding to 64 bits give
-// it, worked out on first use: the hours of a log line have one decimal, and these few values
-// cover them all.
-constexpr std::uint64_t kTenthsKept = 1000;
-const std::array<double, kTenthsKept>& tenthsValues() {
-  static const std::array<double, kTenthsKept> values = [] {
-    std::array<double, kTenthsKept> scaled{};
-    for (std::uint64_t tenths = 0; tenths < kTenthsKept; ++tenths) {
-      scaled[tenths] = static_cast<double>(scaleByPowerOfTen(tenths, -1));
-    }
-    return scaled;
-  }();
-  return values;
-}
-
 // A decimal number: sign, digits with one point, exponent; blanks skipped throughout.
 class DecimalReader {
  public:
@@ -84,27 +69,29 @@ class DecimalReader {
   }
 
  private:
-  void skipBlanks() {
-    while (next_ < text_.size() && isDecimalBlank(text_[next_])) ++next_;
-  }
-  bool atAnyOf(TextView characters) {
+  // Whether the next character past any blanks is `c` (or `other`), characters compared
+  // one by one: a number is read for every field of every line.
+  bool at(char c, char other = '\0') {
     skipBlanks();
-    return next_ < text_.size() && characters.find(text_[next_]) != TextView::npos;
+    return next_ < text_.size() && (text_[next_] == c || (other != '\0' && text_[next_] == other));
   }
   bool atDigit() {
     skipBlanks();
     return next_ < text_.size() && isDigit(text_[next_]);
   }
+  void skipBlanks() {
+    while (next_ < text_.size() && isDecimalBlank(text_[next_])) ++next_;
+  }
 
   void readSign() {
-    if (atAnyOf("+-")) negative_ = text_[next_++] == '-';
+    if (at('+', '-')) negative_ = text_[next_++] == '-';
   }
 
   void readDigits() {
     for (;;) {
       if (atDigit()) {
         takeDigit(text_[next_++]);
-      } else if (!sawPoint_ && atAnyOf(".")) {
+      } else if (!sawPoint_ && at('.')) {
         sawPoint_ = true;
         ++next_;
       } else {
@@ -130,10 +117,10 @@ class DecimalReader {
   }
 
   void readExponent() {
-    if (!atAnyOf("EeDd")) return;
+    if (!at('E', 'e') && !at('D', 'd')) return;
     sawExponent_ = true;
     ++next_;
-    if (atAnyOf("+-")) exponentNegative_ = text_[next_++] == '-';
+    if (at('+', '-')) exponentNegative_ = text_[next_++] == '-';
     while (atDigit()) {
       // Saturate rather than wrap: a huge exponent stays huge.
       exponent_ = std::min<std::int64_t>(exponent_ * 10 + (text_[next_++] - '0'), kExponentLimit);
@@ -247,57 +234,13 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
   return {static_cast<double>(value), {value < 0, magnitude, 0}};
 }
 
-// The 64-bit value of digits * 10^exponent for a plain field, as the full rules compute it.
-double plainValue(std::uint64_t digits, std::int32_t exponent) {
-  // A whole number: 80-bit precision holds every 64-bit integer, so the one rounding to 64
-  // bits is the conversion's own. Tenths come from the table; only the rest take the 80-bit
-  // arithmetic itself.
-  if (exponent == 0) return static_cast<double>(digits);
-  if (exponent == -1 && digits < kTenthsKept) return tenthsValues()[digits];
-  return static_cast<double>(scaleByPowerOfTen(digits, exponent));
-}
-
-// The reading of a plain field whose digits, blanks left out, make `digits` and whose digits
-// after its point number -`exponent`.
-NumberReading plainReading(std::uint64_t digits, std::int32_t exponent) {
-  // Leading zeros add nothing to the digits and every digit after the point places them one
-  // further down, so they are scaled exactly as the full rules scale them; zero has no sign.
-  if (digits == 0) return {};
-  return {plainValue(digits, exponent), {false, digits, exponent}};
-}
-
 }  // namespace
 
-bool readPlainField(TextView text, NumberReading& reading) {
-  // A field this short holds at most 18 digits, and the rules take that many as significant.
-  if (text.size() > kPlainFieldLength) return false;
-  std::uint64_t digits = 0;
-  std::int32_t exponent = 0;
-  std::int32_t placeStep = 0;  // what each digit adds to the exponent: -1 after the point
-  for (const char c : text) {
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
-    if (digit <= 9) {
-      digits = digits * 10 + digit;
-      exponent += placeStep;
-    } else if (c == '.' && placeStep == 0) {
-      placeStep = -1;
-    } else if (c != ' ') {
-      return false;
-    }
-  }
-  reading = plainReading(digits, exponent);
-  return true;
-}
-
-NumberReading readNumberByRules(TextView text, FailureLocation where) {
+NumberReading readNumber(TextView text, FailureLocation where) {
   std::size_t start = 0;
   while (start < text.size() && isLeadingBlank(text[start])) ++start;
   if (start < text.size() && text[start] == '&') return readBased(text.substr(start + 1), where);
   return DecimalReader(text.substr(start, kMaxNumberCharacters)).read(where);
-}
-
-double textToNumber(TextView text, FailureLocation where) {
-  return readNumber(text, where).value;
 }
 
 }  // namespace pellastrovin
