@@ -67,21 +67,11 @@ bool isLogNameInOtherCase(const std::string& name) {
   });
 }
 
-// The buffer holds a byte 0 right after the bytes read, so that the search for the next line
-// special always stops by the end of the block without testing for it.
-constexpr char kBlockEndMark = '\0';
-
-// The first byte at or after `from` that is 0, LF, CR or 26.
-const char* findLineSpecial(const char* from) {
+// Whether `byte` ends the plain run of a line's bytes: a line end, byte 0 or byte 26.
+constexpr bool isLineSpecial(char byte) {
   // All four are below 32, which text rarely holds, so one test passes over nearly every byte.
-  constexpr auto kHighestSpecial = static_cast<unsigned char>(kEndOfLogMark);
-  for (;; ++from) {
-    const auto byte = static_cast<unsigned char>(*from);
-    if (byte <= kHighestSpecial &&
-        (byte == '\0' || byte == '\n' || byte == '\r' || byte == kHighestSpecial)) {
-      return from;
-    }
-  }
+  return static_cast<unsigned char>(byte) <= static_cast<unsigned char>(kEndOfLogMark) &&
+         (byte == '\0' || byte == '\n' || byte == '\r' || byte == kEndOfLogMark);
 }
 
 }  // namespace
@@ -123,7 +113,7 @@ void FlightLogReader::open() {
   if (isOpen()) fail(failure_number::kFileAlreadyOpen, failure_site::kOpenLogAlreadyOpen);
   if (!buffer_) {
     try {
-      buffer_ = std::make_unique<char[]>(blockSize_ + 1);
+      buffer_ = std::make_unique<char[]>(blockSize_);
     } catch (const std::bad_alloc&) {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
@@ -151,7 +141,6 @@ bool FlightLogReader::fillBuffer() {
   }
   next_ = 0;
   filled_ = std::min(block.count, blockSize_);
-  buffer_[filled_] = kBlockEndMark;
   if (filled_ == 0) atEnd_ = true;
   return !atEnd_;
 }
@@ -165,7 +154,8 @@ bool FlightLogReader::atEndAfterThisBlock() {
 
 std::size_t FlightLogReader::nextSpecial() const {
   const char* const block = buffer_.get();
-  return static_cast<std::size_t>(findLineSpecial(block + next_) - block);
+  return static_cast<std::size_t>(std::find_if(block + next_, block + filled_, isLineSpecial) -
+                                  block);
 }
 
 void FlightLogReader::takeLineEnd(std::size_t stop) {
@@ -190,7 +180,7 @@ TextView FlightLogReader::readLineView() {
   if (next_ < filled_) {
     const char* const block = buffer_.get();
     const char* const begin = block + next_;
-    const char* const stop = findLineSpecial(begin);
+    const char* const stop = std::find_if(begin, block + filled_, isLineSpecial);
     const auto length = static_cast<std::size_t>(stop - begin);
     const auto offset = static_cast<std::size_t>(stop - block);
     if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {

@@ -69,47 +69,45 @@ class DecimalReader {
   }
 
  private:
-  // Whether the next character past any blanks is `c` (or `other`), characters compared
-  // one by one: a number is read for every field of every line.
-  bool at(char c, char other = '\0') {
-    skipBlanks();
-    return next_ < text_.size() && (text_[next_] == c || (other != '\0' && text_[next_] == other));
-  }
-  bool atDigit() {
-    skipBlanks();
-    return next_ < text_.size() && isDigit(text_[next_]);
+  bool atEnd() const { return next_ >= text_.size(); }
+  char nextCharacter() const { return text_[next_]; }
+  // The value of the next character as a digit, or a number above 9 for any other.
+  unsigned nextDigit() const {
+    return static_cast<unsigned>(static_cast<unsigned char>(nextCharacter())) - unsigned{'0'};
   }
   void skipBlanks() {
-    while (next_ < text_.size() && isDecimalBlank(text_[next_])) ++next_;
+    while (!atEnd() && isDecimalBlank(nextCharacter())) ++next_;
+  }
+  // Takes a sign, when the next character past any blanks is one: true for a minus.
+  bool takeSign() {
+    skipBlanks();
+    if (atEnd() || (nextCharacter() != '+' && nextCharacter() != '-')) return false;
+    return text_[next_++] == '-';
   }
 
-  void readSign() {
-    if (at('+', '-')) negative_ = text_[next_++] == '-';
-  }
+  void readSign() { negative_ = takeSign(); }
 
+  // Digits with at most one point among them, blanks passed over; a second point, or anything
+  // else, ends them.
   void readDigits() {
-    for (;;) {
-      if (atDigit()) {
-        takeDigit(text_[next_++]);
-      } else if (!sawPoint_ && at('.')) {
+    for (; !atEnd(); ++next_) {
+      if (const unsigned digit = nextDigit(); digit <= 9) {
+        takeDigit(digit);
+      } else if (nextCharacter() == '.' && !sawPoint_) {
         sawPoint_ = true;
-        ++next_;
-      } else {
-        return;  // a second point, or anything else, ends the digits
+      } else if (!isDecimalBlank(nextCharacter())) {
+        return;
       }
     }
   }
 
   // Leading zeros only place the point; digits past the 18th only scale the value.
-  void takeDigit(char digit) {
+  void takeDigit(unsigned digit) {
     sawDigit_ = true;
-    if (significant_ == 0 && digit == '0') {
-      if (sawPoint_) --placeShift_;
-      return;
-    }
     if (significant_ < kExactSignificantDigits) {
-      digits_ = digits_ * 10 + static_cast<std::uint64_t>(digit - '0');
-      ++significant_;
+      // A leading zero leaves the digits zero and counts as no significant digit.
+      digits_ = digits_ * 10 + digit;
+      significant_ += digits_ != 0 ? 1 : 0;
       if (sawPoint_) --placeShift_;
     } else if (!sawPoint_) {
       ++placeShift_;
@@ -117,13 +115,19 @@ class DecimalReader {
   }
 
   void readExponent() {
-    if (!at('E', 'e') && !at('D', 'd')) return;
+    if (atEnd()) return;
+    const char letter = nextCharacter();
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return;
     sawExponent_ = true;
     ++next_;
-    if (at('+', '-')) exponentNegative_ = text_[next_++] == '-';
-    while (atDigit()) {
-      // Saturate rather than wrap: a huge exponent stays huge.
-      exponent_ = std::min<std::int64_t>(exponent_ * 10 + (text_[next_++] - '0'), kExponentLimit);
+    exponentNegative_ = takeSign();
+    for (; !atEnd(); ++next_) {
+      if (const unsigned digit = nextDigit(); digit <= 9) {
+        // Saturate rather than wrap: a huge exponent stays huge.
+        exponent_ = std::min<std::int64_t>(exponent_ * 10 + digit, kExponentLimit);
+      } else if (!isDecimalBlank(nextCharacter())) {
+        return;
+      }
     }
   }
 
@@ -132,12 +136,19 @@ class DecimalReader {
     const std::int64_t written = exponentNegative_ ? -exponent_ : exponent_;
     const auto exponent = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(written + placeShift_, -kExponentLimit, kExponentLimit));
+    const ExactDecimal exact{negative_, digits_, exponent};
+    if (exponent == 0) {
+      // Digits times 10^0: the 80-bit value holds them exactly, so the one rounding to 64 bits
+      // is that of the conversion alone; and below 10^18 they are far from an overflow.
+      const auto whole = static_cast<double>(digits_);
+      return {negative_ ? -whole : whole, exact};
+    }
     const long double magnitude = scaleByPowerOfTen(digits_, exponent);
     if (!(magnitude < static_cast<long double>(DBL_MAX))) fail(failure_number::kOverflow, where);
     const auto rounded = static_cast<double>(magnitude);
     if (rounded >= DBL_MAX) fail(failure_number::kOverflow, where);
-    if (rounded == 0.0) return {0.0, {negative_, digits_, exponent}};
-    return {negative_ ? -rounded : rounded, {negative_, digits_, exponent}};
+    if (rounded == 0.0) return {0.0, exact};
+    return {negative_ ? -rounded : rounded, exact};
   }
 
   // Whether the text was a whole number (sign and digits only) from `lowest` to `highest`.
