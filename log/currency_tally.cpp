@@ -132,6 +132,12 @@ constexpr std::uint64_t kUsualCountLimit = std::uint64_t{1} << 56;
 
 }  // namespace
 
+MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
+                          const ExactSum& approaches) {
+  return {totalHours.atLeast(kMinimumTotalHours), inFlightHours.atLeast(kMinimumInFlightHours),
+          approaches.atLeast(kMinimumApproaches)};
+}
+
 CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
   if (typeCode == "GRT") return HoursKind::kGroundTrainer;
   if (typeCode == "SIM" || typeCode == "ACT") return HoursKind::kInFlight;
@@ -147,7 +153,7 @@ CurrencyTally::EntryAmounts CurrencyTally::readAmountsByRules(const LogEntry& en
   return amounts;
 }
 
-void CurrencyTally::addAmounts(const EntryAmounts& amounts) {
+void CurrencyTally::addAmounts(const EntryAmounts& amounts, int monthsBack) {
   const float storedHours = storeAsFloat(amounts.hours.value, failure_site::kTallyHours);
   // The new totals are worked out first and kept only when the whole line has been read.
   float groundTrainerHours = hoursOf(HoursKind::kGroundTrainer);
@@ -166,24 +172,38 @@ void CurrencyTally::addAmounts(const EntryAmounts& amounts) {
   hoursOf(HoursKind::kGroundTrainer) = groundTrainerHours;
   hoursOf(HoursKind::kInFlight) = inFlightHours;
   approaches_ = approachesTotal;
+  CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
   if (amounts.kind != HoursKind::kNone) exactTotalHours_.add(amounts.hours.exact);
-  if (amounts.kind == HoursKind::kInFlight) exactInFlightHours_.add(amounts.hours.exact);
+  if (amounts.kind == HoursKind::kGroundTrainer) month.groundTrainerHours.add(amounts.hours.exact);
+  if (amounts.kind == HoursKind::kInFlight) {
+    exactInFlightHours_.add(amounts.hours.exact);
+    month.inFlightHours.add(amounts.hours.exact);
+  }
   exactApproaches_.add(amounts.approaches.exact);
+  month.approaches.add(amounts.approaches.exact);
 }
 
-void CurrencyTally::foldUsualCounts() {
-  const std::uint64_t groundTrainer = usualTenths_[slotOf(HoursKind::kGroundTrainer)];
-  const std::uint64_t inFlight = usualTenths_[slotOf(HoursKind::kInFlight)];
-  exactTotalHours_.add({false, groundTrainer + inFlight, -1});
-  exactInFlightHours_.add({false, inFlight, -1});
-  exactApproaches_.add({false, usualApproaches_, 0});
-  usualTenths_ = {};
-  usualApproaches_ = 0;
+void CurrencyTally::foldUsualCounts(int monthsBack) {
+  const auto slot = static_cast<std::size_t>(monthsBack);
+  std::array<std::uint64_t, 3>& tenths = usualTenths_[slot];
+  const ExactDecimal groundTrainer{false, tenths[slotOf(HoursKind::kGroundTrainer)], -1};
+  const ExactDecimal inFlight{false, tenths[slotOf(HoursKind::kInFlight)], -1};
+  const ExactDecimal approaches{false, usualApproaches_[slot], 0};
+  exactTotalHours_.add({false, groundTrainer.digits + inFlight.digits, -1});
+  exactInFlightHours_.add(inFlight);
+  exactApproaches_.add(approaches);
+  CurrencySums& month = monthSums_[slot];
+  month.groundTrainerHours.add(groundTrainer);
+  month.inFlightHours.add(inFlight);
+  month.approaches.add(approaches);
+  tenths = {};
+  usualApproaches_[slot] = 0;
 }
 
-void CurrencyTally::noteQualifyingDate(TextView line) {
-  foldUsualCounts();
-  if (meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
+void CurrencyTally::noteQualifyingDate(TextView line, int monthsBack) {
+  // Until the qualifying date is known, every earlier line has had its counts folded in.
+  foldUsualCounts(monthsBack);
+  if (minimumsMet().all()) {
     qualifyingDate_ = Text(LogEntry(line).dateText());
   }
 }
@@ -195,9 +215,10 @@ void CurrencyTally::add(TextView line) {
   // directly here, in one body that calls nothing once the qualifying date is known.
   if (line.size() < kUsualLength || !isUsualLayout(line.data())) return addOtherLine(line);
   const char* const c = line.data();
-  if (!window_.admitsTwoDigitDate(twoDigitValue(c + kMonthStart), twoDigitValue(c + kYearStart))) {
-    return;
-  }
+  const int monthsBack = window_.monthsBackOfTwoDigitDate(twoDigitValue(c + kMonthStart),
+                                                          twoDigitValue(c + kYearStart));
+  if (monthsBack == MonthWindow::kNotCounted) return;
+  const auto month = static_cast<std::size_t>(monthsBack);
   const std::uint32_t tenths = usualHoursInTenths(c);
   const std::uint32_t approaches = usualApproaches(c);
   // The kind by arithmetic on the three tests, not by branches, which type codes in no order
@@ -218,28 +239,33 @@ void CurrencyTally::add(TextView line) {
   hoursOf(kind) += static_cast<float>(tenths) / 10.0f;
   approaches_ += static_cast<float>(approaches);
   // The exact sums take these as plain counts, folded in before the minimums are tested.
-  std::uint64_t& kindTenths = usualTenths_[slotOf(kind)];
+  std::uint64_t& kindTenths = usualTenths_[month][slotOf(kind)];
+  std::uint64_t& monthApproaches = usualApproaches_[month];
   kindTenths += tenths;
-  usualApproaches_ += approaches;
-  if ((kindTenths | usualApproaches_) >= kUsualCountLimit) foldUsualCounts();
-  if (qualifyingDate_.empty()) noteQualifyingDate(line);
+  monthApproaches += approaches;
+  if ((kindTenths | monthApproaches) >= kUsualCountLimit) foldUsualCounts(monthsBack);
+  if (qualifyingDate_.empty()) noteQualifyingDate(line, monthsBack);
 }
 
 void CurrencyTally::addOtherLine(TextView line) {
-  if (!window_.admits(line)) return;
-  addAmounts(readAmountsByRules(LogEntry(line)));
-  if (qualifyingDate_.empty()) noteQualifyingDate(line);
+  const int monthsBack = window_.monthsBack(line);
+  if (monthsBack == MonthWindow::kNotCounted) return;
+  addAmounts(readAmountsByRules(LogEntry(line)), monthsBack);
+  if (qualifyingDate_.empty()) noteQualifyingDate(line, monthsBack);
 }
 
 void CurrencyTally::addByRules(TextView line) {
-  if (!window_.admitsByRules(line)) return;
-  addAmounts(readAmountsByRules(LogEntry(line)));
-  if (qualifyingDate_.empty()) noteQualifyingDate(line);
+  const int monthsBack = window_.monthsBackByRules(line);
+  if (monthsBack == MonthWindow::kNotCounted) return;
+  addAmounts(readAmountsByRules(LogEntry(line)), monthsBack);
+  if (qualifyingDate_.empty()) noteQualifyingDate(line, monthsBack);
 }
 
 CurrencyStatus CurrencyTally::finish() const {
   CurrencyTally folded = *this;
-  folded.foldUsualCounts();
+  for (int monthsBack = 0; monthsBack < MonthWindow::kMonths; ++monthsBack) {
+    folded.foldUsualCounts(monthsBack);
+  }
   CurrencyStatus status;
   status.groundTrainerHours = hoursOf(HoursKind::kGroundTrainer);
   status.inFlightHours = hoursOf(HoursKind::kInFlight);
@@ -247,12 +273,12 @@ CurrencyStatus CurrencyTally::finish() const {
                                    failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
-  status.totalHoursMet = folded.meetsTotalHours();
-  status.inFlightHoursMet = folded.meetsInFlightHours();
-  status.approachesMet = folded.meetsApproaches();
-  status.verdict = status.totalHoursMet && status.inFlightHoursMet && status.approachesMet
-                       ? Verdict::kCurrent
-                       : Verdict::kExpired;
+  const MinimumsMet met = folded.minimumsMet();
+  status.totalHoursMet = met.totalHours;
+  status.inFlightHoursMet = met.inFlightHours;
+  status.approachesMet = met.approaches;
+  status.sumsByMonth = folded.monthSums_;
+  status.verdict = met.all() ? Verdict::kCurrent : Verdict::kExpired;
   return status;
 }
 

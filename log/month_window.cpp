@@ -23,13 +23,14 @@ float checkedArithmetic(float value) {
   return value;
 }
 
-// The year difference brought into -50..49 by whole centuries (by arithmetic, so that any
-// difference, however large, takes the same few steps).
+// The year difference brought into -49..50 by whole centuries (by arithmetic, so that any
+// difference, however large, takes the same few steps): a year 50 years away is the past one.
 float slideIntoCentury(float difference) {
+  constexpr float kYearsAhead = kHalfCentury - 1.0f;
   float shifted =
-      checkedArithmetic(std::fmod(checkedArithmetic(difference + kHalfCentury), kCentury));
+      checkedArithmetic(std::fmod(checkedArithmetic(difference + kYearsAhead), kCentury));
   if (shifted < 0.0f) shifted += kCentury;
-  return shifted - kHalfCentury;
+  return shifted - kYearsAhead;
 }
 
 bool isWholeWithin(double value, double lowest, double highest) {
@@ -55,10 +56,11 @@ MonthWindow::MonthWindow(TextView dateText)
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
   for (unsigned lineYear = 0; lineYear < kTwoDigitValues; ++lineYear) {
     const float yearsBack = yearsBackOf(static_cast<float>(lineYear));
-    // Month 0 is no entry, so its answer stays false.
+    // Month 0 is no entry.
+    twoDigitAnswers_[lineYear * kTwoDigitValues] = kNotCounted;
     for (unsigned lineMonth = 1; lineMonth < kTwoDigitValues; ++lineMonth) {
       twoDigitAnswers_[lineYear * kTwoDigitValues + lineMonth] =
-          monthIsInWindow(static_cast<float>(lineMonth), yearsBack);
+          static_cast<std::int8_t>(monthsBackOfMonth(static_cast<float>(lineMonth), yearsBack));
     }
   }
 }
@@ -71,21 +73,24 @@ float MonthWindow::yearsBackOf(float year) const {
   return slideIntoCentury(checkedArithmetic(currentYear_ - year));
 }
 
-bool MonthWindow::monthIsInWindow(float month, float yearsBack) const {
+int MonthWindow::monthsBackOfMonth(float month, float yearsBack) const {
   // The line's month on the current year's scale: last year's months fall below 1.
   const float monthOnOurScale =
       checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
-  return checkedArithmetic(currentMonth_ - monthOnOurScale) < static_cast<float>(kMonths);
+  const float back = checkedArithmetic(currentMonth_ - monthOnOurScale);
+  // A later month has not been flown yet; earlier than five months back has lapsed.
+  if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
+  return static_cast<int>(back);
 }
 
-bool MonthWindow::admitsByRules(TextView line) const {
+int MonthWindow::monthsBackByRules(TextView line) const {
   const float month =
       storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
                    failure_site::kWindowLineMonth);
-  if (month == 0.0f) return false;  // not an entry at all
+  if (month == 0.0f) return kNotCounted;  // not an entry at all
   const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
                                   failure_site::kWindowLineYear);
-  return monthIsInWindow(month, yearsBackOf(year));
+  return monthsBackOfMonth(month, yearsBackOf(year));
 }
 
 }  // namespace pellastrovin

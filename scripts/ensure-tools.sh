@@ -8,6 +8,7 @@ declare -A package_of=(
 declare -A header_of=(
   [/usr/include/gtest/gtest.h]=libgtest-dev
   [/usr/include/term.h]=libncurses-dev
+  [/usr/include/nlohmann/json.hpp]=nlohmann-json3-dev
 )
 if [ "${1:-}" = "--bench" ]; then
   header_of[/usr/include/benchmark/benchmark.h]=libbenchmark-dev
