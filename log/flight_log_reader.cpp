@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -155,6 +156,12 @@ const char* findLineSpecial(const char* from) {
 
 #endif
 
+// The bytes the buffer takes for blocks of `blockSize`: a block, or a byte-order mark should a
+// block be shorter, then the mark after the bytes read and the search's overreach.
+std::size_t bufferBytes(std::size_t blockSize) {
+  return std::max(blockSize, TextView(kByteOrderMark).size()) + 1 + kSearchOverreach;
+}
+
 }  // namespace
 
 FlightLogReader::FlightLogReader(FileSystem& fileSystem, std::size_t blockSize)
@@ -194,7 +201,7 @@ void FlightLogReader::open() {
   if (isOpen()) fail(failure_number::kFileAlreadyOpen, failure_site::kOpenLogAlreadyOpen);
   if (!buffer_) {
     try {
-      buffer_ = std::make_unique<char[]>(blockSize_ + 1 + kSearchOverreach);
+      buffer_ = std::make_unique<char[]>(bufferBytes(blockSize_));
     } catch (const std::bad_alloc&) {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
@@ -209,21 +216,41 @@ void FlightLogReader::open() {
   descriptor_ = descriptor;
   filled_ = next_ = 0;
   atEnd_ = false;
+  atLogStart_ = true;
 }
 
-bool FlightLogReader::fillBuffer() {
-  if (atEnd_) return false;
+std::size_t FlightLogReader::readInto(char* into, std::size_t capacity) {
   FileSystem::ReadResult block;
   do {
-    block = fileSystem_.read(descriptor_, buffer_.get(), blockSize_);
+    block = fileSystem_.read(descriptor_, into, capacity);
   } while (block.error == EINTR);
   if (block.error != 0) {
     fail(failureNumberFor(block.error, SystemCall::kRead), failure_site::kReadLogBlock);
   }
+  return std::min(block.count, capacity);
+}
+
+void FlightLogReader::skipByteOrderMark() {
+  const TextView mark = kByteOrderMark;
+  const auto held = [&] { return TextView(buffer_.get(), filled_); };
+  // The buffer has room for the whole mark however small a block is.
+  while (filled_ > 0 && filled_ < mark.size() && mark.starts_with(held())) {
+    const std::size_t more = readInto(buffer_.get() + filled_, mark.size() - filled_);
+    if (more == 0) break;
+    filled_ += more;
+  }
+  if (held().starts_with(mark)) next_ = mark.size();
+}
+
+bool FlightLogReader::fillBuffer() {
+  if (atEnd_) return false;
   next_ = 0;
-  filled_ = std::min(block.count, blockSize_);
+  filled_ = readInto(buffer_.get(), blockSize_);
+  if (std::exchange(atLogStart_, false)) skipByteOrderMark();
   buffer_[filled_] = kBlockEndMark;
   if (filled_ == 0) atEnd_ = true;
+  // A first block that held the mark alone: the log goes on in the next one, if any.
+  if (!atEnd_ && next_ == filled_) return fillBuffer();
   return !atEnd_;
 }
 
