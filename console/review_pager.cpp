@@ -3,7 +3,6 @@
 
 #include <initializer_list>
 
-#include "console/frame_glyphs.h"
 #include "console/key_choice.h"
 #include "log/log_entry.h"
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "console/frame_glyphs.h"
 #include "console/key_choice.h"
 
 namespace pellastrovin {

@@ -1,9 +1,8 @@
-// Frame encoding: front-buffer diffing, cheap cursor moves and colour changes only when needed.
+// Frame encoding: front-buffer diffing, one cursor move per changed run, pen changes when needed.
 #include "console/terminal/frame_encoder.h"
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <utility>
 
 namespace pellastrovin {
@@ -135,46 +134,10 @@ class FramePainter {
     if (state_.column >= size_.columns) state_.cursorKnown = false;
   }
 
-  // The glyphs of cells `from` to `to` - 1 of `row` as the terminal shows them, when the
-  // current pen draws them unchanged: resending them moves the cursor in few bytes.
-  std::optional<std::string> resend(int row, int from, int to, std::size_t limit) {
-    if (!state_.penKnown) return std::nullopt;
-    std::string glyphs;
-    for (int column = from; column < to; ++column) {
-      const ScreenCell cell = shownAt(row, column);
-      const TerminalPen pen = penFor(cell.attribute, capabilities_);
-      const bool fits =
-          showsBlank(cell.code) ? state_.pen.background == pen.background : state_.pen == pen;
-      if (!fits) return std::nullopt;
-      glyphs += glyphOf(cell.code, glyphs_);
-      if (glyphs.size() >= limit) return std::nullopt;
-    }
-    return glyphs;
-  }
-
-  // Moves the terminal's cursor by the shortest of: addressing, moving right, resending the
-  // cells in between, or a carriage return (and line feed) followed by resent cells.
+  // Addresses the cursor unless it is already there: a run of changed cells costs one move.
   void moveTo(int row, int column) {
     if (state_.cursorKnown && state_.row == row && state_.column == column) return;
-    std::string best = capabilities_.cursorTo(row, column);
-    if (state_.cursorKnown) {
-      auto consider = [&](std::optional<std::string> candidate) {
-        if (candidate && candidate->size() < best.size()) best = std::move(*candidate);
-      };
-      auto after = [&](std::string_view prefix, std::optional<std::string> rest) {
-        return rest ? std::optional<std::string>(std::string(prefix) + *rest) : std::nullopt;
-      };
-      if (row == state_.row && column > state_.column) {
-        consider(resend(row, state_.column, column, best.size()));
-        if (!capabilities_.cursorForward.empty()) {
-          consider(capabilities_.forward(column - state_.column));
-        }
-      }
-      if (row == state_.row) consider(after("\r", resend(row, 0, column, best.size())));
-      // The line feed cannot scroll: the cursor is above the terminal's last row.
-      if (row == state_.row + 1) consider(after("\r\n", resend(row, 0, column, best.size())));
-    }
-    bytes_ += best;
+    bytes_ += capabilities_.cursorTo(row, column);
     state_.row = row;
     state_.column = column;
     state_.cursorKnown = true;
@@ -223,24 +186,15 @@ std::string FrameEncoder::encodeFrame(const ScreenGrid& grid, ScreenCursor curso
   size.rows = std::max(size.rows, 1);
   size.columns = std::max(size.columns, 1);
 
-  FramePainter repaint(capabilities_, glyphs_, state_, size);
-  repaint.clearScreen();
-  repaint.drawGrid(grid);
-  repaint.placeCursor(cursor);
-  FramePainter* chosen = &repaint;
+  FramePainter painter(capabilities_, glyphs_, state_, size);
+  if (!state_.screenKnown || state_.size != size) painter.clearScreen();
+  painter.drawGrid(grid);
+  painter.placeCursor(cursor);
 
-  std::optional<FramePainter> changes;
-  if (state_.screenKnown && state_.size == size) {
-    changes.emplace(capabilities_, glyphs_, state_, size);
-    changes->drawGrid(grid);
-    changes->placeCursor(cursor);
-    if (changes->bytes().size() <= repaint.bytes().size()) chosen = &*changes;
-  }
-
-  state_ = std::move(chosen->state());
+  state_ = std::move(painter.state());
   state_.screenKnown = true;
   state_.size = size;
-  return std::move(chosen->bytes());
+  return std::move(painter.bytes());
 }
 
 std::string FrameEncoder::encodeDefaultPen() {

@@ -7,9 +7,15 @@
 #include "console/screen_grid.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/terminal_capabilities.h"
-#include "console/terminal/terminal_size.h"
 
 namespace pellastrovin {
+
+// The size of the terminal window in character cells.
+struct TerminalSize {
+  int rows = kScreenRows;
+  int columns = kScreenColumns;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
 
 // How the terminal draws a cell; colours are terminal colour numbers, -1 its default colour.
 struct TerminalPen {
@@ -33,7 +39,7 @@ class FrameEncoder {
   // The bytes that make a terminal of `size` show the part of `grid` that fits, at its top
   // left, with its cursor at `cursor` (column 81 shows at 80). The first frame, and the first
   // after forget() or a change of size, clears the terminal and draws everything; later ones
-  // send what changed, or clear and redraw when that is shorter.
+  // send only the runs of cells that changed.
   std::string encodeFrame(const ScreenGrid& grid, ScreenCursor cursor, TerminalSize size);
 
   // The bytes that give the terminal its default colours and no attributes; empty when set.

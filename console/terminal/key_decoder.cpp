@@ -2,6 +2,7 @@
 #include "console/terminal/key_decoder.h"
 
 #include <optional>
+#include <string>
 
 #include "console/terminal/glyphs.h"
 
@@ -39,22 +40,20 @@ struct KeyCodes {
   }
 };
 
-// The key table, PC keyboard codes: plain, Shift, Ctrl, Alt. Shift leaves the cursor and
-// editing keys as they are.
-constexpr std::array<KeyCodes, 12> kFunctionKeys{{
-    {key_code::kF1, 84, 94, 104},
-    {60, 85, 95, 105},
-    {61, 86, 96, 106},
-    {62, 87, 97, 107},
-    {63, 88, 98, 108},
-    {64, 89, 99, 109},
-    {65, 90, 100, 110},
-    {66, 91, 101, 111},
-    {67, 92, 102, 112},
-    {key_code::kF10, 93, 103, 113},
-    {key_code::kF11, 135, 137, 139},
-    {key_code::kF12, 136, 138, 140},
-}};
+// The keys that sequences name, PC keyboard codes: plain, Shift, Ctrl, Alt. Shift leaves the
+// cursor and editing keys as they are.
+constexpr KeyCodes kF1{key_code::kF1, 84, 94, 104};
+constexpr KeyCodes kF2{60, 85, 95, 105};
+constexpr KeyCodes kF3{61, 86, 96, 106};
+constexpr KeyCodes kF4{62, 87, 97, 107};
+constexpr KeyCodes kF5{63, 88, 98, 108};
+constexpr KeyCodes kF6{64, 89, 99, 109};
+constexpr KeyCodes kF7{65, 90, 100, 110};
+constexpr KeyCodes kF8{66, 91, 101, 111};
+constexpr KeyCodes kF9{67, 92, 102, 112};
+constexpr KeyCodes kF10{key_code::kF10, 93, 103, 113};
+constexpr KeyCodes kF11{key_code::kF11, 135, 137, 139};
+constexpr KeyCodes kF12{key_code::kF12, 136, 138, 140};
 constexpr KeyCodes kHome{key_code::kHome, key_code::kHome, 119, 151};
 constexpr KeyCodes kUp{key_code::kUp, key_code::kUp, 141, 152};
 constexpr KeyCodes kPageUp{key_code::kPageUp, key_code::kPageUp, 132, 153};
@@ -67,148 +66,75 @@ constexpr KeyCodes kPageDown{key_code::kPageDown, key_code::kPageDown, 118, 161}
 constexpr KeyCodes kInsert{key_code::kInsert, key_code::kInsert, 146, 162};
 constexpr KeyCodes kDelete{key_code::kDelete, key_code::kDelete, 147, 163};
 
-// Alt with a letter: the PC key's scan code, the same for either case.
-constexpr std::array<std::uint8_t, 26> kAltLetters{30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                   36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                   31, 20, 22, 47, 17, 45, 21, 44};
+// A sequence's name: what follows "ESC [" or "ESC O" with the parameters taken out.
+struct NamedKey {
+  std::string_view name;
+  KeyCodes codes;
+};
+
+// Every key a sequence names. A capital letter is a final byte ("ESC [ A", "ESC O A",
+// "ESC [ 1 ; 5 A"); a number and "~" is "ESC [ n ~" (also rxvt's "^", "$" and "@" for the
+// modifiers); "[A" to "[E" are the Linux console's "ESC [ [ A" to "E"; "a" to "d" are rxvt's
+// modified arrows ("ESC [ a" is Shift+Up, "ESC O a" Ctrl+Up).
+constexpr NamedKey kKeyTable[] = {
+    {"A", kUp},      {"B", kDown},  {"C", kRight}, {"D", kLeft},    {"E", kCenter},
+    {"G", kCenter},  {"F", kEnd},   {"H", kHome},  {"P", kF1},      {"Q", kF2},
+    {"R", kF3},      {"S", kF4},    {"1~", kHome}, {"7~", kHome},   {"2~", kInsert},
+    {"3~", kDelete}, {"4~", kEnd},  {"8~", kEnd},  {"5~", kPageUp}, {"6~", kPageDown},
+    {"11~", kF1},    {"12~", kF2},  {"13~", kF3},  {"14~", kF4},    {"15~", kF5},
+    {"17~", kF6},    {"18~", kF7},  {"19~", kF8},  {"20~", kF9},    {"21~", kF10},
+    {"23~", kF11},   {"24~", kF12}, {"[A", kF1},   {"[B", kF2},     {"[C", kF3},
+    {"[D", kF4},     {"[E", kF5},   {"a", kUp},    {"b", kDown},    {"c", kRight},
+    {"d", kLeft},
+};
+
+std::optional<KeyCodes> keyNamed(std::string_view name) {
+  for (const NamedKey& key : kKeyTable) {
+    if (key.name == name) return key.codes;
+  }
+  return std::nullopt;
+}
+
+// The key of a sequence ending in `final` with nothing between the introducer and it but
+// parameters.
+std::optional<KeyCodes> keyOfFinal(std::uint8_t final) {
+  const char name = static_cast<char>(final);
+  return keyNamed(std::string_view(&name, 1));
+}
+
+bool isSmallLetter(std::uint8_t byte) {
+  return byte >= 'a' && byte <= 'z';
+}
+
+// Alt with a key: the PC key's scan code. Each row holds keys whose codes follow on from
+// `first`; a letter has the same code in either case.
+struct ScanCodeRow {
+  std::uint8_t first;
+  std::string_view keys;
+};
+constexpr ScanCodeRow kAltKeys[] = {
+    {16, "qwertyuiop[]"}, {30, "asdfghjkl;'`"}, {43, "\\zxcvbnm,./"}, {120, "1234567890-="},
+    {14, "\b"},           {14, "\x7f"},         {165, "\t"},          {28, "\r"},
+};
 
 // The code of Alt with the key that sends `byte`.
 std::uint8_t altCodeOf(std::uint8_t byte) {
-  if (byte >= 'a' && byte <= 'z') return kAltLetters[byte - 'a'];
-  if (byte >= 'A' && byte <= 'Z') return kAltLetters[byte - 'A'];
-  if (byte >= '1' && byte <= '9') return static_cast<std::uint8_t>(120 + (byte - '1'));
-  switch (byte) {
-    case '0':
-      return 129;
-    case '-':
-      return 130;
-    case '=':
-      return 131;
-    case '[':
-      return 26;
-    case ']':
-      return 27;
-    case ';':
-      return 39;
-    case '\'':
-      return 40;
-    case '`':
-      return 41;
-    case '\\':
-      return 43;
-    case ',':
-      return 51;
-    case '.':
-      return 52;
-    case '/':
-      return 53;
-    case 8:
-    case 127:
-      return 14;  // Backspace
-    case 9:
-      return 165;  // Tab
-    case 13:
-      return 28;  // Enter
-    default:
-      return key_code::kAltOther;
+  const char key = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+  for (const ScanCodeRow& row : kAltKeys) {
+    const std::size_t at = row.keys.find(key);
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first + at);
   }
-}
-
-// The key of "ESC [ n ~" (and of rxvt's "ESC [ n ^", "$" and "@"), if n names one.
-std::optional<KeyCodes> keyOfNumber(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return kHome;
-    case 2:
-      return kInsert;
-    case 3:
-      return kDelete;
-    case 4:
-    case 8:
-      return kEnd;
-    case 5:
-      return kPageUp;
-    case 6:
-      return kPageDown;
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return kFunctionKeys[static_cast<std::size_t>(number - 11)];
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return kFunctionKeys[static_cast<std::size_t>(number - 12)];
-    case 23:
-    case 24:
-      return kFunctionKeys[static_cast<std::size_t>(number - 13)];
-    default:
-      return std::nullopt;
-  }
-}
-
-// The key of a sequence ending in the letter `final` ("ESC [ A", "ESC O P", "ESC [ 1 ; 5 A").
-std::optional<KeyCodes> keyOfLetter(std::uint8_t final) {
-  switch (final) {
-    case 'A':
-      return kUp;
-    case 'B':
-      return kDown;
-    case 'C':
-      return kRight;
-    case 'D':
-      return kLeft;
-    case 'E':
-    case 'G':
-      return kCenter;
-    case 'F':
-      return kEnd;
-    case 'H':
-      return kHome;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return kFunctionKeys[static_cast<std::size_t>(final - 'P')];
-    default:
-      return std::nullopt;
-  }
-}
-
-// rxvt's modified arrows: "ESC [ a" is Shift+Up, "ESC O a" Ctrl+Up, and so on to d.
-std::optional<KeyCodes> arrowOfSmallLetter(std::uint8_t final) {
-  switch (final) {
-    case 'a':
-      return kUp;
-    case 'b':
-      return kDown;
-    case 'c':
-      return kRight;
-    case 'd':
-      return kLeft;
-    default:
-      return std::nullopt;
-  }
+  return key_code::kAltOther;
 }
 
 // The character a keypad key types in the terminal's application mode ("ESC O p" is 0).
+constexpr std::string_view kKeypadFinals = "jklmnopqrstuvwxyMXI";
+constexpr std::string_view kKeypadCharacters = "*+,-./0123456789\r=\t";
+
 std::optional<std::uint8_t> keypadCharacterOf(std::uint8_t final) {
-  if (final >= 'j' && final <= 'y')
-    return static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']);
-  switch (final) {
-    case 'M':
-      return 13;
-    case 'X':
-      return '=';
-    case 'I':
-      return 9;
-    default:
-      return std::nullopt;
-  }
+  const std::size_t at = kKeypadFinals.find(static_cast<char>(final));
+  if (at == std::string_view::npos) return std::nullopt;
+  return static_cast<std::uint8_t>(kKeypadCharacters[at]);
 }
 
 // The numbers of a sequence's parameters "n;m" (":"-sub-parameters are skipped).
@@ -246,28 +172,20 @@ std::uint8_t csiKeyCode(std::string_view bytes, std::uint8_t final) {
   const Parameters parameters = parametersOf(bytes);
   if (!parameters.plain || parameters.count > 2) return key_code::kUnknownKey;
   const Modifiers given = modifiersOfParameter(parameters.values[1]);
-  switch (final) {
-    case '~':
-    case '^':
-    case '$':
-    case '@': {
-      const std::optional<KeyCodes> key = keyOfNumber(parameters.values[0]);
-      if (!key) return key_code::kUnknownKey;
-      if (final == '^') return key->with({.ctrl = true});
-      if (final == '$') return key->with({.shift = true});
-      if (final == '@') return key->with({.shift = true, .ctrl = true});
-      return key->with(given);
-    }
-    case 'Z':
-      return key_code::kShiftTab;
-    default:
-      break;
+  if (final == 'Z') return key_code::kShiftTab;
+  if (final == '~' || final == '^' || final == '$' || final == '@') {
+    const std::optional<KeyCodes> key = keyNamed(std::to_string(parameters.values[0]) + '~');
+    if (!key) return key_code::kUnknownKey;
+    if (final == '^') return key->with({.ctrl = true});
+    if (final == '$') return key->with({.shift = true});
+    if (final == '@') return key->with({.shift = true, .ctrl = true});
+    return key->with(given);
   }
-  if (const std::optional<KeyCodes> arrow = arrowOfSmallLetter(final)) {
-    return parameters.count == 0 ? arrow->with({.shift = true}) : key_code::kUnknownKey;
-  }
-  const std::optional<KeyCodes> key = keyOfLetter(final);
+  const std::optional<KeyCodes> key = keyOfFinal(final);
   if (!key) return key_code::kUnknownKey;
+  if (isSmallLetter(final)) {
+    return parameters.count == 0 ? key->with({.shift = true}) : key_code::kUnknownKey;
+  }
   if (parameters.count == 2 && parameters.values[0] <= 1) return key->with(given);
   return parameters.count == 0 ? key->plain : key_code::kUnknownKey;
 }
@@ -353,8 +271,8 @@ void KeyDecoder::take(std::uint8_t byte) {
       return;
     case State::kLinuxFunction:
       state_ = State::kGround;
-      if (byte >= 'A' && byte <= 'E') {
-        emitExtended(kFunctionKeys[byte - 'A'].plain);
+      if (const std::optional<KeyCodes> key = keyNamed(std::string{'[', static_cast<char>(byte)})) {
+        emitExtended(key->plain);
       } else {
         emitExtended(key_code::kUnknownKey);
         if (byte < 0x20 || byte >= 0x7F) take(byte);  // not part of it: a key of its own
@@ -406,9 +324,11 @@ void KeyDecoder::takeInSequence(std::uint8_t byte) {
     emitExtended(csiKeyCode(sequence(), byte));
   } else if (const std::optional<std::uint8_t> character = keypadCharacterOf(byte)) {
     emitByte(*character);
-  } else if (const std::optional<KeyCodes> arrow = arrowOfSmallLetter(byte)) {
-    emitExtended(sequenceLength_ == 0 ? arrow->with({.ctrl = true}) : key_code::kUnknownKey);
-  } else if (const std::optional<KeyCodes> key = keyOfLetter(byte)) {
+  } else if (const std::optional<KeyCodes> key = keyOfFinal(byte)) {
+    if (isSmallLetter(byte)) {
+      emitExtended(sequenceLength_ == 0 ? key->with({.ctrl = true}) : key_code::kUnknownKey);
+      return;
+    }
     // Some terminals put the modifier alone or as "1;m" between "ESC O" and the letter.
     const Parameters parameters = parametersOf(sequence());
     const int modifier =

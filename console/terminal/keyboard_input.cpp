@@ -4,7 +4,6 @@
 #include <array>
 
 #include "console/terminal/terminal_mode.h"
-#include "console/terminal/terminal_restore.h"
 
 namespace pellastrovin {
 

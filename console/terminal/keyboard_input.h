@@ -3,12 +3,11 @@
 
 #include <chrono>
 
+#include "base/text.h"
 #include "console/key_source.h"
 #include "console/terminal/input_port.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/signal_watch.h"
-#include "console/waiting_screen.h"
-#include "base/text.h"
 
 namespace pellastrovin {
 

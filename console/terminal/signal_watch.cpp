@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "base/run_failure.h"
-#include "console/terminal/terminal_restore.h"
+#include "console/terminal/terminal_mode.h"
 
 namespace pellastrovin {
 

@@ -52,7 +52,6 @@ std::string stringCapability(const char* name) {
 TerminalCapabilities capabilitiesOfCurrentTerminal() {
   TerminalCapabilities capabilities;
   capabilities.cursorAddress = stringCapability("cup");
-  capabilities.cursorForward = stringCapability("cuf");
   capabilities.clearAll = stringCapability("clear");
   capabilities.clearLineTail = stringCapability("el");
   const std::string exitAttributes = stringCapability("sgr0");
@@ -87,10 +86,6 @@ std::string TerminalCapabilities::cursorTo(int row, int column) const {
   return withParameters(cursorAddress, row, column);
 }
 
-std::string TerminalCapabilities::forward(int count) const {
-  return withParameters(cursorForward, count);
-}
-
 std::string TerminalCapabilities::foreground(int colour) const {
   return withParameters(setForegroundColour, colour);
 }
@@ -102,7 +97,6 @@ std::string TerminalCapabilities::background(int colour) const {
 TerminalCapabilities ansiCapabilities() {
   TerminalCapabilities capabilities;
   capabilities.cursorAddress = "\033[%i%p1%d;%p2%dH";
-  capabilities.cursorForward = "\033[%p1%dC";
   capabilities.clearAll = "\033[H\033[2J";
   capabilities.clearLineTail = "\033[K";
   capabilities.resetAttributes = "\033[0m";

@@ -9,7 +9,6 @@ namespace pellastrovin {
 // sequence means the terminal cannot do that.
 struct TerminalCapabilities {
   std::string cursorAddress;        // cup: moves to a row and column counted from 0
-  std::string cursorForward;        // cuf: moves right by a count
   std::string clearAll;             // clear: blanks the screen and homes the cursor
   std::string clearLineTail;        // el: blanks from the cursor to the end of its line
   std::string resetAttributes;      // sgr0, then op: no attributes, default colours
@@ -27,8 +26,6 @@ struct TerminalCapabilities {
   bool canDrawScreen() const;
   // The sequence that moves the cursor to `row`, `column` (from 0).
   std::string cursorTo(int row, int column) const;
-  // The sequence that moves the cursor `count` columns right; empty when there is none.
-  std::string forward(int count) const;
   // The sequence that sets terminal colour `colour` as the foreground.
   std::string foreground(int colour) const;
   // The sequence that sets terminal colour `colour` as the background.

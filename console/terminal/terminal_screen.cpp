@@ -1,10 +1,17 @@
-// The terminal device: every call sends at most one write of its own bytes.
+// The terminal device (every call sends at most one write of its own bytes), its port on a file
+// descriptor, and the choice of device for standard output.
 #include "console/terminal/terminal_screen.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 #include <utility>
 
-#include "console/terminal/terminal_restore.h"
+#include "console/terminal/descriptor_output.h"
+#include "console/terminal/terminal_mode.h"
+#include "console/terminal/transcript_screen.h"
 
 namespace pellastrovin {
 
@@ -61,6 +68,43 @@ void TerminalScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
   bytes += encoder_.encodeDefaultPen();
   bytes += encoder_.capabilities().showCursor;
   send(bytes);
+}
+
+namespace {
+
+class DescriptorPort final : public TerminalPort {
+ public:
+  explicit DescriptorPort(int fd) : fd_(fd) {}
+
+  TerminalSize size() override {
+    winsize window{};
+    if (ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+      return TerminalSize{};
+    }
+    return TerminalSize{window.ws_row, window.ws_col};
+  }
+
+  void send(std::string_view bytes) override {
+    // A failed write means the terminal is gone; the key wait notices that and ends the run.
+    if (!bytes.empty()) writeAll(fd_, bytes);
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenDevice> makeScreenDevice() {
+  const GlyphSet glyphs = localeGlyphSet();
+  if (isatty(STDOUT_FILENO) == 1) {
+    TerminalCapabilities capabilities = loadTerminalCapabilities(std::getenv("TERM"));
+    if (capabilities.canDrawScreen()) {
+      return std::make_unique<TerminalScreen>(std::make_unique<DescriptorPort>(STDOUT_FILENO),
+                                              std::move(capabilities), glyphs);
+    }
+  }
+  return std::make_unique<TranscriptScreen>(STDOUT_FILENO, glyphs);
 }
 
 }  // namespace pellastrovin

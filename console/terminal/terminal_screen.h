@@ -6,9 +6,19 @@
 
 #include "console/screen_device.h"
 #include "console/terminal/frame_encoder.h"
-#include "console/terminal/terminal_port.h"
 
 namespace pellastrovin {
+
+// What the terminal device needs of the system: the terminal's size and a way to send bytes.
+class TerminalPort {
+ public:
+  virtual ~TerminalPort() = default;
+
+  // The terminal's size now; 80 by 25 when the system cannot tell it.
+  virtual TerminalSize size() = 0;
+  // Sends `bytes` to the terminal in one write; a terminal that has gone away takes nothing.
+  virtual void send(std::string_view bytes) = 0;
+};
 
 class TerminalScreen final : public ScreenDevice {
  public:
@@ -33,5 +43,9 @@ class TerminalScreen final : public ScreenDevice {
   FrameEncoder encoder_;
   bool plainWritten_ = false;  // plain text stands at the cursor and must not be drawn over
 };
+
+// The terminal device when standard output is a terminal that can address its cursor, the
+// transcript device otherwise (a file, a pipe, or a terminal such as TERM=dumb).
+std::unique_ptr<ScreenDevice> makeScreenDevice();
 
 }  // namespace pellastrovin

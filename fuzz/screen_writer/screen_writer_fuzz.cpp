@@ -16,9 +16,9 @@
 #include <type_traits>
 
 #include "console/number_picture.h"
-#include "console/screen_device.h"
 #include "console/screen_writer.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/recording_screen.h"
 
 namespace pellastrovin::fuzz {
 namespace {
@@ -27,30 +27,6 @@ bool inPrintWindow(ScreenCursor cursor) {
   return cursor.row >= 1 && cursor.row <= kPrintWindowRows && cursor.column >= 1 &&
          cursor.column <= kScreenColumns + 1;
 }
-
-// A device that shows nothing and checks what the writer tells it.
-class WatchingDevice final : public ScreenDevice {
- public:
-  void takeOver() override { ++takeOvers; }
-  void rowEnded(const ScreenRow&) override {}
-  void bell() override {}
-  void present(const ScreenGrid&, ScreenCursor cursor) override {
-    check(inPrintWindow(cursor), "the device's cursor is in the print window");
-  }
-  void invalidate() override {}
-  void writePlain(std::string_view) override {}
-  void release() override {}
-  void reclaim() override {}
-  void handBack(const ScreenGrid& grid, ScreenCursor cursor) override {
-    check(inPrintWindow(cursor), "the screen is handed back with the cursor in the window");
-    handedBack = grid;
-    ++handBacks;
-  }
-
-  int takeOvers = 0;
-  int handBacks = 0;
-  ScreenGrid handedBack{};
-};
 
 // The codes that act instead of being shown.
 bool isControlCode(std::uint8_t code) {
@@ -190,7 +166,10 @@ void writePicture(ScreenWriter& writer, float value, TextView picture) {
 }
 
 void runOne(FuzzInput& input) {
-  WatchingDevice device;
+  testing::RecordingScreen device(false);
+  device.cursorShown = [](ScreenCursor cursor) {
+    check(inPrintWindow(cursor), "the device's cursor is in the print window when shown");
+  };
   ScreenWriter writer(device);
   writer.start();
   check(device.takeOvers == 1 && writer.attribute() == kNormalAttribute, "start takes over once");

@@ -14,54 +14,22 @@
 #include <vector>
 
 #include "base/run_failure.h"
+#include "tests/support/recording_screen.h"
 
 namespace pellastrovin {
 namespace {
 
 using namespace std::string_literals;
 
+using testing::RecordingScreen;
+
 std::string rowText(const ScreenRow& row) {
-  std::string text;
-  for (const ScreenCell& cell : row) text += static_cast<char>(cell.code);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return RecordingScreen::textOf(row);
 }
 
 std::string at(ScreenCursor cursor) {
-  return std::to_string(cursor.row) + ":" + std::to_string(cursor.column);
+  return RecordingScreen::at(cursor);
 }
-
-// Records each device call with what the writer's grid and cursor showed at that moment.
-class RecordingDevice final : public ScreenDevice {
- public:
-  void observe(const ScreenWriter& writer) { writer_ = &writer; }
-
-  void takeOver() override { events.push_back("takeOver"); }
-  void rowEnded(const ScreenRow& row) override {
-    events.push_back("rowEnded '" + rowText(row) + "' at " + at(writer_->cursor()));
-  }
-  void bell() override {
-    const ScreenRow& row = writer_->grid()[static_cast<std::size_t>(writer_->cursor().row - 1)];
-    events.push_back("bell '" + rowText(row) + "' at " + at(writer_->cursor()));
-  }
-  void present(const ScreenGrid& grid, ScreenCursor cursor) override {
-    events.push_back("present at " + at(cursor));
-    lastGrid = &grid;
-  }
-  void invalidate() override { events.push_back("invalidate"); }
-  void writePlain(std::string_view text) override { events.push_back("writePlain " + Text(text)); }
-  void release() override { events.push_back("release"); }
-  void reclaim() override { events.push_back("reclaim"); }
-  void handBack(const ScreenGrid& grid, ScreenCursor cursor) override {
-    events.push_back("handBack at " + at(cursor));
-    lastGrid = &grid;
-  }
-
-  std::vector<std::string> events;
-  const ScreenGrid* lastGrid = nullptr;
-
- private:
-  const ScreenWriter* writer_ = nullptr;
-};
 
 // A started writer on a cleared screen, cursor home, with no device calls recorded yet.
 class ScreenWriterTest : public ::testing::Test {
@@ -80,7 +48,7 @@ class ScreenWriterTest : public ::testing::Test {
     return writer
         .grid()[static_cast<std::size_t>(rowNumber - 1)][static_cast<std::size_t>(column - 1)];
   }
-  RecordingDevice device;
+  RecordingScreen device;
   ScreenWriter writer{device};
 };
 
@@ -422,7 +390,7 @@ TEST_F(ScreenWriterTest, FinishRestoresColoursBlanksRow25AndHandsBackOnce) {
 }
 
 TEST(ScreenWriterLifecycleTest, StartTakesOverAndFinishWithoutStartLeavesTheDeviceAlone) {
-  RecordingDevice device;
+  RecordingScreen device;
   ScreenWriter unstarted(device);
   unstarted.finish();
   EXPECT_EQ(device.events, std::vector<std::string>{});

@@ -6,23 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/recording_screen.h"
+
 namespace pellastrovin {
 namespace {
-
-// Counts the bells and keeps nothing else: the writer's grid is what the tests read.
-class BellCountingDevice final : public ScreenDevice {
- public:
-  void takeOver() override {}
-  void rowEnded(const ScreenRow&) override {}
-  void bell() override { ++bells; }
-  void present(const ScreenGrid&, ScreenCursor) override {}
-  void invalidate() override {}
-  void writePlain(std::string_view) override {}
-  void release() override {}
-  void reclaim() override {}
-  void handBack(const ScreenGrid&, ScreenCursor) override {}
-  int bells = 0;
-};
 
 // The row as text, in code-page-437 bytes, trailing blanks removed.
 std::string rowText(const ScreenWriter& writer, int row) {
@@ -69,7 +56,7 @@ class SummaryScreenTest : public ::testing::Test {
     writer.start();
     writer.clear();
   }
-  BellCountingDevice device;
+  testing::RecordingScreen device{false};  // counts the bells; the grid is what is read
   ScreenWriter writer{device};
   const MonthWindow december{"12-23-2026"};
 };

@@ -6,30 +6,17 @@
 
 #include "console/summary_screen.h"
 #include "console/terminal/frame_encoder.h"
+#include "tests/support/recording_screen.h"
 #include "tests/terminal/sample_grids.h"
 
 namespace {
 
 using pellastrovin::testing::put;
 
-// Takes nothing: only the writer's grid is encoded here.
-class SilentDevice final : public pellastrovin::ScreenDevice {
- public:
-  void takeOver() override {}
-  void rowEnded(const pellastrovin::ScreenRow&) override {}
-  void bell() override {}
-  void present(const pellastrovin::ScreenGrid&, pellastrovin::ScreenCursor) override {}
-  void invalidate() override {}
-  void writePlain(std::string_view) override {}
-  void release() override {}
-  void reclaim() override {}
-  void handBack(const pellastrovin::ScreenGrid&, pellastrovin::ScreenCursor) override {}
-};
-
 // The summary of an expired log with three totals short, so that it holds red cells too.
 pellastrovin::ScreenGrid summaryGrid(pellastrovin::ScreenCursor& cursor) {
   using namespace pellastrovin;
-  SilentDevice device;
+  testing::RecordingScreen device(false);  // only the writer's grid is encoded here
   ScreenWriter writer(device);
   writer.start();
   writer.clear();

@@ -10,7 +10,7 @@
 
 #include "console/terminal/keyboard_input.h"
 #include "console/terminal/signal_watch.h"
-#include "console/terminal/terminal_restore.h"
+#include "console/terminal/terminal_mode.h"
 
 namespace pellastrovin {
 namespace {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "console/terminal/screen_device_factory.h"
+#include "console/terminal/terminal_screen.h"
 #include "tests/terminal/sample_grids.h"
 
 namespace {

@@ -114,21 +114,53 @@ std::string joined(const Lines& lines) {
   return text;
 }
 
+// The probe's first five rows as the pane shows them, in UTF-8 and in the ASCII stand-ins.
+struct ProbeRow {
+  std::string utf8;
+  std::string ascii;
+};
+const ProbeRow kProbeRows[] = {
+    {"╔══════════╤═══╗", "+==========+===+"},
+    {"║Light red │ok ║", "|Light red |ok |"},
+    {"╚══════════╧═══╝", "+==========+===+"},
+    {"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼", std::string(31, '?')},
+    {"←[2J⌂é normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE",
+     "?[2J?? normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE"},
+};
+
+void expectProbeRows(const Lines& lines, bool utf8) {
+  for (std::size_t row = 1; row <= std::size(kProbeRows); ++row) {
+    const ProbeRow& expected = kProbeRows[row - 1];
+    EXPECT_EQ(lineAt(lines, row), utf8 ? expected.utf8 : expected.ascii) << joined(lines);
+  }
+}
+
+// The foreground of each character of a line captured with its SGR sequences: 'r' for bright
+// red, '.' for the default colour, '?' for any other; a blank shows no foreground, so ' '.
+std::string foregroundsOf(const std::string& line) {
+  std::string marks;
+  char colour = '.';
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (line[at] == '\033') {
+      const std::size_t end = line.find('m', at);
+      const std::string parameters = line.substr(at + 2, end - at - 2);
+      colour = parameters == "91"                                                ? 'r'
+               : (parameters == "39" || parameters == "0" || parameters.empty()) ? '.'
+                                                                                 : '?';
+      at = end;
+    } else if ((static_cast<unsigned char>(line[at]) & 0xC0) != 0x80) {
+      marks += line[at] == ' ' ? ' ' : colour;
+    }
+  }
+  return marks;
+}
+
 TEST(TerminalInTmux, ShowsGlyphsAndColoursAndHandsTheTerminalBack) {
   ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed for this test";
   ProbePane pane("C.UTF-8");
 
   const Lines lines = pane.waitFor(rowIs(24, "BOTTOM-ROW"));
-  const Lines expected = {
-      "╔══════════╤═══╗",
-      "║Light red │ok ║",
-      "╚══════════╧═══╝",
-      "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼",
-      "←[2J⌂é normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE",
-  };
-  for (std::size_t row = 1; row <= expected.size(); ++row) {
-    EXPECT_EQ(lineAt(lines, row), expected[row - 1]) << joined(lines);
-  }
+  expectProbeRows(lines, true);
   EXPECT_EQ(lines.size(), 25u) << joined(lines);
   EXPECT_EQ(lineAt(lines, 25), "");
   EXPECT_EQ(pane.paneFormat("#{cursor_x},#{cursor_y},#{cursor_flag}"), "0,6,0");
@@ -138,9 +170,7 @@ TEST(TerminalInTmux, ShowsGlyphsAndColoursAndHandsTheTerminalBack) {
   for (std::size_t row : {1u, 3u, 4u, 5u}) {
     EXPECT_EQ(lineAt(coloured, row).find('\033'), std::string::npos) << lineAt(coloured, row);
   }
-  const std::string red = lineAt(coloured, 2);
-  EXPECT_NE(red.find("\033[91mLight red"), std::string::npos) << red;
-  EXPECT_EQ(red.substr(std::min(red.rfind('\033'), red.size())), "\033[39m│ok ║") << red;
+  EXPECT_EQ(foregroundsOf(lineAt(coloured, 2)), ".rrrrr rrr ... .") << lineAt(coloured, 2);
 
   // Handing back shows the cursor where the writer's stands and leaves the frame on the
   // screen, since the device never switched to the alternate screen.
@@ -156,19 +186,19 @@ TEST(TerminalInTmux, ASmallerTerminalShowsThePartThatFitsAndGrowingBringsBackThe
   pane.waitFor(rowIs(24, "BOTTOM-ROW"));
 
   pane.tmux("resize-window -t probe -x 60 -y 20");
-  const std::string clippedRow5 = "←[2J⌂é normal text" + std::string(29, ' ') + "clipped-here|";
+  const std::string& row5 = kProbeRows[4].utf8;
+  const std::string clippedRow5 = row5.substr(0, row5.find("RIGHT-EDGE"));
   Lines lines = pane.waitFor(rowIs(5, clippedRow5));
   EXPECT_EQ(lineAt(lines, 5), clippedRow5) << joined(lines);
   EXPECT_EQ(lines.size(), 20u) << joined(lines);
   for (std::size_t row = 6; row <= lines.size(); ++row) {
     EXPECT_EQ(lineAt(lines, row), "") << "row " << row << " must stay blank\n" << joined(lines);
   }
-  EXPECT_EQ(lineAt(lines, 1), "╔══════════╤═══╗");
+  EXPECT_EQ(lineAt(lines, 1), kProbeRows[0].utf8);
 
   pane.tmux("resize-window -t probe -x 80 -y 25");
   lines = pane.waitFor(rowIs(24, "BOTTOM-ROW"));
-  EXPECT_EQ(lineAt(lines, 1), "╔══════════╤═══╗") << joined(lines);
-  EXPECT_EQ(lineAt(lines, 5), clippedRow5 + "RIGHT-EDGE") << joined(lines);
+  expectProbeRows(lines, true);
   EXPECT_EQ(lineAt(lines, 24), "BOTTOM-ROW") << joined(lines);
   EXPECT_EQ(lineAt(lines, 6), "") << joined(lines);
 }
@@ -176,17 +206,7 @@ TEST(TerminalInTmux, ASmallerTerminalShowsThePartThatFitsAndGrowingBringsBackThe
 TEST(TerminalInTmux, ALocaleThatIsNotUtf8GetsAsciiStandIns) {
   ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed for this test";
   ProbePane pane("C");
-  const Lines lines = pane.waitFor(rowIs(24, "BOTTOM-ROW"));
-  const Lines expected = {
-      "+==========+===+",
-      "|Light red |ok |",
-      "+==========+===+",
-      std::string(31, '?'),
-      "?[2J?? normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE",
-  };
-  for (std::size_t row = 1; row <= expected.size(); ++row) {
-    EXPECT_EQ(lineAt(lines, row), expected[row - 1]) << joined(lines);
-  }
+  expectProbeRows(pane.waitFor(rowIs(24, "BOTTOM-ROW")), false);
 }
 
 }  // namespace
