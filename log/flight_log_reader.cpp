@@ -194,6 +194,7 @@ int FlightLogReader::openOtherCase() {
   if (opened.error != 0) {
     fail(failureNumberFor(opened.error, SystemCall::kOpen), failure_site::kOpenLogOtherCase);
   }
+  openedName_ = *chosen;
   return opened.descriptor;
 }
 
@@ -208,6 +209,7 @@ void FlightLogReader::open() {
   }
   const FileSystem::OpenResult opened = openRetrying(kLogFileName);
   int descriptor = opened.descriptor;
+  openedName_ = kLogFileName;
   if (opened.error == ENOENT) {
     descriptor = openOtherCase();
   } else if (opened.error != 0) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "base/text.h"
 #include "log/file_system.h"
@@ -65,10 +66,14 @@ class FlightLogReader {
   // Whether the log is open.
   bool isOpen() const noexcept { return descriptor_ >= 0; }
 
+  // The name the last open opened, "IFR.DAT" or that name in other case; empty before.
+  const std::string& openedName() const noexcept { return openedName_; }
+
  private:
   // Opens `name`, retrying when a signal interrupts the call; returns the system's result.
   FileSystem::OpenResult openRetrying(const char* name);
-  // Opens the case-insensitive match of the log's name, or fails 53 when there is none.
+  // Opens the case-insensitive match of the log's name, or fails 53 when there is none; sets
+  // `openedName_`.
   int openOtherCase();
   // `atEnd` when the buffer is used up, at a byte 26, at the end or closed.
   bool atEndAfterThisBlock();
@@ -98,6 +103,7 @@ class FlightLogReader {
   bool atEnd_ = false;       // set at the end of the file or at a byte 26, until closed
   bool atLogStart_ = false;  // until the first block after an open has been read
   Text line_;                // the last line read, when it could not be viewed in the buffer
+  std::string openedName_;   // the file the last open opened
 };
 
 }  // namespace pellastrovin

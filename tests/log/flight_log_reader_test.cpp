@@ -234,6 +234,7 @@ TEST_F(LogDirectoryTest, FindsTheLogUnderItsNameInAnyCase) {
     reader.open();
     EXPECT_EQ(reader.readLine(), c.expected);
     reader.closeAll();
+    EXPECT_EQ(reader.openedName(), c.expected);  // still known once closed
     for (const std::string& name : c.names) std::filesystem::remove(name);
   }
   // A dangling link named IFR.DAT does not hide the log under its other name.
