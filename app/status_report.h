@@ -12,7 +12,6 @@
 #include "log/currency_tally.h"
 #include "log/file_system.h"
 #include "log/flight_log_reader.h"
-#include "log/today.h"
 
 namespace pellastrovin {
 

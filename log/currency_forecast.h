@@ -6,7 +6,6 @@
 #include "log/currency_tally.h"
 #include "log/exact_decimal.h"
 #include "log/month_window.h"
-#include "log/today.h"
 
 namespace pellastrovin {
 
