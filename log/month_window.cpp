@@ -101,21 +101,25 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-int MonthWindow::monthsBack(TextView line) const {
+std::optional<float> MonthWindow::monthsBefore(TextView line) const {
   const float month =
       storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
                    failure_site::kWindowLineMonth);
-  if (month == 0.0f) return kNotCounted;  // not an entry at all
+  if (month == 0.0f) return std::nullopt;  // not an entry at all
   const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
                                   failure_site::kWindowLineYear);
   const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear_ - year));
   // The line's month on the current year's scale: last year's months fall below 1.
   const float monthOnOurScale =
       checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
-  const float back = checkedArithmetic(currentMonth_ - monthOnOurScale);
+  return checkedArithmetic(currentMonth_ - monthOnOurScale);
+}
+
+int MonthWindow::monthsBack(TextView line) const {
+  const std::optional<float> back = monthsBefore(line);
   // A later month has not been flown yet; earlier than five months back has lapsed.
-  if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
-  return static_cast<int>(back);
+  if (!back || *back < 0.0f || *back >= static_cast<float>(kMonths)) return kNotCounted;
+  return static_cast<int>(*back);
 }
 
 }  // namespace pellastrovin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "base/text.h"
 
@@ -59,6 +60,11 @@ class MonthWindow {
   // line. Reads only its month (columns 1-2) and year (7-8). A month of 0 is no entry. Fails
   // as `readNumber` on those fields, and 6 should the window arithmetic overflow.
   int monthsBack(TextView line) const;
+
+  // For a line whose month is not 0: how many months before the current one it is dated, on
+  // the window's scale (negative for a later month, 6 or more for one that has lapsed); none
+  // for a line whose month is 0. Reads and fails as `monthsBack`.
+  std::optional<float> monthsBefore(TextView line) const;
 
   // Whether `line` is an in-window entry.
   bool admits(TextView line) const { return monthsBack(line) != kNotCounted; }

@@ -28,6 +28,11 @@ constexpr bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// The characters that may stand right after a number; an accepted one belongs to it.
+constexpr bool isTypeMark(char c) {
+  return c == '#' || c == '!' || c == '%' || c == '&';
+}
+
 // Characters skipped before a number of either kind.
 constexpr bool isLeadingBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n';
@@ -65,6 +70,7 @@ class DecimalReader {
     readExponent();
     NumberReading reading = result(where);
     checkTypeMark(where);
+    reading.end = next_ < text_.size() && isTypeMark(text_[next_]) ? next_ + 1 : next_;
     return reading;
   }
 
@@ -242,7 +248,9 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
     fail(failure_number::kTypeMismatch, where);
   }
   const auto magnitude = static_cast<std::uint64_t>(value < 0 ? -std::int64_t{value} : value);
-  return {static_cast<double>(value), {value < 0, magnitude, 0}};
+  return {static_cast<double>(value),
+          {value < 0, magnitude, 0},
+          prefix + next + (isTypeMark(mark) ? 1 : 0)};
 }
 
 }  // namespace
@@ -250,8 +258,14 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
 NumberReading readNumber(TextView text, FailureLocation where) {
   std::size_t start = 0;
   while (start < text.size() && isLeadingBlank(text[start])) ++start;
-  if (start < text.size() && text[start] == '&') return readBased(text.substr(start + 1), where);
-  return DecimalReader(text.substr(start, kMaxNumberCharacters)).read(where);
+  if (start < text.size() && text[start] == '&') {
+    NumberReading reading = readBased(text.substr(start + 1), where);
+    reading.end += start + 1;
+    return reading;
+  }
+  NumberReading reading = DecimalReader(text.substr(start, kMaxNumberCharacters)).read(where);
+  reading.end += start;
+  return reading;
 }
 
 }  // namespace pellastrovin

@@ -13,6 +13,9 @@ namespace pellastrovin {
 struct NumberReading {
   double value = 0.0;
   ExactDecimal exact;
+  // Where the reading ended in the text: the offset of the first character it did not take
+  // (an accepted type mark is taken). What stands there is why the number ended.
+  std::size_t end = 0;
 };
 
 // At most this many characters of a number are examined, counted from where it starts.

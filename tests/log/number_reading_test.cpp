@@ -200,6 +200,28 @@ TEST(ReadNumber, GivesTheExactDecimalValueOfTheText) {
   }
 }
 
+TEST(ReadNumber, SaysWhereTheNumberEnded) {
+  struct Case {
+    std::string text;
+    std::size_t end;
+  };
+  for (const Case& c : {
+           Case{"", 0},
+           Case{"AB", 0},
+           Case{" 1.5", 4},
+           Case{" 1 . 5  ", 8},  // blanks inside and after a decimal number are taken
+           Case{"  2x3", 3},     // the x ends it
+           Case{"1.5.2", 3},     // so does a second point
+           Case{"12%z", 3},      // an accepted mark belongs to the number
+           Case{"1.5#", 4},
+           Case{"  &H1Fg", 6},
+           Case{"&17 ", 3},  // a based number takes no blanks
+           Case{"&H10&x", 5},
+       }) {
+    EXPECT_EQ(readNumber(c.text).end, c.end) << '"' << c.text << '"';
+  }
+}
+
 constexpr FailureLocation kCaller{0xABCD, 0x0050};
 
 TEST(ReadNumber, FailsAtTheCallersStep) {

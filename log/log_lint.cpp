@@ -1,0 +1,574 @@
+// Checking the log: each line asked through the fields, the number reading and the window the
+// run uses, with the few judgements of what looks like a date or a type code kept together.
+#include "log/log_lint.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "log/flight_log_reader.h"
+#include "log/log_entry.h"
+#include "log/number_reading.h"
+
+namespace pellastrovin {
+namespace {
+
+// ---- What looks like what: the only judgements the run's rules do not make themselves. ----
+
+bool isDigitByte(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isLetterByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char upperByte(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The digits that start at `at`; at most `most` of them.
+std::size_t digitsAt(TextView text, std::size_t at, std::size_t most) {
+  std::size_t count = 0;
+  while (at + count < text.size() && count < most && isDigitByte(text[at + count])) ++count;
+  return count;
+}
+
+bool isDateSeparator(char c) {
+  return c == '-' || c == '/' || c == '.';
+}
+
+// Whether a date starts at offset `at`: one or two digits, a separator, one or two digits, a
+// separator and two to four digits, with no digit or letter right before or after it.
+bool isDateAt(TextView text, std::size_t at) {
+  if (at > 0 && (isDigitByte(text[at - 1]) || isLetterByte(text[at - 1]))) return false;
+  std::size_t next = at;
+  for (const std::size_t most : {std::size_t{2}, std::size_t{2}}) {
+    const std::size_t count = digitsAt(text, next, most);
+    if (count == 0) return false;
+    next += count;
+    if (next >= text.size() || !isDateSeparator(text[next])) return false;
+    ++next;
+  }
+  const std::size_t year = digitsAt(text, next, 4);
+  if (year < 2) return false;
+  next += year;
+  return next >= text.size() || !isDigitByte(text[next]);
+}
+
+// The 1-based column where the first date in `line` starts, or 0.
+std::size_t dateColumn(TextView line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    if (isDigitByte(line[at]) && isDateAt(line, at)) return at + 1;
+  }
+  return 0;
+}
+
+// Whether `text` is "GRT", "SIM" or "ACT" exactly.
+bool isTypeCode(TextView text) {
+  return text == "GRT" || text == "SIM" || text == "ACT";
+}
+
+Text upperCase(TextView text) {
+  Text upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), upperByte);
+  return upper;
+}
+
+// The 1-based column of the first "GRT", "SIM" or "ACT", in any case, that stands as a word
+// of its own in `line`, or 0.
+std::size_t typeCodeColumn(TextView line) {
+  for (std::size_t at = 0; at + 3 <= line.size(); ++at) {
+    const bool alone = (at == 0 || !isLetterByte(line[at - 1])) &&
+                       (at + 3 == line.size() || !isLetterByte(line[at + 3]));
+    if (alone && isTypeCode(upperCase(line.substr(at, 3)))) return at + 1;
+  }
+  return 0;
+}
+
+// Whether `bytes` are UTF-16 text: they start with its byte-order mark, or bytes 0 stand at
+// nearly every other place of their start, as ASCII text in UTF-16 has them.
+bool looksLikeUtf16(TextView bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
+  const std::size_t sample = std::min<std::size_t>(bytes.size(), 256) & ~std::size_t{1};
+  if (sample < 8) return false;
+  std::array<std::size_t, 2> zeros{};
+  for (std::size_t at = 0; at < sample; ++at) zeros[at % 2] += bytes[at] == '\0' ? 1 : 0;
+  const std::size_t half = sample / 2;
+  return std::max(zeros[0], zeros[1]) * 4 >= half * 3;
+}
+
+// ---- Texts of the messages. ----
+
+// A text from the log in double quotes, with bytes that are no printable ASCII as \xNN.
+std::string quoted(TextView text) {
+  std::string out = "\"";
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 32 && code < 127) {
+      out += byte;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[code >> 4];
+      out += kHex[code & 15];
+    }
+  }
+  return out + "\"";
+}
+
+// A number as read, in the fewest digits that give it back.
+std::string numberText(double value) {
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
+std::string countText(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// ---- Checking one line. ----
+
+constexpr TextCount kHoursFirstColumn = 11;
+// The hours "12.5" written in columns 12-15 put their point furthest right; a first "." beyond
+// it belongs to some other field.
+constexpr std::size_t kLastHoursPointColumn = 14;
+constexpr std::size_t kApproachesFirstColumn = 16;
+constexpr std::size_t kApproachesLastColumn = 18;
+constexpr std::size_t kTypeCodeColumn = 20;
+
+// The 1-based column of the first byte from `first` on that is not a blank, or `first`.
+std::size_t firstWrittenColumn(TextView line, std::size_t first, std::size_t last) {
+  for (std::size_t column = first; column <= std::min(last, line.size()); ++column) {
+    if (line[column - 1] != ' ') return column;
+  }
+  return first;
+}
+
+bool isDigitAtColumn(TextView line, std::size_t column) {
+  return column >= 1 && column <= line.size() && isDigitByte(line[column - 1]);
+}
+
+class LineCheck {
+ public:
+  LineCheck(TextView line, std::size_t number, const MonthWindow& window)
+      : line_(line), entry_(line), number_(number), window_(window) {}
+
+  std::vector<LintFinding> run() {
+    std::optional<double> month;
+    try {
+      month = entry_.month();
+    } catch (const RunFailure& failure) {
+      // The window reads every line's month first, so this line stops the run wherever it is.
+      stops(1, "the month in columns 1-2 cannot be read as a number", failure);
+      return std::move(findings_);
+    }
+    if (*month == 0) {
+      checkNotAnEntry();
+      return std::move(findings_);
+    }
+    std::optional<float> back;
+    try {
+      back = window_.monthsBefore(line_);
+    } catch (const RunFailure& failure) {
+      stops(7, "the year in columns 7-8 cannot be read as a number", failure);
+      return std::move(findings_);
+    }
+    inWindow_ = back && *back >= 0 && *back < static_cast<float>(MonthWindow::kMonths);
+    checkTab();
+    checkDate(*month, back);
+    const std::optional<double> hours = checkHours();
+    checkTypeCode(hours);
+    checkApproaches();
+    return std::move(findings_);
+  }
+
+ private:
+  void add(std::size_t column, LintSeverity severity, LintKind kind, std::string message) {
+    findings_.push_back({number_, column, severity, kind, std::move(message)});
+  }
+  void warn(std::size_t column, LintKind kind, std::string message) {
+    add(column, LintSeverity::kWarning, kind, std::move(message));
+  }
+
+  // A field whose reading fails stops the run on every line.
+  void stops(std::size_t column, const std::string& what, const RunFailure& failure) {
+    add(column, LintSeverity::kError, LintKind::kNumberFails,
+        what + "; this line stops the run with \"" + std::string(failure.message()) + "\"");
+  }
+
+  // A fault that stops the run on an in-window entry, and only would on another line.
+  void stopsInWindow(std::size_t column, LintKind kind, const std::string& what,
+                     const RunFailure& failure) {
+    const std::string name = "\"" + std::string(failure.message()) + "\"";
+    if (inWindow_) {
+      add(column, LintSeverity::kError, kind, what + "; this entry stops the run with " + name);
+    } else {
+      warn(column, kind,
+           what + "; it would stop the run with " + name +
+               ", but does not stop the run today: the line is outside the window");
+    }
+  }
+
+  // A line whose month reads as 0 is no entry; say so when it looks like one.
+  void checkNotAnEntry() {
+    const std::size_t date = dateColumn(line_);
+    const std::size_t code = typeCodeColumn(line_);
+    if (date == 0 && code == 0) return;  // a header, a comment or a blank line
+    checkTab();
+    std::string message =
+        "the month in columns 1-2 reads as 0, so this line is not read as an entry";
+    if (date > 1) {
+      message +=
+          "; its date starts in column " + std::to_string(date) + ": write it in columns 1-8";
+    } else if (date == 1) {
+      message += ": write a month 01-12";
+    } else {
+      message += "; write the date as MM-DD-YY in columns 1-8";
+    }
+    warn(date != 0 ? date : code, LintKind::kMonthReadsZero, message);
+  }
+
+  void checkTab() {
+    const std::size_t tab = line_.find('\t');
+    if (tab == TextView::npos) return;
+    warn(tab + 1, LintKind::kTab,
+         "a tab: columns are counted in bytes, so the fields after it stand in other columns; "
+         "write blanks instead");
+  }
+
+  void checkDate(double month, std::optional<float> back) {
+    const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
+    if (!wholeMonth) {
+      warn(1, LintKind::kMonthOutOfRange,
+           "the month reads as " + numberText(month) +
+               ", which is no month 1-12 (a day-first date?); write the date as MM-DD-YY" +
+               (inWindow_ ? "; the entry is counted" : "; the entry is not counted"));
+      return;
+    }
+    const bool twoDigitYear =
+        isDigitAtColumn(line_, 7) && isDigitAtColumn(line_, 8) && !isDigitAtColumn(line_, 9);
+    if (!twoDigitYear) {
+      const double year = entry_.year();
+      warn(7, LintKind::kYearNotTwoDigits,
+           "the year in columns 7-8 reads as " + numberText(year) +
+               (isDigitAtColumn(line_, 9) ? " (a four-digit year?)" : "") +
+               "; write the date as MM-DD-YY, the year as two digits in columns 7-8");
+      return;
+    }
+    if (back && *back < 0) {
+      const CalendarMonth now = window_.lastCountedMonth();
+      const int index = now.year * 12 + (now.month - 1) - static_cast<int>(*back);
+      warn(1, LintKind::kDateAfterThisMonth,
+           "the date reads as month " + std::to_string(index % 12 + 1) + " of " +
+               std::to_string(index / 12) +
+               ", after the current month: the entry is not counted (a typo in the year?)");
+    }
+  }
+
+  // The hours as the run reads them; none when they cannot be read.
+  std::optional<double> checkHours() {
+    const TextCount point = positionOf(line_, ".");
+    NumberReading hours;
+    try {
+      hours = entry_.hoursReading();
+      static_cast<void>(storeAsFloat(hours.value, failure_site::kTallyHours));
+    } catch (const RunFailure& failure) {
+      if (failure.location() == failure_site::kEntryHoursCut) {
+        if (point == 0) {
+          stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNoHoursPoint,
+                        "the hours have no decimal point (write 1.0 for one hour)", failure);
+        } else {
+          stopsInWindow(static_cast<std::size_t>(point), LintKind::kPointBeforeHours,
+                        "the first \".\" is in column " + std::to_string(point) +
+                            ", before the hours (a date written with points?); write the date "
+                            "as MM-DD-YY and the hours in columns 11-14",
+                        failure);
+        }
+      } else {
+        stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNumberFails,
+                      "the hours cannot be read as a number", failure);
+      }
+      return std::nullopt;
+    }
+    const auto pointColumn = static_cast<std::size_t>(point);
+    const std::string counted = "the hours count " + numberText(hours.value);
+    if (pointColumn > kLastHoursPointColumn) {
+      warn(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNoHoursPoint,
+           "the hours have no decimal point: they are read up to the first \".\" in column " +
+               std::to_string(pointColumn) + " and count " + numberText(hours.value) +
+               "; write the hours with a point, as 1.0");
+      return hours.value;
+    }
+    if (pointColumn == 10) {
+      warn(10, LintKind::kPointInColumn10,
+           "the first \".\" is in column 10, so the hours count 0; write the hours in columns "
+           "11-14, as \" 1.5\"");
+      return hours.value;
+    }
+    // Digits in columns 9-10 that run on from the date belong to it (a four-digit year).
+    std::size_t first = 10;
+    while (first > 9 && isDigitAtColumn(line_, first - 1)) --first;
+    if (isDigitAtColumn(line_, 10) && !isDigitAtColumn(line_, first - 1)) {
+      warn(first, LintKind::kDigitsNotRead,
+           "the digits before column 11 are not read: " + counted +
+               "; write the hours in columns 11-14");
+    }
+    if (isDigitAtColumn(line_, pointColumn + 2)) {
+      warn(pointColumn + 2, LintKind::kHoursMoreDecimals,
+           counted + ": only one digit after the point is read");
+    }
+    const TextView field = entry_.hoursField();
+    checkNumberEnd(field, hours, static_cast<std::size_t>(kHoursFirstColumn), "hours");
+    if (hours.value < 0) {
+      warn(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNegative,
+           "negative hours: " + numberText(hours.value) + " are taken off the totals");
+    }
+    return hours.value;
+  }
+
+  // A character inside a field that ends its number before the field's end.
+  void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
+                      const char* what) {
+    for (std::size_t at = reading.end; at < field.size(); ++at) {
+      if (field[at] == ' ') continue;
+      warn(firstColumn + at, LintKind::kNumberEndsEarly,
+           quoted(field.substr(at, 1)) + " ends the " + what + ": they count " +
+               numberText(reading.value));
+      return;
+    }
+  }
+
+  void checkTypeCode(std::optional<double> hours) {
+    const TextView code = entry_.typeCode();
+    if (isTypeCode(code)) return;
+    if (isTypeCode(upperCase(code))) {
+      warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
+           "type code " + quoted(code) + " is not " + quoted(upperCase(code)) +
+               ": its hours count nowhere (its approaches count)");
+      return;
+    }
+    for (const std::size_t first : {kTypeCodeColumn - 1, kTypeCodeColumn + 1}) {
+      const TextView shifted =
+          columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(first + 2));
+      if (isTypeCode(upperCase(shifted))) {
+        warn(first, LintKind::kTypeCodeOffColumn,
+             "type code " + quoted(shifted) + " stands in columns " + std::to_string(first) + "-" +
+                 std::to_string(first + 2) +
+                 ", one column off: its hours count nowhere (its approaches count); write it in "
+                 "columns 20-22");
+        return;
+      }
+    }
+    if (hours && *hours != 0) {
+      warn(kTypeCodeColumn, LintKind::kTypeCodeUnknown,
+           (code.empty() ? std::string("no type code in columns 20-22")
+                         : "type code " + quoted(code) + " is not \"GRT\", \"SIM\" or \"ACT\"") +
+               ": its " + numberText(*hours) + " hours count nowhere (its approaches count)");
+    }
+  }
+
+  void checkApproaches() {
+    NumberReading approaches;
+    try {
+      approaches = entry_.approachesReading();
+    } catch (const RunFailure& failure) {
+      stopsInWindow(kApproachesFirstColumn, LintKind::kNumberFails,
+                    "the approaches in columns 16-18 cannot be read as a number", failure);
+      return;
+    }
+    const std::string counted = "the approaches count " + numberText(approaches.value);
+    if (isDigitAtColumn(line_, kApproachesLastColumn) &&
+        isDigitAtColumn(line_, kApproachesLastColumn + 1)) {
+      warn(kApproachesLastColumn + 1, LintKind::kDigitsNotRead,
+           "the digits after column 18 are not read: " + counted +
+               "; write the approaches in columns 16-18");
+    }
+    checkNumberEnd(columns(line_, 16, 18), approaches, kApproachesFirstColumn, "approaches");
+    if (approaches.value < 0) {
+      warn(firstWrittenColumn(line_, kApproachesFirstColumn, kApproachesLastColumn),
+           LintKind::kNegative,
+           "negative approaches: " + numberText(approaches.value) + " are taken off the total");
+    }
+  }
+
+  TextView line_;
+  LogEntry entry_;
+  std::size_t number_;
+  const MonthWindow& window_;
+  bool inWindow_ = false;
+  std::vector<LintFinding> findings_;
+};
+
+// ---- The file's bytes. ----
+
+// Bytes held in memory, served as the log to a reader, so that places in them are counted
+// in lines exactly as the run counts them.
+class BytesFileSystem final : public FileSystem {
+ public:
+  explicit BytesFileSystem(TextView bytes) : bytes_(bytes) {}
+  OpenResult openForReading(const char*) override {
+    next_ = 0;
+    return {0, 0};
+  }
+  ReadResult read(int, char* into, std::size_t capacity) override {
+    const std::size_t count = std::min(capacity, bytes_.size() - next_);
+    std::memcpy(into, bytes_.data() + next_, count);
+    next_ += count;
+    return {count, 0};
+  }
+  int close(int) override { return 0; }
+  ListResult listCurrentDirectory() override { return {}; }
+
+ private:
+  TextView bytes_;
+  std::size_t next_ = 0;
+};
+
+// Where the byte after `bytes` stands when the reader has read them: its line and column.
+struct Place {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+
+// The lines the reader reads from `bytes`, to each of which `each` is applied.
+template <typename Each>
+std::size_t readLines(TextView bytes, Each each) {
+  BytesFileSystem memory(bytes);
+  FlightLogReader reader(memory);
+  reader.open();
+  std::size_t count = 0;
+  while (!reader.atEnd()) {
+    ++count;
+    each(reader.readLineView());
+  }
+  return count;
+}
+
+Place placeAfter(TextView bytes) {
+  std::size_t lastLength = 0;
+  const std::size_t lines = readLines(bytes, [&](TextView line) { lastLength = line.size(); });
+  if (lines == 0 || bytes.ends_with('\r') || bytes.ends_with('\n')) return {lines + 1, 1};
+  return {lines, lastLength + 1};
+}
+
+// Keeps a copy of every byte read through it, and reads what the reader left unread before a
+// close, so that the bytes after a byte 26 are known too.
+class RecordingFileSystem final : public FileSystem {
+ public:
+  explicit RecordingFileSystem(FileSystem& inner) : inner_(inner) {}
+  const std::string& bytes() const noexcept { return bytes_; }
+
+  OpenResult openForReading(const char* name) override { return inner_.openForReading(name); }
+  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
+    const ReadResult result = inner_.read(descriptor, into, capacity);
+    if (result.error == 0) bytes_.append(into, std::min(result.count, capacity));
+    return result;
+  }
+  int close(int descriptor) override {
+    std::array<char, 64 * 1024> rest;
+    for (;;) {
+      const ReadResult more = read(descriptor, rest.data(), rest.size());
+      // A read error here only leaves the bytes after the mark unknown.
+      if ((more.error != 0 && more.error != EINTR) || (more.error == 0 && more.count == 0)) break;
+    }
+    return inner_.close(descriptor);
+  }
+  ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
+
+ private:
+  FileSystem& inner_;
+  std::string bytes_;
+};
+
+}  // namespace
+
+std::vector<LintFinding> lintLine(TextView line, std::size_t lineNumber,
+                                  const MonthWindow& window) {
+  return LineCheck(line, lineNumber, window).run();
+}
+
+std::vector<LintFinding> lintFileBytes(TextView bytes) {
+  std::vector<LintFinding> findings;
+  const auto warn = [&](Place place, LintKind kind, std::string message) {
+    findings.push_back(
+        {place.line, place.column, LintSeverity::kWarning, kind, std::move(message)});
+  };
+  const bool utf16 = looksLikeUtf16(bytes);
+  if (utf16) {
+    warn({}, LintKind::kUtf16Text,
+         "the file is UTF-16 text: the program reads one byte a column and drops the bytes 0, so "
+         "the columns do not stand where they show; save the log as ASCII or UTF-8 text");
+  }
+  if (bytes.starts_with(kByteOrderMark)) {
+    warn({}, LintKind::kByteOrderMark,
+         "the file starts with a UTF-8 byte-order mark: it is skipped, and the columns count "
+         "from the byte after it");
+  }
+  try {
+    const std::size_t mark = bytes.find(kEndOfLogMark);
+    const TextView read = bytes.substr(0, mark);
+    const std::size_t zero = read.find('\0');
+    if (zero != TextView::npos && !utf16) {
+      const auto count = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\0'));
+      warn(placeAfter(read.substr(0, zero)), LintKind::kByteZero,
+           countText(count, "byte 0", "bytes 0") +
+               " in the file, the first here: they are dropped, and the columns after them "
+               "count without them");
+    }
+    if (mark != TextView::npos) {
+      std::size_t unread = 0;
+      readLines(bytes.substr(mark + 1), [&](TextView line) {
+        if (line.find_first_not_of(" \t") != TextView::npos) ++unread;
+      });
+      if (unread > 0) {
+        warn(placeAfter(read), LintKind::kEndMarkBeforeEnd,
+             "a byte 26 (Ctrl-Z) ends the log here: " + countText(unread, "line", "lines") +
+                 " after it " + (unread == 1 ? "is" : "are") + " not read");
+      }
+    }
+  } catch (const RunFailure&) {
+    // A line too long to read: the line check names it, and no place beyond it can be named.
+  }
+  return findings;
+}
+
+LintResult lintLog(FileSystem& fileSystem, const MonthWindow& window) {
+  RecordingFileSystem recorder(fileSystem);
+  FlightLogReader log(recorder);
+  LintResult result;
+  log.open();
+  result.logName = log.openedName();
+  std::size_t number = 0;
+  try {
+    while (!log.atEnd()) {
+      ++number;
+      const TextView line = log.readLineView();
+      std::vector<LintFinding> found = lintLine(line, number, window);
+      result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
+                             std::make_move_iterator(found.end()));
+    }
+  } catch (const RunFailure& failure) {
+    if (failure.location() != failure_site::kReadLineTooLong) throw;
+    result.findings.push_back(
+        {number, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
+         "the line is longer than 32,767 bytes; it stops the run with \"" +
+             std::string(failure.message()) + "\", and the lines after it are not checked"});
+  }
+  log.closeAll();
+  std::vector<LintFinding> found = lintFileBytes(recorder.bytes());
+  result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
+                         std::make_move_iterator(found.end()));
+  std::stable_sort(result.findings.begin(), result.findings.end(),
+                   [](const LintFinding& a, const LintFinding& b) {
+                     return a.line != b.line ? a.line < b.line : a.column < b.column;
+                   });
+  return result;
+}
+
+}  // namespace pellastrovin
