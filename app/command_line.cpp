@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: pellastrovin [--status | --json] [--warn DAYS]\n"
-    "       pellastrovin --help | --version\n"
+    "       pellastrovin --lint | --help | --version\n"
     "\n"
     "Reads the flight log IFR.DAT in the current directory and shows whether you\n"
     "are current for flight under instrument flight rules: the ground-trainer\n"
@@ -27,6 +27,8 @@ constexpr std::string_view kUsage =
     "  --json       print the answer as one JSON object, without the screen\n"
     "  --warn DAYS  with --status or --json: exit with 2 when current, but for\n"
     "               fewer than DAYS more days\n"
+    "  --lint       name every line of IFR.DAT that stops the run or counts\n"
+    "               otherwise than it reads, as FILE:LINE:COLUMN: lines\n"
     "  --help       print this text\n"
     "  --version    print the version\n"
     "\n"
@@ -34,9 +36,10 @@ constexpr std::string_view kUsage =
     "  pellastrovin < /dev/null > status.txt\n"
     "\n"
     "Exit status: 0 current (or after the screens' normal end), 1 expired, 2 current\n"
-    "but lapsing within --warn DAYS, 64 a command line that cannot be used, the\n"
-    "failure's number after a failure report (53 when IFR.DAT is missing), 128\n"
-    "plus the signal's number when a signal ended it. See pellastrovin(1).\n";
+    "but lapsing within --warn DAYS; with --lint 0 nothing found, 1 only warnings,\n"
+    "2 errors; 64 a command line that cannot be used; the failure's number after\n"
+    "a failure report (53 when IFR.DAT is missing); 128 plus the signal's number\n"
+    "when a signal ended it. See pellastrovin(1).\n";
 
 constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
 
@@ -46,10 +49,9 @@ struct ModeOption {
   RunMode mode;
 };
 constexpr std::array kModeOptions = {
-    ModeOption{"help", RunMode::kHelp},
-    ModeOption{"version", RunMode::kVersion},
-    ModeOption{"status", RunMode::kStatus},
-    ModeOption{"json", RunMode::kJson},
+    ModeOption{"help", RunMode::kHelp},     ModeOption{"version", RunMode::kVersion},
+    ModeOption{"status", RunMode::kStatus}, ModeOption{"json", RunMode::kJson},
+    ModeOption{"lint", RunMode::kLint},
 };
 
 // getopt_long's answer for --warn; the mode options answer with their index.
@@ -96,7 +98,7 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
     } else if (answer >= 0 && static_cast<std::size_t>(answer) < kModeOptions.size()) {
       const RunMode mode = kModeOptions[static_cast<std::size_t>(answer)].mode;
       if (chosen && *chosen != mode)
-        return refused("only one of --status, --json, --help and --version");
+        return refused("only one of --status, --json, --lint, --help and --version");
       chosen = mode;
     } else if (answer == ':') {
       return refused(std::string(argv[optind - 1]) + " needs a value");

@@ -14,6 +14,7 @@ enum class RunMode {
   kVersion,  // the version on standard output
   kStatus,   // the answer as plain lines on standard output
   kJson,     // the answer as one JSON object on standard output
+  kLint,     // the log's lines that stop the run or count otherwise than they read
 };
 
 // The exit status of a command line that cannot be used.

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/lint_report.h"
 #include "app/program_run.h"
 #include "app/status_report.h"
 #include "console/terminal/descriptor_output.h"
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     case RunMode::kStatus:
     case RunMode::kJson:
       return runStatusReport(line);
+    case RunMode::kLint:
+      return runLint();
     case RunMode::kScreens:
       break;
   }

@@ -255,10 +255,12 @@ class LineCheck {
         isDigitAtColumn(line_, 7) && isDigitAtColumn(line_, 8) && !isDigitAtColumn(line_, 9);
     if (!twoDigitYear) {
       const double year = entry_.year();
+      const std::size_t date = dateColumn(line_);
       warn(7, LintKind::kYearNotTwoDigits,
            "the year in columns 7-8 reads as " + numberText(year) +
-               (isDigitAtColumn(line_, 9) ? " (a four-digit year?)" : "") +
-               "; write the date as MM-DD-YY, the year as two digits in columns 7-8");
+               (digitsAt(line_, 6, 4) == 4 ? " (a four-digit year?)" : "") +
+               (date > 1 ? "; the date starts in column " + std::to_string(date) : std::string()) +
+               "; write the date as MM-DD-YY in columns 1-8, the year as two digits in 7-8");
       return;
     }
     if (back && *back < 0) {
@@ -321,7 +323,8 @@ class LineCheck {
     }
     if (isDigitAtColumn(line_, pointColumn + 2)) {
       warn(pointColumn + 2, LintKind::kHoursMoreDecimals,
-           counted + ": only one digit after the point is read");
+           "the digit in column " + std::to_string(pointColumn + 2) + " is not read: " + counted +
+               ", as only one digit after the point is read");
     }
     const TextView field = entry_.hoursField();
     checkNumberEnd(field, hours, static_cast<std::size_t>(kHoursFirstColumn), "hours");

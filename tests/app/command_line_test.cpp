@@ -29,6 +29,7 @@ TEST(CommandLine, ReadsTheModesAndTheWarningDays) {
       {{"--version"}, RunMode::kVersion, std::nullopt},
       {{"--status"}, RunMode::kStatus, std::nullopt},
       {{"--json"}, RunMode::kJson, std::nullopt},
+      {{"--lint"}, RunMode::kLint, std::nullopt},
       {{"--status", "--warn", "30"}, RunMode::kStatus, 30},
       {{"--warn=30", "--json"}, RunMode::kJson, 30},
       {{"--status", "--status", "--warn=0"}, RunMode::kStatus, 0},
@@ -48,14 +49,14 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {{"--lint"}, "unknown option: --lint"},
+      {{"--lints"}, "unknown option: --lints"},
       {{"-h"}, "unknown option: -h"},
       {{"--status", "-xy"}, "unknown option: -x"},
       {{"--status", "IFR.DAT"}, "unexpected argument: IFR.DAT"},
       {{"IFR.DAT", "--status"}, "unexpected argument: IFR.DAT"},
       {{"--", "--status"}, "unexpected argument: --status"},
-      {{"--status", "--json"}, "only one of --status, --json, --help and --version"},
-      {{"--help", "--version"}, "only one of --status, --json, --help and --version"},
+      {{"--status", "--json"}, "only one of --status, --json, --lint, --help and --version"},
+      {{"--help", "--version"}, "only one of --status, --json, --lint, --help and --version"},
       {{"--status", "--warn"}, "--warn needs a value"},
       {{"--status", "--warn=-1"}, "--warn needs DAYS, a whole number of days: -1"},
       {{"--status", "--warn", "30d"}, "--warn needs DAYS, a whole number of days: 30d"},
@@ -64,6 +65,8 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
       {{"--status", "--warn", "99999999999"},
        "--warn needs DAYS, a whole number of days: 99999999999"},
       {{"--warn", "30"}, "--warn goes with --status or --json"},
+      {{"--lint", "--warn", "30"}, "--warn goes with --status or --json"},
+      {{"--lint", "--status"}, "only one of --status, --json, --lint, --help and --version"},
       {{"--status=yes"}, "unknown option: --status=yes"},
   };
   for (const Case& c : cases) {
@@ -74,7 +77,8 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
 }
 
 TEST(CommandLine, TheUsageListsEveryOption) {
-  for (const char* option : {"--status", "--json", "--warn DAYS", "--help", "--version"}) {
+  for (const char* option :
+       {"--status", "--json", "--warn DAYS", "--lint", "--help", "--version"}) {
     EXPECT_NE(usageText().find(option), std::string_view::npos) << option;
   }
   EXPECT_TRUE(usageText().starts_with("Usage: pellastrovin"));

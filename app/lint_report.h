@@ -1,0 +1,33 @@
+// --lint: the log's findings as compilers write them, a summary, and the exit status.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "log/file_system.h"
+#include "log/log_lint.h"
+#include "log/month_window.h"
+
+namespace pellastrovin {
+
+// The exit statuses of --lint; a file failure exits with the failure's number.
+inline constexpr int kLintCleanExit = 0;
+inline constexpr int kLintWarningsExit = 1;
+inline constexpr int kLintErrorsExit = 2;
+
+// One finding as "IFR.DAT:17:13: error: message", with its line end.
+std::string lintFindingLine(std::string_view logName, const LintFinding& finding);
+
+// The count of errors and warnings, as "IFR.DAT: 1 error, 3 warnings", with its line end.
+std::string lintSummaryLine(std::string_view logName, const std::vector<LintFinding>& findings);
+
+// 0 when nothing was found, 1 when only warnings were, 2 when at least one error was.
+int lintExitCode(const std::vector<LintFinding>& findings);
+
+// Runs --lint: checks the log read through `fileSystem` with today from `today`, writes one
+// line per finding to standard output and, when there are any, the summary to standard error;
+// a failure's report line goes to standard error. Returns the exit status. Touches no terminal.
+int runLint(FileSystem& fileSystem = hostFileSystem(), const DateSource& today = systemLocalDate);
+
+}  // namespace pellastrovin
