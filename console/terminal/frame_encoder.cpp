@@ -165,7 +165,7 @@ class FramePainter {
     return symbol ? capabilities_.lineDrawingCharacter(*symbol) : std::string();
   }
 
-    // Addresses the cursor unless it is already there: a run of changed cells costs one move.
+  // Addresses the cursor unless it is already there: a run of changed cells costs one move.
   void moveTo(int row, int column) {
     if (state_.cursorKnown && state_.row == row && state_.column == column) return;
     bytes_ += capabilities_.cursorTo(row, column);

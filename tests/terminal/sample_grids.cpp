@@ -97,8 +97,8 @@ std::string differences(const VirtualTerminal& terminal, const ScreenGrid& grid,
       if (!same && count++ < 5) {
         found << "(" << row << "," << column << ") shows '" << shown.glyph << "' fg "
               << shown.foreground << " bg " << shown.background << (shown.bold ? " bold" : "")
-              << (shown.blink ? " blink" : "") << (shown.reverse ? " reverse" : "")
-              << ", wanted '" << glyph << "' fg " << pen.foreground << " bg " << pen.background
+              << (shown.blink ? " blink" : "") << (shown.reverse ? " reverse" : "") << ", wanted '"
+              << glyph << "' fg " << pen.foreground << " bg " << pen.background
               << (pen.bold ? " bold" : "") << (pen.blink ? " blink" : "")
               << (pen.reverse ? " reverse" : "") << "\n";
       }

@@ -247,7 +247,6 @@ TEST(TerminalInTmux, ALocaleThatIsNotUtf8DrawsTheFrameInTheTerminalsLineDrawing)
   for (std::size_t row = 1; row <= std::size(kProbeRows); ++row) {
     EXPECT_EQ(lineAt(drawn, row), kProbeRows[row - 1].lineDrawn) << joined(plain);
   }
-
 }
 
 }  // namespace
