@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "console/terminal/signal_watch.h"
 
@@ -29,13 +28,13 @@ Text hexLocation(FailureLocation location) {
 // Returns the signal that asked the program to end meanwhile, or 0.
 int awaitKeyAfterReport(RunResources& run) {
   run.device.writePlain(joinTexts(kLineEnd, kKeyRequest));
-  std::this_thread::sleep_for(kPauseBeforeKeyWait);
-  run.keyboard.discardQueued();
   int endSignal = 0;
   try {
+    run.keyboard.pause(kPauseBeforeKeyWait);
+    run.keyboard.discardQueued();
     run.keyboard.waitForAnyKey();
   } catch (const InputEnded&) {
-    // The terminal went away while the report waited: nothing is left to wait for.
+    // Keys that ran out leave nothing to wait for.
   } catch (const EndBySignal& end) {
     endSignal = end.signalNumber();
   }

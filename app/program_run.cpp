@@ -34,6 +34,9 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
 
 void runSteps(RunResources& run) {
   run.keyboard.start();
+  // Between blocks, and when a signal broke a blocked open or read, the reading looks at the
+  // recorded signals: a request to end then ends the run in any phase.
+  run.log.setInterruptionCheck([&keyboard = run.keyboard] { keyboard.actOnSignals(); });
   run.writer.start();
   const MonthWindow window = MonthWindow::fromToday();
   run.writer.clear();
@@ -71,7 +74,7 @@ int runProgram() {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());
   } catch (const InputEnded&) {
-    // The keys ran out: redirected input at its end, or a terminal that went away.
+    // The keys ran out: redirected input at its end.
   }
   endProgram(run, false);
   return kNormalExit;

@@ -167,10 +167,11 @@ FlightLogReader::~FlightLogReader() {
 
 FileSystem::OpenResult FlightLogReader::openRetrying(const char* name) {
   FileSystem::OpenResult opened;
-  do {
+  for (;;) {
     opened = fileSystem_.openForReading(name);
-  } while (opened.error == EINTR);
-  return opened;
+    if (opened.error != EINTR) return opened;
+    checkInterruption();
+  }
 }
 
 int FlightLogReader::openOtherCase() {
@@ -214,9 +215,11 @@ void FlightLogReader::open() {
 bool FlightLogReader::fillBuffer() {
   if (atEnd_) return false;
   FileSystem::ReadResult block;
-  do {
+  for (;;) {
+    checkInterruption();
     block = fileSystem_.read(descriptor_, buffer_.get(), blockSize_);
-  } while (block.error == EINTR);
+    if (block.error != EINTR) break;
+  }
   if (block.error != 0) {
     fail(failureNumberFor(block.error, SystemCall::kRead), failure_site::kReadLogBlock);
   }

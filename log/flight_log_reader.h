@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
 
-#include "log/file_system.h"
 #include "base/text.h"
+#include "log/file_system.h"
 
 namespace pellastrovin {
 
@@ -61,8 +63,18 @@ class FlightLogReader {
   // Whether the log is open.
   bool isOpen() const noexcept { return descriptor_ >= 0; }
 
+  // Sets what is asked before each block is read and whenever a signal interrupted an open or
+  // a read: it may end the reading by throwing. So a log that never ends, or a FIFO without a
+  // writer, cannot keep the program from a request to end. By default nothing is asked.
+  void setInterruptionCheck(std::function<void()> check) { interruptionCheck_ = std::move(check); }
+
  private:
-  // Opens `name`, retrying when a signal interrupts the call; returns the system's result.
+  // Asks the interruption check, when there is one.
+  void checkInterruption() {
+    if (interruptionCheck_) interruptionCheck_();
+  }
+  // Opens `name`, retrying when a signal interrupts the call (after asking the interruption
+  // check); returns the system's result.
   FileSystem::OpenResult openRetrying(const char* name);
   // Opens the case-insensitive match of the log's name, or fails 53 when there is none.
   int openOtherCase();
@@ -88,6 +100,7 @@ class FlightLogReader {
   int descriptor_ = -1;
   bool atEnd_ = false;  // set at the end of the file or at a byte 26, until closed
   Text line_;           // the last line read, when it could not be viewed in the buffer
+  std::function<void()> interruptionCheck_;
 };
 
 }  // namespace pellastrovin

@@ -1,6 +1,8 @@
 // The key poll and the waits over the terminal layer's mode, input port, decoder and signals.
 #include "console/terminal/keyboard_input.h"
 
+#include <signal.h>
+
 #include <array>
 
 #include "console/terminal/terminal_mode.h"
@@ -8,6 +10,11 @@
 namespace pellastrovin {
 
 namespace {
+
+// A terminal that went away is a hang-up, whether or not its SIGHUP reached us.
+[[noreturn]] void terminalHungUp() {
+  throw EndBySignal(SIGHUP);
+}
 
 // How long a terminal's escape sequence may pause between bytes; an ESC followed by nothing
 // for this long is the Esc key.
@@ -52,6 +59,7 @@ void KeyboardInput::waitForKey() {
       case InputWake::kTimeout:
         return;
       case InputWake::kEnded:
+        if (inputIsTerminal_) terminalHungUp();
         throw InputEnded();
       case InputWake::kSignal:
         break;
@@ -72,7 +80,17 @@ Text KeyboardInput::waitForAnyKey() {
   }
 }
 
-// Acts on what the handlers recorded; an end request wins over everything else.
+void KeyboardInput::pause(std::chrono::milliseconds duration) {
+  const Clock::time_point end = Clock::now() + duration;
+  for (;;) {
+    actOnSignals();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return;
+    signals_.waitForSignal(static_cast<int>(left.count()));
+  }
+}
+
+// An end request wins over everything else.
 void KeyboardInput::actOnSignals() {
   const RecordedSignals recorded = signals_.take();
   if (recorded.endSignal != 0) throw EndBySignal(recorded.endSignal);
@@ -97,7 +115,7 @@ Text KeyboardInput::pollTerminal() {
   if (!decoder_.hasKey()) {
     std::array<char, 256> buffer{};
     const InputRead read = port_.readAvailable(buffer);
-    if (read.ended) throw InputEnded();
+    if (read.ended) terminalHungUp();
     if (read.count > 0) {
       decoder_.feed({buffer.data(), read.count});
       lastByteTime_ = Clock::now();
