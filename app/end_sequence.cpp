@@ -1,11 +1,15 @@
 // The failure report and the end sequence.
 #include "app/end_sequence.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
+#include "console/terminal/descriptor_output.h"
 #include "console/terminal/signal_watch.h"
 
 namespace pellastrovin {
@@ -77,6 +81,15 @@ void endProgram(RunResources& run, bool failureReported) noexcept {
   run.keyboard.finish();
   // Asked to end by a signal while the report waited: end the way the sender expects.
   if (endSignal != 0) reraiseSignal(endSignal);
+}
+
+int endForOutputError(int error) noexcept {
+  if (error == EPIPE) reraiseSignal(SIGPIPE);
+  Text line = "pellastrovin: standard output: ";
+  line += std::strerror(error);
+  line += '\n';
+  writeAll(STDERR_FILENO, line);
+  return error == ENOSPC ? failure_number::kDiskFull : failure_number::kDeviceIoError;
 }
 
 }  // namespace pellastrovin

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "base/run_failure.h"
-#include "console/terminal/keyboard_input.h"
+#include "base/text.h"
 #include "console/screen_device.h"
 #include "console/screen_writer.h"
+#include "console/terminal/keyboard_input.h"
 #include "log/flight_log_reader.h"
-#include "base/text.h"
 
 namespace pellastrovin {
 
@@ -28,5 +28,11 @@ void reportFailure(const RunFailure& failure, RunResources& run);
 // for a key; then gives the screen and the keyboard back. Never throws; a signal that asks the
 // program to end while the report waits ends the process by that signal once all is given back.
 void endProgram(RunResources& run, bool failureReported) noexcept;
+
+// The end after standard output failed with the system's error `error`: a broken pipe ends the
+// process quietly by SIGPIPE, as other tools end; any other error is named in one line on
+// standard error, and the exit status is 61 ("Disk full") for a full disk, 57 ("Device I/O
+// error") otherwise.
+int endForOutputError(int error) noexcept;
 
 }  // namespace pellastrovin

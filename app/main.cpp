@@ -6,6 +6,7 @@
 #include "console/terminal/descriptor_output.h"
 
 int main(int argc, char* argv[]) {
+  pellastrovin::openMissingStandardDescriptors();  // before anything is opened
   if (const auto information = pellastrovin::informationRequested(argc, argv)) {
     return pellastrovin::writeAll(STDOUT_FILENO, *information) ? 0 : 1;
   }

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,7 +21,10 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalPort> port,
     : port_(std::move(port)), encoder_(std::move(capabilities), glyphs) {}
 
 void TerminalScreen::send(std::string_view bytes) {
-  if (!bytes.empty()) port_->send(bytes);
+  if (bytes.empty() || error_ != 0) return;
+  const int error = port_->send(bytes);
+  // A terminal that has gone away gives EIO; the key wait ends the run as a hang-up for it.
+  if (error != EIO) error_ = error;
 }
 
 void TerminalScreen::takeOver() {
@@ -39,6 +43,7 @@ void TerminalScreen::bell() {
 void TerminalScreen::present(const ScreenGrid& grid, ScreenCursor cursor) {
   if (plainWritten_) return;
   send(encoder_.encodeFrame(grid, cursor, port_->size()));
+  if (error_ != 0) throw OutputFailed();
 }
 
 void TerminalScreen::invalidate() {
@@ -84,10 +89,7 @@ class DescriptorPort final : public TerminalPort {
     return TerminalSize{window.ws_row, window.ws_col};
   }
 
-  void send(std::string_view bytes) override {
-    // A failed write means the terminal is gone; the key wait notices that and ends the run.
-    if (!bytes.empty()) writeAll(fd_, bytes);
-  }
+  int send(std::string_view bytes) override { return writeAllError(fd_, bytes); }
 
  private:
   int fd_;

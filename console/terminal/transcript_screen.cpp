@@ -26,6 +26,7 @@ void TranscriptScreen::rowEnded(const ScreenRow& row) {
   shown_.reset();
   cursorRow_.clear();
   if (pending_.size() >= kFlushThreshold) flush();
+  failIfBroken();
 }
 
 void TranscriptScreen::bell() {}
@@ -33,6 +34,7 @@ void TranscriptScreen::bell() {}
 void TranscriptScreen::present(const ScreenGrid& grid, ScreenCursor cursor) {
   if (!plainWritten_) writeUnfinishedRow(grid[static_cast<std::size_t>(cursor.row - 1)]);
   flush();
+  failIfBroken();
 }
 
 // A transcript keeps what it wrote; there is nothing to repaint.
@@ -104,8 +106,12 @@ void TranscriptScreen::leaveCursorRow(bool byLineEnd) {
 }
 
 void TranscriptScreen::flush() {
-  if (!broken_ && !pending_.empty()) broken_ = !writeAll(fd_, pending_);
+  if (error_ == 0 && !pending_.empty()) error_ = writeAllError(fd_, pending_);
   pending_.clear();
+}
+
+void TranscriptScreen::failIfBroken() const {
+  if (error_ != 0) throw OutputFailed();
 }
 
 }  // namespace pellastrovin

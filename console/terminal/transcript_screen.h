@@ -11,7 +11,8 @@
 namespace pellastrovin {
 
 // Writes each row as a line when a line end leaves it, and the row the cursor stands on when
-// the program waits or ends; never an escape sequence. Write errors only stop the output.
+// the program waits or ends; never an escape sequence. A failed write stops the output and is
+// kept as the outputError.
 class TranscriptScreen final : public ScreenDevice {
  public:
   TranscriptScreen(int fd, GlyphSet glyphs);
@@ -28,17 +29,20 @@ class TranscriptScreen final : public ScreenDevice {
   void release() override;
   void reclaim() override;
   void handBack(const ScreenGrid& grid, ScreenCursor cursor) override;
+  int outputError() const noexcept override { return error_; }
 
  private:
   std::string lineOf(const ScreenRow& row) const;
   void writeUnfinishedRow(const ScreenRow& row);
   void leaveCursorRow(bool byLineEnd);
   void flush();
+  // Throws OutputFailed once a write has failed.
+  void failIfBroken() const;
 
   int fd_;
   GlyphSet glyphs_;
   std::string pending_;               // written at the next flush
-  bool broken_ = false;               // a write failed: the output is dropped from then on
+  int error_ = 0;                     // a write failed: the output is dropped from then on
   std::optional<std::string> shown_;  // the cursor's row as written by a present or handBack
   std::string cursorRow_;             // the cursor's row at the last present, as a line
   bool plainWritten_ = false;         // plain text has left the cursor's row

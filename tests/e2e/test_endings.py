@@ -126,5 +126,46 @@ class HangUpTest(ProgramTestCase):
                     self.assertEqual(int(status.read()), 128 + signal.SIGHUP)
 
 
+class StandardDescriptorsTest(ProgramTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.write_log([log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT", "C172")])
+
+    def run_shell(self, redirections, stdout=None):
+        result = subprocess.run(["sh", "-c", f"exec {shlex.quote(PROGRAM)} {redirections}"],
+                                cwd=self.workdir, stdout=stdout, stderr=subprocess.PIPE,
+                                stdin=subprocess.DEVNULL, timeout=10)
+        return result.returncode, result.stderr.decode()
+
+    def test_a_closed_standard_input_reads_as_empty(self):
+        terminal = self.start(f"{shlex.quote(PROGRAM)} <&-")
+        terminal.wait_for_text(SUMMARY_PROMPT)
+        self.assertEqual(terminal.exit_status(timeout=3), 0)
+        self.assertTrue(terminal.mode_restored())
+
+    def test_output_that_fails_is_named_on_standard_error(self):
+        cases = [
+            ("a full disk", "</dev/null >/dev/full", 61,
+             "pellastrovin: standard output: No space left on device\n"),
+            ("a closed output", "</dev/null >&-", 57,
+             "pellastrovin: standard output: Bad file descriptor\n"),
+            ("the report on a full disk", "</dev/null >/dev/full", 61,
+             "pellastrovin: standard output: No space left on device\n"),
+        ]
+        for name, redirections, status, said in cases:
+            with self.subTest(name):
+                if name.startswith("the report"):
+                    os.remove(os.path.join(self.workdir, "IFR.DAT"))
+                self.assertEqual(self.run_shell(redirections), (status, said))
+
+    def test_a_broken_pipe_ends_quietly(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        with os.fdopen(write_end, "wb") as closed_pipe:
+            status, said = self.run_shell("</dev/null", stdout=closed_pipe)
+        self.assertEqual((status, said), (-signal.SIGPIPE, ""))
+
+
 if __name__ == "__main__":
     unittest.main()

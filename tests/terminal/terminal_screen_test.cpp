@@ -19,9 +19,10 @@ using testing::VirtualTerminal;
 class RecordingPort final : public TerminalPort {
  public:
   TerminalSize size() override { return size_; }
-  void send(std::string_view bytes) override {
+  int send(std::string_view bytes) override {
     writes.emplace_back(bytes);
     terminal.feed(bytes);
+    return 0;
   }
   void resize(TerminalSize size) {
     size_ = size;

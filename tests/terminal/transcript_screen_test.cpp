@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <memory>
 
@@ -140,13 +141,15 @@ TEST(TranscriptScreen, PlainTextStartsAfterTheLineEndThatLeavesTheCursorRow) {
   }
 }
 
-TEST(TranscriptScreen, AClosedPipeOrAFullDiskOnlyStopsTheOutput) {
+TEST(TranscriptScreen, AClosedPipeOrAFullDiskStopsTheOutputAndKeepsTheError) {
   PipeTranscript transcript;
   transcript.closeReader();
-  transcript.screen->rowEnded(row("nobody reads this"));
-  transcript.screen->present(gridWith(2, "nor this"), {2, 9});
-  transcript.screen->writePlain("\r\nFile not found\r\n");
+  transcript.screen->rowEnded(row("nobody reads this"));  // held until the present
+  EXPECT_THROW(transcript.screen->present(gridWith(2, "nor this"), {2, 9}), OutputFailed);
+  EXPECT_THROW(transcript.screen->rowEnded(row("nor this")), OutputFailed);
+  transcript.screen->writePlain("\r\nFile not found\r\n");  // the end's calls stay quiet
   transcript.screen->handBack(gridWith(2, "nor this"), {2, 9});
+  EXPECT_EQ(transcript.screen->outputError(), EPIPE);
   sigset_t pending;
   sigemptyset(&pending);
   sigpending(&pending);
@@ -158,6 +161,7 @@ TEST(TranscriptScreen, AClosedPipeOrAFullDiskOnlyStopsTheOutput) {
     TranscriptScreen screen(full, GlyphSet::kUnicode);
     screen.rowEnded(row("no space"));
     screen.handBack(gridWith(2, "left"), {2, 5});
+    EXPECT_EQ(screen.outputError(), ENOSPC);
   }
   close(full);
 }
