@@ -1,12 +1,11 @@
 // Micro-benchmarks of the first pass's inner pieces: reading lines, the window test, the
-// tally's add and reading short number fields, each shortcut beside the general rules.
+// tally's add and reading short number fields.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,11 +14,10 @@
 #include <vector>
 
 #include "log/currency_tally.h"
-#include "log/file_system.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
 #include "log/number_reading.h"
-#include "log/today.h"
+#include "tests/support/memory_file_system.h"
 
 namespace pellastrovin {
 namespace {
@@ -60,31 +58,6 @@ std::string logBytes(const std::vector<Text>& lines) {
   return bytes;
 }
 
-// One log file held in memory, read as the host's file would be, without system calls.
-class MemoryFileSystem final : public FileSystem {
- public:
-  explicit MemoryFileSystem(std::string bytes) : bytes_(std::move(bytes)) {}
-
-  OpenResult openForReading(const char*) override {
-    position_ = 0;
-    return {3, 0};
-  }
-  ReadResult read(int, char* into, std::size_t capacity) override {
-    const std::size_t count = std::min(capacity, bytes_.size() - position_);
-    std::memcpy(into, bytes_.data() + position_, count);
-    position_ += count;
-    return {count, 0};
-  }
-  int close(int) override { return 0; }
-  ListResult listCurrentDirectory() override { return {}; }
-
-  std::size_t size() const { return bytes_.size(); }
-
- private:
-  std::string bytes_;
-  std::size_t position_ = 0;
-};
-
 constexpr std::size_t kLines = 200'000;
 
 const std::vector<Text>& sampleLines() {
@@ -103,19 +76,21 @@ void readAllLines(FlightLogReader& reader, EachLine&& eachLine) {
 
 // A whole pass of the reader over the log held in memory: the cost of cutting lines alone.
 void readingLinesInMemory(benchmark::State& state) {
-  MemoryFileSystem file(logBytes(sampleLines()));
+  const std::string bytes = logBytes(sampleLines());
+  MemoryFileSystem file(bytes);
   FlightLogReader reader(file, FlightLogReader::kDefaultBlockSize);
   for (auto _ : state) {
     readAllLines(reader, [](TextView line) { benchmark::DoNotOptimize(line.data()); });
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(readingLinesInMemory);
 
 // The same, each line copied into a text as the review reads them.
 void copyingLinesInMemory(benchmark::State& state) {
-  MemoryFileSystem file(logBytes(sampleLines()));
+  const std::string bytes = logBytes(sampleLines());
+  MemoryFileSystem file(bytes);
   FlightLogReader reader(file, FlightLogReader::kDefaultBlockSize);
   Text line;
   for (auto _ : state) {
@@ -127,7 +102,7 @@ void copyingLinesInMemory(benchmark::State& state) {
     reader.closeAll();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(copyingLinesInMemory);
 
@@ -155,7 +130,7 @@ void firstPass(benchmark::State& state) {
 }
 BENCHMARK(firstPass);
 
-// The window test over every sample line, by its table of two-digit dates and by the rules.
+// The window test over every sample line.
 void windowAdmits(benchmark::State& state) {
   const MonthWindow window(dateText(kToday));
   for (auto _ : state) {
@@ -165,16 +140,7 @@ void windowAdmits(benchmark::State& state) {
 }
 BENCHMARK(windowAdmits);
 
-void windowAdmitsByRules(benchmark::State& state) {
-  const MonthWindow window(dateText(kToday));
-  for (auto _ : state) {
-    for (const Text& line : sampleLines()) benchmark::DoNotOptimize(window.admitsByRules(line));
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
-}
-BENCHMARK(windowAdmitsByRules);
-
-// The tally over every sample line, with its shortcut for the usual layout and by the rules.
+// The tally over every sample line.
 void tallyAdd(benchmark::State& state) {
   const MonthWindow window(dateText(kToday));
   for (auto _ : state) {
@@ -186,19 +152,7 @@ void tallyAdd(benchmark::State& state) {
 }
 BENCHMARK(tallyAdd);
 
-void tallyAddByRules(benchmark::State& state) {
-  const MonthWindow window(dateText(kToday));
-  for (auto _ : state) {
-    CurrencyTally tally(window);
-    for (const Text& line : sampleLines()) tally.addByRules(line);
-    benchmark::DoNotOptimize(tally.finish());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
-}
-BENCHMARK(tallyAddByRules);
-
-// Reading one short field as the log's lines hold them, with the shortcut for plain fields
-// and by the rules alone.
+// Reading one short field as the log's lines hold them.
 void readingNumber(benchmark::State& state, TextView field) {
   for (auto _ : state) {
     TextView text = field;
@@ -210,18 +164,6 @@ void readingNumber(benchmark::State& state, TextView field) {
 BENCHMARK_CAPTURE(readingNumber, month, TextView("11"));
 BENCHMARK_CAPTURE(readingNumber, hours, TextView(" 1.5"));
 BENCHMARK_CAPTURE(readingNumber, approaches, TextView(" 2 "));
-
-void readingNumberByRules(benchmark::State& state, TextView field) {
-  for (auto _ : state) {
-    TextView text = field;
-    benchmark::DoNotOptimize(text);
-    benchmark::DoNotOptimize(readNumberByRules(text));
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK_CAPTURE(readingNumberByRules, month, TextView("11"));
-BENCHMARK_CAPTURE(readingNumberByRules, hours, TextView(" 1.5"));
-BENCHMARK_CAPTURE(readingNumberByRules, approaches, TextView(" 2 "));
 
 // Writes the sample log as IFR.DAT into a fresh temporary directory and makes that the
 // current directory; returns the directory.

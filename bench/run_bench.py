@@ -116,13 +116,21 @@ def main():
     parser.add_argument("--launcher", required=True, help="the built run_measured stopwatch")
     parser.add_argument("--scratch", required=True, help="directory for the generated logs")
     parser.add_argument("--runs", type=int, default=11, help="timed runs of each command")
-    parser.add_argument("--lines", type=int, nargs="+", default=[1_000, 2_000_000],
+    parser.add_argument("--lines", type=int, nargs="+", default=[1_000, 50_000, 2_000_000],
                         help="the sizes of the generated logs, in lines")
+    parser.add_argument("--pilot-lines", type=int, default=50_000,
+                        help="the log size a pilot really keeps, timed against --version")
     arguments = parser.parse_args()
 
     program = os.path.abspath(arguments.program)
     launcher = os.path.abspath(arguments.launcher)
     today = datetime.date.today()
+    # Start-up alone: the program prints its version and ends without touching a log.
+    scratch = os.path.abspath(arguments.scratch)
+    os.makedirs(scratch, exist_ok=True)
+    startup_times, _ = measure(launcher, {"--version": [program, "--version"]}, scratch,
+                               arguments.runs)
+    startup = statistics.median(startup_times["--version"])
     results = []
     for lines in arguments.lines:
         directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{lines}"))
@@ -150,13 +158,20 @@ def main():
               f" {milliseconds(medians['wc -l']):>10} {milliseconds(medians['awk']):>11}"
               f" {own / medians['wc -l']:>7.2f}x {medians['awk'] / own:>8.1f}x  {kibibytes(peaks)}")
 
+    print()
+    print(f"pellastrovin --version took {milliseconds(startup)} (start-up alone).")
+    pilot = [result for result in results if result[0] == arguments.pilot_lines]
+    if pilot:
+        whole = pilot[0][2]["pellastrovin"]
+        print(f"On {arguments.pilot_lines:,} lines the whole run took {milliseconds(whole)}, "
+              f"{whole / startup:.2f} times the start-up (goal: at most 3).")
+
     if len(results) > 1:
         small, large = results[0], results[-1]
         medians = large[2]
         print()
         print(f"On {large[0]:,} lines: pellastrovin took "
-              f"{medians['pellastrovin'] / medians['wc -l']:.2f} times as long as wc -l "
-              "(goal: at most 3);")
+              f"{medians['pellastrovin'] / medians['wc -l']:.2f} times as long as wc -l;")
         print(f"awk took {medians['awk'] / medians['pellastrovin']:.1f} times as long as "
               "pellastrovin (goal: at least 10);")
         print(f"pellastrovin's median peak memory was {statistics.median(large[3]):,.0f} KiB "

@@ -1,136 +1,7 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
-#include <array>
-#include <bit>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "log/float_store.h"
-
 namespace pellastrovin {
-
-namespace {
-
-// A line in the usual layout reaches column 22, the end of its type code. Its month and year
-// are two digits each in columns 1-2 and 7-8; its first point is in column 13, after hours
-// digits or blanks in columns 11-12 and before the tenths, a digit or a blank, in column 14;
-// its approaches are digits or blanks in columns 16-18. Offsets from the line's first byte:
-constexpr std::size_t kUsualLength = 22;
-constexpr std::size_t kMonthStart = 0;
-constexpr std::size_t kYearStart = 6;
-constexpr std::size_t kHoursTens = 10;
-constexpr std::size_t kHoursUnits = 11;
-constexpr std::size_t kUsualPoint = 12;
-constexpr std::size_t kHoursTenths = 13;
-constexpr std::size_t kApproachesStart = 15;
-constexpr std::size_t kTypeCodeStart = 19;
-
-// The value of the digit `c`, or a number above 9 for any other character.
-constexpr unsigned digitValue(char c) {
-  return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
-}
-
-constexpr bool isDigit(char c) {
-  return digitValue(c) <= 9;
-}
-
-// The two digits at `at` as a number.
-constexpr unsigned twoDigitValue(const char* at) {
-  return digitValue(at[0]) * 10 + digitValue(at[1]);
-}
-
-// `value` with the digit `c` written after it; unchanged for a blank, which a plain field's
-// reading passes over.
-constexpr std::uint32_t appendDigit(std::uint32_t value, char c) {
-  const unsigned digit = digitValue(c);
-  return digit <= 9 ? value * 10 + digit : value;
-}
-
-// A type code is compared in one step, as the word of columns 19-22 with column 19 masked off:
-// the word such a line's type code makes, and the mask.
-constexpr std::uint32_t typeCodeWord(const char (&code)[4]) {
-  return std::bit_cast<std::uint32_t>(std::array<char, 4>{'\0', code[0], code[1], code[2]});
-}
-constexpr std::uint32_t kTypeCodeMask =
-    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0x00, 0xFF, 0xFF, 0xFF});
-
-#if defined(__SSE2__)
-
-// One bit for each byte of `bytes` that is a digit, the first byte lowest: adding 127 - '9'
-// takes exactly the digits to the ten largest signed byte values.
-unsigned digitsIn(__m128i bytes) {
-  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(127 - '9'));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(shifted, _mm_set1_epi8(127 - 10))));
-}
-
-// One bit for each byte of `bytes` that is `c`.
-unsigned bytesEqualTo(__m128i bytes, char c) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
-}
-
-// Whether the first 22 bytes at `c` are in the usual layout, the fields aside that need no
-// test (the day, the type code). Columns 3-18 are tested together; no point can stand in the
-// month's two digits before them.
-bool isUsualLayout(const char* c) {
-  constexpr std::size_t kTested = 2;  // the offset of the first byte tested together
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + kTested));
-  const unsigned digits = digitsIn(bytes);
-  const unsigned fields = digits | bytesEqualTo(bytes, ' ');
-  const unsigned points = bytesEqualTo(bytes, '.');
-  // Bits by offset from the first byte tested.
-  constexpr auto bit = [](std::size_t offset) { return 1u << (offset - kTested); };
-  constexpr unsigned kYearDigits = bit(kYearStart) | bit(kYearStart + 1);
-  constexpr unsigned kFields = bit(kHoursTens) | bit(kHoursUnits) | bit(kHoursTenths) |
-                               bit(kApproachesStart) | bit(kApproachesStart + 1) |
-                               bit(kApproachesStart + 2);
-  constexpr unsigned kUpToPoint = (bit(kUsualPoint) << 1) - 1;
-  const unsigned missing =
-      (~digits & kYearDigits) | (~fields & kFields) | ((points & kUpToPoint) ^ bit(kUsualPoint));
-  // Joined without branches: on a real log the three tests pass or fail together.
-  return (unsigned{missing == 0} & unsigned{isDigit(c[kMonthStart])} &
-          unsigned{isDigit(c[kMonthStart + 1])}) != 0;
-}
-
-#else
-
-// Whether the first 22 bytes at `c` are in the usual layout, the fields aside that need no
-// test (the day, the type code).
-bool isUsualLayout(const char* c) {
-  const auto isDigitOrBlank = [](char x) { return isDigit(x) || x == ' '; };
-  return isDigit(c[kMonthStart]) && isDigit(c[kMonthStart + 1]) && isDigit(c[kYearStart]) &&
-         isDigit(c[kYearStart + 1]) && c[kUsualPoint] == '.' &&
-         std::memchr(c, '.', kUsualPoint) == nullptr && isDigitOrBlank(c[kHoursTens]) &&
-         isDigitOrBlank(c[kHoursUnits]) && isDigitOrBlank(c[kHoursTenths]) &&
-         isDigitOrBlank(c[kApproachesStart]) && isDigitOrBlank(c[kApproachesStart + 1]) &&
-         isDigitOrBlank(c[kApproachesStart + 2]);
-}
-
-#endif
-
-// The hours of a line in the usual layout at `c`, in tenths: columns 11-12 and 14, blanks
-// passed over, a blank in column 14 giving no tenths.
-constexpr std::uint32_t usualHoursInTenths(const char* c) {
-  const std::uint32_t whole = appendDigit(appendDigit(0, c[kHoursTens]), c[kHoursUnits]);
-  const unsigned tenths = digitValue(c[kHoursTenths]);
-  return whole * 10 + (tenths <= 9 ? tenths : 0);
-}
-
-// The approaches of a line in the usual layout at `c`: columns 16-18, blanks passed over.
-constexpr std::uint32_t usualApproaches(const char* c) {
-  return appendDigit(appendDigit(appendDigit(0, c[kApproachesStart]), c[kApproachesStart + 1]),
-                     c[kApproachesStart + 2]);
-}
-
-// The usual lines' counts are folded into the exact sums once one reaches this: a line adds
-// less than 1000 to each, so no count, nor the sum of two, reaches the 18 digits an exact
-// decimal holds.
-constexpr std::uint64_t kUsualCountLimit = std::uint64_t{1} << 56;
-
-}  // namespace
 
 CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
   if (typeCode == "GRT") return HoursKind::kGroundTrainer;
@@ -138,118 +9,53 @@ CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
   return HoursKind::kNone;
 }
 
-CurrencyTally::EntryAmounts CurrencyTally::readAmountsByRules(const LogEntry& entry) {
-  EntryAmounts amounts;
+void CurrencyTally::add(TextView line) {
+  if (!window_.admits(line)) return;
+  const LogEntry entry(line);
   // Every in-window entry is cut for hours, whatever its type.
-  amounts.hours = entry.hoursReading();
-  amounts.kind = hoursKindOf(entry.typeCode());
-  amounts.approaches = entry.approachesReading();
-  return amounts;
-}
+  const NumberReading hours = entry.hoursReading();
+  const HoursKind kind = hoursKindOf(entry.typeCode());
+  const NumberReading approaches = entry.approachesReading();
 
-void CurrencyTally::addAmounts(const EntryAmounts& amounts) {
-  const float storedHours = storeAsFloat(amounts.hours.value, failure_site::kTallyHours);
+  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
   // The new totals are worked out first and kept only when the whole line has been read.
-  float groundTrainerHours = hoursOf(HoursKind::kGroundTrainer);
-  float inFlightHours = hoursOf(HoursKind::kInFlight);
-  if (amounts.kind == HoursKind::kGroundTrainer) {
+  float groundTrainerHours = groundTrainerHours_;
+  float inFlightHours = inFlightHours_;
+  if (kind == HoursKind::kGroundTrainer) {
     groundTrainerHours = storeAsFloat(double{groundTrainerHours} + double{storedHours},
                                       failure_site::kTallyGroundTrainer);
-  } else if (amounts.kind == HoursKind::kInFlight) {
+  } else if (kind == HoursKind::kInFlight) {
     inFlightHours =
         storeAsFloat(double{inFlightHours} + double{storedHours}, failure_site::kTallyInFlight);
   }
   // The approaches join their float total without being rounded to a float first.
   const float approachesTotal =
-      storeAsFloat(double{approaches_} + amounts.approaches.value, failure_site::kTallyApproaches);
+      storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
 
-  hoursOf(HoursKind::kGroundTrainer) = groundTrainerHours;
-  hoursOf(HoursKind::kInFlight) = inFlightHours;
+  groundTrainerHours_ = groundTrainerHours;
+  inFlightHours_ = inFlightHours;
   approaches_ = approachesTotal;
-  if (amounts.kind != HoursKind::kNone) exactTotalHours_.add(amounts.hours.exact);
-  if (amounts.kind == HoursKind::kInFlight) exactInFlightHours_.add(amounts.hours.exact);
-  exactApproaches_.add(amounts.approaches.exact);
-}
+  if (kind != HoursKind::kNone) exactTotalHours_.add(hours.exact);
+  if (kind == HoursKind::kInFlight) exactInFlightHours_.add(hours.exact);
+  exactApproaches_.add(approaches.exact);
 
-void CurrencyTally::foldUsualCounts() {
-  const std::uint64_t groundTrainer = usualTenths_[slotOf(HoursKind::kGroundTrainer)];
-  const std::uint64_t inFlight = usualTenths_[slotOf(HoursKind::kInFlight)];
-  exactTotalHours_.add({false, groundTrainer + inFlight, -1});
-  exactInFlightHours_.add({false, inFlight, -1});
-  exactApproaches_.add({false, usualApproaches_, 0});
-  usualTenths_ = {};
-  usualApproaches_ = 0;
-}
-
-void CurrencyTally::noteQualifyingDate(TextView line) {
-  foldUsualCounts();
-  if (meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
-    qualifyingDate_ = Text(LogEntry(line).dateText());
+  // The first entry that brings the totals to all three minimums gives the qualifying date.
+  if (qualifyingDate_.empty() && meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
+    qualifyingDate_ = Text(entry.dateText());
   }
-}
-
-void CurrencyTally::add(TextView line) {
-  // The general rules read the month and the year as numbers, search the line for its first
-  // point, cut the hours field up to the character after it, and read both fields with the
-  // full number reading; on nearly every line that comes to what the usual layout is read to
-  // directly here, in one body that calls nothing once the qualifying date is known.
-  if (line.size() < kUsualLength || !isUsualLayout(line.data())) return addOtherLine(line);
-  const char* const c = line.data();
-  if (!window_.admitsTwoDigitDate(twoDigitValue(c + kMonthStart), twoDigitValue(c + kYearStart))) {
-    return;
-  }
-  const std::uint32_t tenths = usualHoursInTenths(c);
-  const std::uint32_t approaches = usualApproaches(c);
-  // The kind by arithmetic on the three tests, not by branches, which type codes in no order
-  // from line to line would mislead.
-  std::uint32_t word;
-  std::memcpy(&word, c + kTypeCodeStart - 1, sizeof word);
-  const std::uint32_t typeCode = word & kTypeCodeMask;
-  const std::uint32_t groundTrainer = typeCode == typeCodeWord("GRT");
-  const std::uint32_t inFlight = std::uint32_t{typeCode == typeCodeWord("SIM")} |
-                                 std::uint32_t{typeCode == typeCodeWord("ACT")};
-  const auto kind = static_cast<HoursKind>(2 - 2 * groundTrainer - inFlight);
-
-  // Tenths divided by ten in float arithmetic give the float nearest the hours, which is what
-  // the rules' reading and storing give. Float totals are added to in float arithmetic, which
-  // gives what the rules' double sum rounded to a float gives whenever both terms are floats.
-  // Less than 100 hours or 1000 approaches added to a float total cannot overflow it, since a
-  // total near the float limit rounds back to it; so nothing here is checked or can fail.
-  hoursOf(kind) += static_cast<float>(tenths) / 10.0f;
-  approaches_ += static_cast<float>(approaches);
-  // The exact sums take these as plain counts, folded in before the minimums are tested.
-  std::uint64_t& kindTenths = usualTenths_[slotOf(kind)];
-  kindTenths += tenths;
-  usualApproaches_ += approaches;
-  if ((kindTenths | usualApproaches_) >= kUsualCountLimit) foldUsualCounts();
-  if (qualifyingDate_.empty()) noteQualifyingDate(line);
-}
-
-void CurrencyTally::addOtherLine(TextView line) {
-  if (!window_.admits(line)) return;
-  addAmounts(readAmountsByRules(LogEntry(line)));
-  if (qualifyingDate_.empty()) noteQualifyingDate(line);
-}
-
-void CurrencyTally::addByRules(TextView line) {
-  if (!window_.admitsByRules(line)) return;
-  addAmounts(readAmountsByRules(LogEntry(line)));
-  if (qualifyingDate_.empty()) noteQualifyingDate(line);
 }
 
 CurrencyStatus CurrencyTally::finish() const {
-  CurrencyTally folded = *this;
-  folded.foldUsualCounts();
   CurrencyStatus status;
-  status.groundTrainerHours = hoursOf(HoursKind::kGroundTrainer);
-  status.inFlightHours = hoursOf(HoursKind::kInFlight);
-  status.totalHours = storeAsFloat(double{status.groundTrainerHours} + double{status.inFlightHours},
-                                   failure_site::kTallyTotal);
+  status.groundTrainerHours = groundTrainerHours_;
+  status.inFlightHours = inFlightHours_;
+  status.totalHours =
+      storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
-  status.totalHoursMet = folded.meetsTotalHours();
-  status.inFlightHoursMet = folded.meetsInFlightHours();
-  status.approachesMet = folded.meetsApproaches();
+  status.totalHoursMet = meetsTotalHours();
+  status.inFlightHoursMet = meetsInFlightHours();
+  status.approachesMet = meetsApproaches();
   status.verdict = status.totalHoursMet && status.inFlightHoursMet && status.approachesMet
                        ? Verdict::kCurrent
                        : Verdict::kExpired;

@@ -1,14 +1,11 @@
 // The currency tally: totals of the in-window entries, the qualifying date and the verdict.
 #pragma once
 
-#include <array>
-#include <cstdint>
-
+#include "base/text.h"
 #include "log/exact_decimal.h"
 #include "log/log_entry.h"
 #include "log/month_window.h"
 #include "log/number_reading.h"
-#include "base/text.h"
 
 namespace pellastrovin {
 
@@ -45,60 +42,26 @@ class CurrencyTally {
   // has been added.
   void add(TextView line);
 
-  // The same as `add` by the general rules alone, without the shortcut for lines in the usual
-  // layout; tests hold one to the other.
-  void addByRules(TextView line);
-
   // The status after the lines added so far. Fails 6 when the total hours overflow.
   CurrencyStatus finish() const;
 
  private:
   // Where an entry's hours go, by its type code: exactly "GRT", "SIM" or "ACT", or nowhere.
-  // The values index the hour totals.
-  enum class HoursKind : std::uint8_t { kGroundTrainer = 0, kInFlight = 1, kNone = 2 };
-  // What one in-window entry adds.
-  struct EntryAmounts {
-    NumberReading hours;
-    HoursKind kind = HoursKind::kNone;
-    NumberReading approaches;
-  };
-  // Where the hours of an entry with `typeCode` go.
+  enum class HoursKind { kGroundTrainer, kInFlight, kNone };
   static HoursKind hoursKindOf(TextView typeCode);
-  // Adds `line`, which is not in the usual layout, by the general rules.
-  void addOtherLine(TextView line);
-  // The amounts of any entry, its fields cut and read by the general rules.
-  static EntryAmounts readAmountsByRules(const LogEntry& entry);
-  // Adds the amounts of an in-window entry; when it fails, nothing has been added.
-  void addAmounts(const EntryAmounts& amounts);
-  // Takes `line`'s date text as the qualifying date when the totals meet all three minimums;
-  // for the first entry that makes them.
-  void noteQualifyingDate(TextView line);
-  // Moves the usual lines' counts into the exact sums.
-  void foldUsualCounts();
 
-  // Whether the exact sums meet each minimum; the usual lines' counts must be folded in.
+  // Whether the exact sums meet each minimum.
   bool meetsTotalHours() const { return exactTotalHours_.atLeast(kMinimumTotalHours); }
   bool meetsInFlightHours() const { return exactInFlightHours_.atLeast(kMinimumInFlightHours); }
   bool meetsApproaches() const { return exactApproaches_.atLeast(kMinimumApproaches); }
 
-  // The slot of `kind` in the totals kept by kind.
-  static constexpr std::size_t slotOf(HoursKind kind) { return static_cast<std::size_t>(kind); }
-  float& hoursOf(HoursKind kind) { return hours_[slotOf(kind)]; }
-  float hoursOf(HoursKind kind) const { return hours_[slotOf(kind)]; }
-
   const MonthWindow& window_;
-  // The ground-trainer and the in-flight hours, and last a slot that takes the hours of the
-  // usual lines whose type code counts nowhere: those lines add to the slot of their kind
-  // without a branch, since type codes follow no pattern from line to line. It is never read.
-  std::array<float, 3> hours_{};
+  float groundTrainerHours_ = 0;
+  float inFlightHours_ = 0;
   float approaches_ = 0;
   ExactSum exactTotalHours_;
   ExactSum exactInFlightHours_;
   ExactSum exactApproaches_;
-  // What the usual lines add to the exact sums, as plain counts that take one addition a line:
-  // tenths of hours by kind (the last slot, like that of `hours_`, is never read), approaches.
-  std::array<std::uint64_t, 3> usualTenths_{};
-  std::uint64_t usualApproaches_ = 0;
   Text qualifyingDate_;
 };
 

@@ -29,9 +29,8 @@ class ExactSum {
   // the log adds two or three terms.
   void add(const ExactDecimal& term) {
     std::int64_t units = 0;
-    std::int64_t sum = 0;
-    if (toFixedUnits(term, units) && !__builtin_add_overflow(fixed_, units, &sum)) {
-      fixed_ = sum;
+    if (toFixedUnits(term, units) && fitsBesideFixed(units)) {
+      fixed_ += units;
     } else {
       addBeyondFixed(term.negative, term.digits, term.exponent);
     }
@@ -56,18 +55,30 @@ class ExactSum {
     return powers;
   }();
 
+  // The largest digits that each power of ten above can scale within 64 bits, so that the
+  // test is one comparison and no division.
+  static constexpr std::array<std::uint64_t, 19> kLargestScalable = [] {
+    std::array<std::uint64_t, 19> largest{};
+    for (std::size_t shift = 0; shift < largest.size(); ++shift) {
+      largest[shift] = static_cast<std::uint64_t>(INT64_MAX) / kPowersOfTen[shift];
+    }
+    return largest;
+  }();
+
   // `term` in units of the fixed-point count into `units`; false when it is not a whole
-  // number of them or does not fit in 64 bits. Multiplying with an overflow test, not dividing
-  // to find the largest digits that fit: a division would cost more than all the rest.
+  // number of them or does not fit in 64 bits.
   static bool toFixedUnits(const ExactDecimal& term, std::int64_t& units) {
     const std::int64_t shift = std::int64_t{term.exponent} + kFixedDecimals;
-    if (shift < 0 || shift > 18 ||
-        __builtin_mul_overflow(term.digits, kPowersOfTen[static_cast<std::size_t>(shift)],
-                               &units)) {
-      return false;
-    }
+    if (shift < 0 || shift > 18) return false;
+    const auto index = static_cast<std::size_t>(shift);
+    if (term.digits > kLargestScalable[index]) return false;
+    units = static_cast<std::int64_t>(term.digits * kPowersOfTen[index]);
     if (term.negative) units = -units;
     return true;
+  }
+  // Whether `units` added to the fixed-point count stays within 64 bits.
+  bool fitsBesideFixed(std::int64_t units) const {
+    return units >= 0 ? fixed_ <= INT64_MAX - units : fixed_ >= INT64_MIN - units;
   }
   // Adds a term that the fixed-point count cannot take as it stands: it moves the count into
   // the limbs when the sum would overflow it, and splits an extreme term into limbs. The term

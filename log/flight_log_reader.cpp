@@ -2,16 +2,9 @@
 #include "log/flight_log_reader.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <new>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace pellastrovin {
 
@@ -74,86 +67,12 @@ bool isLogNameInOtherCase(const std::string& name) {
   });
 }
 
-// The bytes that end the plain run of a line's bytes: the line ends, byte 0 and byte 26.
-constexpr std::array<bool, 256> kLineSpecial = [] {
-  std::array<bool, 256> special{};
-  for (const char byte : {'\0', '\n', '\r', kEndOfLogMark}) {
-    special[static_cast<unsigned char>(byte)] = true;
-  }
-  return special;
-}();
-
+// Whether `byte` ends the plain run of a line's bytes: a line end, byte 0 or byte 26.
 constexpr bool isLineSpecial(char byte) {
-  return kLineSpecial[static_cast<unsigned char>(byte)];
+  // All four are below 32, which text rarely holds, so one test passes over nearly every byte.
+  return static_cast<unsigned char>(byte) <= static_cast<unsigned char>(kEndOfLogMark) &&
+         (byte == '\0' || byte == '\n' || byte == '\r' || byte == kEndOfLogMark);
 }
-
-// The buffer holds a byte 0 right after the bytes read, so that a search for the next line
-// special always stops by the end of the block without testing for it.
-constexpr char kBlockEndMark = '\0';
-
-#if defined(__SSE2__)
-
-// One step of the search for a line's end looks at this many bytes: a log line is some 40
-// bytes long, so a single step nearly always finds its end.
-constexpr std::size_t kSearchStep = 48;
-// The search reads up to this many bytes past the mark after the block, into room the buffer
-// keeps for it.
-constexpr std::size_t kSearchOverreach = kSearchStep - 1;
-
-// One bit for each of the 16 bytes at `at` that is 26 or less, the first byte lowest. All the
-// line specials are, and text holds few other such bytes, so two operations on each 16 bytes
-// find them, rather than four comparisons and their combining.
-unsigned lowBytesIn16(const char* at) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(kEndOfLogMark)), bytes);
-  return static_cast<unsigned>(_mm_movemask_epi8(low));
-}
-
-// The first byte at or after `from` that is 0, LF, CR or 26.
-const char* findLineSpecial(const char* from) {
-  for (;; from += kSearchStep) {
-    std::uint64_t candidates = lowBytesIn16(from) | std::uint64_t{lowBytesIn16(from + 16)} << 16 |
-                               std::uint64_t{lowBytesIn16(from + 32)} << 32;
-    for (; candidates != 0; candidates &= candidates - 1) {
-      const char* const candidate = from + std::countr_zero(candidates);
-      if (isLineSpecial(*candidate)) return candidate;
-    }
-  }
-}
-
-#else
-
-// A word read at the mark after the block reaches this many bytes past it.
-constexpr std::size_t kSearchOverreach = 7;
-
-// The bytes of `word` below 32, each marked by its high bit, exactly: the low seven bits plus
-// 0x60 reach the high bit when they are 32 or more, no sum carries into the next byte, and a
-// byte whose high bit is set is 128 or more.
-constexpr std::uint64_t bytesBelow32(std::uint64_t word) {
-  constexpr std::uint64_t kLowSevens = 0x7F7F7F7F7F7F7F7Fu;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  return ~(((word & kLowSevens) + 0x6060606060606060u) | word) & kHighs;
-}
-
-// The first byte at or after `from` that is 0, LF, CR or 26. Eight bytes at a time where the
-// first of them is the lowest in a word: all four are below 32, and text rarely holds other
-// such bytes, so a word is skipped whole or taken straight to its first such byte.
-const char* findLineSpecial(const char* from) {
-  if constexpr (std::endian::native == std::endian::little) {
-    for (;; from += 8) {
-      std::uint64_t word;
-      std::memcpy(&word, from, sizeof word);
-      for (std::uint64_t marks = bytesBelow32(word); marks != 0; marks &= marks - 1) {
-        const char* const candidate = from + std::countr_zero(marks) / 8;
-        if (isLineSpecial(*candidate)) return candidate;
-      }
-    }
-  }
-  while (!isLineSpecial(*from)) ++from;
-  return from;
-}
-
-#endif
 
 }  // namespace
 
@@ -195,7 +114,7 @@ void FlightLogReader::open() {
   if (isOpen()) fail(failure_number::kFileAlreadyOpen, failure_site::kOpenLogAlreadyOpen);
   if (!buffer_) {
     try {
-      buffer_ = std::make_unique<char[]>(blockSize_ + 1 + kSearchOverreach);
+      buffer_ = std::make_unique<char[]>(blockSize_);
     } catch (const std::bad_alloc&) {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
@@ -225,7 +144,6 @@ bool FlightLogReader::fillBuffer() {
   }
   next_ = 0;
   filled_ = std::min(block.count, blockSize_);
-  buffer_[filled_] = kBlockEndMark;
   if (filled_ == 0) atEnd_ = true;
   return !atEnd_;
 }
@@ -239,7 +157,8 @@ bool FlightLogReader::atEndAfterThisBlock() {
 
 std::size_t FlightLogReader::nextSpecial() const {
   const char* const block = buffer_.get();
-  return static_cast<std::size_t>(findLineSpecial(block + next_) - block);
+  return static_cast<std::size_t>(std::find_if(block + next_, block + filled_, isLineSpecial) -
+                                  block);
 }
 
 void FlightLogReader::takeLineEnd(std::size_t stop) {
@@ -264,7 +183,7 @@ TextView FlightLogReader::readLineView() {
   if (next_ < filled_) {
     const char* const block = buffer_.get();
     const char* const begin = block + next_;
-    const char* const stop = findLineSpecial(begin);
+    const char* const stop = std::find_if(begin, block + filled_, isLineSpecial);
     const auto length = static_cast<std::size_t>(stop - begin);
     const auto offset = static_cast<std::size_t>(stop - block);
     if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {

@@ -94,7 +94,7 @@ class FlightLogReader {
 
   FileSystem& fileSystem_;
   std::size_t blockSize_;
-  std::unique_ptr<char[]> buffer_;  // a block, and room for the search to read past it
+  std::unique_ptr<char[]> buffer_;  // one block
   std::size_t filled_ = 0;          // bytes held in the buffer
   std::size_t next_ = 0;            // position of the next byte in the buffer
   int descriptor_ = -1;

@@ -1,8 +1,8 @@
 // One log line with its fields cut on demand: date, month, year, hours, approaches, type.
 #pragma once
 
-#include "log/number_reading.h"
 #include "base/text.h"
+#include "log/number_reading.h"
 
 namespace pellastrovin {
 
@@ -15,14 +15,12 @@ class LogEntry {
   // The whole line, without its line end.
   TextView line() const noexcept { return line_; }
 
-  // The field accessors the first pass calls for every line are inline.
-
   // Columns 1-8: month, separator, day, separator, two-digit year.
   TextView dateText() const noexcept { return columns(line_, 1, 8); }
   // The number in columns 1-2.
-  double month() const;
+  double month() const { return textToNumber(columns(line_, 1, 2), failure_site::kEntryMonth); }
   // The number in columns 7-8, the two-digit year.
-  double year() const;
+  double year() const { return textToNumber(columns(line_, 7, 8), failure_site::kEntryYear); }
 
   // Columns 11 up to and including the character after the line's first "."; empty when that
   // "." is in column 10. Fails 5 when the line has no "." or its first is in columns 1-9.

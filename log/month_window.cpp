@@ -1,14 +1,26 @@
-// The in-window test, in 32-bit float arithmetic as the log's numbers are kept.
+// Today's date text from the local calendar, and the in-window test, in 32-bit float
+// arithmetic as the log's numbers are kept.
 #include "log/month_window.h"
 
 #include <cmath>
+#include <ctime>
 
-#include "log/float_store.h"
 #include "log/number_reading.h"
 
 namespace pellastrovin {
 
 namespace {
+
+// Appends the lowest `width` decimal digits of `value`, with leading zeros.
+void appendDigits(Text& into, int value, int width) {
+  long long remaining = value < 0 ? -static_cast<long long>(value) : value;
+  Text digits(static_cast<std::size_t>(width), '0');
+  for (auto position = digits.rbegin(); position != digits.rend(); ++position) {
+    *position = static_cast<char>('0' + remaining % 10);
+    remaining /= 10;
+  }
+  into += digits;
+}
 
 constexpr float kMonthsPerYear = 12.0f;
 // Two-digit years are taken within this many years either side of today.
@@ -26,8 +38,12 @@ float checkedArithmetic(float value) {
 // The year difference brought into -50..49 by whole centuries (by arithmetic, so that any
 // difference, however large, takes the same few steps).
 float slideIntoCentury(float difference) {
-  float shifted =
-      checkedArithmetic(std::fmod(checkedArithmetic(difference + kHalfCentury), kCentury));
+  float shifted = checkedArithmetic(difference + kHalfCentury);
+  // The remainder of a value already less than a century from zero is the value itself, as it
+  // is for nearly every line; only the others need the division.
+  if (!(shifted > -kCentury && shifted < kCentury)) {
+    shifted = checkedArithmetic(std::fmod(shifted, kCentury));
+  }
   if (shifted < 0.0f) shifted += kCentury;
   return shifted - kHalfCentury;
 }
@@ -37,6 +53,31 @@ bool isWholeWithin(double value, double lowest, double highest) {
 }
 
 }  // namespace
+
+CalendarDate systemLocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  tzset();  // localtime_r need not read the time zone itself
+  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr) {
+    throw RunFailure(failure_number::kDeviceUnavailable, failure_site::kTodayClock);
+  }
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+Text dateText(const CalendarDate& date) {
+  Text text;
+  text.reserve(10);
+  appendDigits(text, date.month, 2);
+  text += '-';
+  appendDigits(text, date.day, 2);
+  text += '-';
+  appendDigits(text, date.year, 4);
+  return text;
+}
+
+Text todayText(const DateSource& source) {
+  return dateText(source());
+}
 
 MonthWindow::MonthWindow(TextView dateText)
     : currentMonth_(storeAsFloat(textToNumber(columns(dateText, 1, 2), failure_site::kTodayMonth),
@@ -53,39 +94,24 @@ MonthWindow::MonthWindow(TextView dateText)
   lastCounted_ = {month, year};
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
-  for (unsigned lineYear = 0; lineYear < kTwoDigitValues; ++lineYear) {
-    const float yearsBack = yearsBackOf(static_cast<float>(lineYear));
-    // Month 0 is no entry, so its answer stays false.
-    for (unsigned lineMonth = 1; lineMonth < kTwoDigitValues; ++lineMonth) {
-      twoDigitAnswers_[lineYear * kTwoDigitValues + lineMonth] =
-          monthIsInWindow(static_cast<float>(lineMonth), yearsBack);
-    }
-  }
 }
 
 MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-float MonthWindow::yearsBackOf(float year) const {
-  return slideIntoCentury(checkedArithmetic(currentYear_ - year));
-}
-
-bool MonthWindow::monthIsInWindow(float month, float yearsBack) const {
-  // The line's month on the current year's scale: last year's months fall below 1.
-  const float monthOnOurScale =
-      checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
-  return checkedArithmetic(currentMonth_ - monthOnOurScale) < static_cast<float>(kMonths);
-}
-
-bool MonthWindow::admitsByRules(TextView line) const {
+bool MonthWindow::admits(TextView line) const {
   const float month =
       storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
                    failure_site::kWindowLineMonth);
   if (month == 0.0f) return false;  // not an entry at all
   const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
                                   failure_site::kWindowLineYear);
-  return monthIsInWindow(month, yearsBackOf(year));
+  const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear_ - year));
+  // The line's month on the current year's scale: last year's months fall below 1.
+  const float monthOnOurScale =
+      checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
+  return checkedArithmetic(currentMonth_ - monthOnOurScale) < static_cast<float>(kMonths);
 }
 
 }  // namespace pellastrovin

@@ -1,12 +1,33 @@
-// The six-month window: today's month and year, and whether a log line is an in-window entry.
+// Today's date, and the six-month window: today's month and year, and whether a log line is an
+// in-window entry.
 #pragma once
 
-#include <array>
+#include <functional>
 
 #include "base/text.h"
-#include "log/today.h"
 
 namespace pellastrovin {
+
+// A calendar date: the year in full, the month 1-12 and the day 1-31.
+struct CalendarDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+
+// Where the calendar date comes from; tests give a fixed one.
+using DateSource = std::function<CalendarDate()>;
+
+// The system's local calendar date now; fails 68 "Device unavailable" when the clock cannot
+// be read or converted.
+CalendarDate systemLocalDate();
+
+// `date` as ten characters "MM-DD-YYYY": the month and the day as two digits, the year as
+// four, each joined by a hyphen. Fields wider than their digits keep their lowest digits.
+Text dateText(const CalendarDate& date);
+
+// Today's date text, read once from `source`.
+Text todayText(const DateSource& source = systemLocalDate);
 
 // A calendar month with its four-digit year.
 struct CalendarMonth {
@@ -33,26 +54,7 @@ class MonthWindow {
   // Whether `line` is an in-window entry; reads only its month (columns 1-2) and year (7-8).
   // A month of 0 is no entry. Fails as `readNumber` on those fields, and 6 should the window
   // arithmetic overflow.
-  bool admits(TextView line) const {
-    // Inline, as the first pass asks it of every line; nearly every line is dated with two
-    // digits each for month and year, which read as the whole numbers they say.
-    if (line.size() >= 8 && isDigit(line[0]) && isDigit(line[1]) && isDigit(line[6]) &&
-        isDigit(line[7])) {
-      return admitsTwoDigitDate(twoDigitValue(line[0], line[1]), twoDigitValue(line[6], line[7]));
-    }
-    return admitsByRules(line);
-  }
-
-  // What `admits` answers for a line whose columns 1-2 and 7-8 are the two digits each of
-  // `month` and `year`, both 0-99.
-  bool admitsTwoDigitDate(unsigned month, unsigned year) const {
-    return twoDigitAnswers_[year * kTwoDigitValues + month];
-  }
-
-  // The same test by the full reading rules and the window arithmetic, without the table that
-  // `admits` keeps for dates whose month and year are two digits each; tests hold one to the
-  // other.
-  bool admitsByRules(TextView line) const;
+  bool admits(TextView line) const;
 
   // Today's month, as read into a 32-bit float.
   float currentMonth() const noexcept { return currentMonth_; }
@@ -65,25 +67,10 @@ class MonthWindow {
   CalendarMonth lastCountedMonth() const noexcept { return lastCounted_; }
 
  private:
-  // Month and year each written as two digits: every pair, 00 to 99.
-  static constexpr unsigned kTwoDigitValues = 100;
-  static constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-  static constexpr unsigned twoDigitValue(char tens, char units) {
-    return static_cast<unsigned>((tens - '0') * 10 + (units - '0'));
-  }
-
-  // The line's year as years back from today, brought within 50 years either way.
-  float yearsBackOf(float year) const;
-  // Whether an entry `month` of the year `yearsBack` years back is in the window.
-  bool monthIsInWindow(float month, float yearsBack) const;
-
   float currentMonth_ = 0;
   float currentYear_ = 0;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
-  // The answer for each line whose columns 1-2 and 7-8 are two digits, worked out once by the
-  // arithmetic above: entry year * 100 + month.
-  std::array<bool, kTwoDigitValues * kTwoDigitValues> twoDigitAnswers_{};
 };
 
 }  // namespace pellastrovin

@@ -54,21 +54,6 @@ long double scaleByPowerOfTen(std::uint64_t digits, std::int32_t exponent) {
                                               : std::pow(10.0L, divisor));
 }
 
-// Every number of tenths below 1000 as `scaleByPowerOfTen` and the rounding to 64 bits give
-// it, worked out on first use: the hours of a log line have one decimal, and these few values
-// cover them all.
-constexpr std::uint64_t kTenthsKept = 1000;
-const std::array<double, kTenthsKept>& tenthsValues() {
-  static const std::array<double, kTenthsKept> values = [] {
-    std::array<double, kTenthsKept> scaled{};
-    for (std::uint64_t tenths = 0; tenths < kTenthsKept; ++tenths) {
-      scaled[tenths] = static_cast<double>(scaleByPowerOfTen(tenths, -1));
-    }
-    return scaled;
-  }();
-  return values;
-}
-
 // A decimal number: sign, digits with one point, exponent; blanks skipped throughout.
 class DecimalReader {
  public:
@@ -84,45 +69,45 @@ class DecimalReader {
   }
 
  private:
+  bool atEnd() const { return next_ >= text_.size(); }
+  char nextCharacter() const { return text_[next_]; }
+  // The value of the next character as a digit, or a number above 9 for any other.
+  unsigned nextDigit() const {
+    return static_cast<unsigned>(static_cast<unsigned char>(nextCharacter())) - unsigned{'0'};
+  }
   void skipBlanks() {
-    while (next_ < text_.size() && isDecimalBlank(text_[next_])) ++next_;
+    while (!atEnd() && isDecimalBlank(nextCharacter())) ++next_;
   }
-  bool atAnyOf(TextView characters) {
+  // Takes a sign, when the next character past any blanks is one: true for a minus.
+  bool takeSign() {
     skipBlanks();
-    return next_ < text_.size() && characters.find(text_[next_]) != TextView::npos;
-  }
-  bool atDigit() {
-    skipBlanks();
-    return next_ < text_.size() && isDigit(text_[next_]);
+    if (atEnd() || (nextCharacter() != '+' && nextCharacter() != '-')) return false;
+    return text_[next_++] == '-';
   }
 
-  void readSign() {
-    if (atAnyOf("+-")) negative_ = text_[next_++] == '-';
-  }
+  void readSign() { negative_ = takeSign(); }
 
+  // Digits with at most one point among them, blanks passed over; a second point, or anything
+  // else, ends them.
   void readDigits() {
-    for (;;) {
-      if (atDigit()) {
-        takeDigit(text_[next_++]);
-      } else if (!sawPoint_ && atAnyOf(".")) {
+    for (; !atEnd(); ++next_) {
+      if (const unsigned digit = nextDigit(); digit <= 9) {
+        takeDigit(digit);
+      } else if (nextCharacter() == '.' && !sawPoint_) {
         sawPoint_ = true;
-        ++next_;
-      } else {
-        return;  // a second point, or anything else, ends the digits
+      } else if (!isDecimalBlank(nextCharacter())) {
+        return;
       }
     }
   }
 
   // Leading zeros only place the point; digits past the 18th only scale the value.
-  void takeDigit(char digit) {
+  void takeDigit(unsigned digit) {
     sawDigit_ = true;
-    if (significant_ == 0 && digit == '0') {
-      if (sawPoint_) --placeShift_;
-      return;
-    }
     if (significant_ < kExactSignificantDigits) {
-      digits_ = digits_ * 10 + static_cast<std::uint64_t>(digit - '0');
-      ++significant_;
+      // A leading zero leaves the digits zero and counts as no significant digit.
+      digits_ = digits_ * 10 + digit;
+      significant_ += digits_ != 0 ? 1 : 0;
       if (sawPoint_) --placeShift_;
     } else if (!sawPoint_) {
       ++placeShift_;
@@ -130,13 +115,19 @@ class DecimalReader {
   }
 
   void readExponent() {
-    if (!atAnyOf("EeDd")) return;
+    if (atEnd()) return;
+    const char letter = nextCharacter();
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return;
     sawExponent_ = true;
     ++next_;
-    if (atAnyOf("+-")) exponentNegative_ = text_[next_++] == '-';
-    while (atDigit()) {
-      // Saturate rather than wrap: a huge exponent stays huge.
-      exponent_ = std::min<std::int64_t>(exponent_ * 10 + (text_[next_++] - '0'), kExponentLimit);
+    exponentNegative_ = takeSign();
+    for (; !atEnd(); ++next_) {
+      if (const unsigned digit = nextDigit(); digit <= 9) {
+        // Saturate rather than wrap: a huge exponent stays huge.
+        exponent_ = std::min<std::int64_t>(exponent_ * 10 + digit, kExponentLimit);
+      } else if (!isDecimalBlank(nextCharacter())) {
+        return;
+      }
     }
   }
 
@@ -145,12 +136,19 @@ class DecimalReader {
     const std::int64_t written = exponentNegative_ ? -exponent_ : exponent_;
     const auto exponent = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(written + placeShift_, -kExponentLimit, kExponentLimit));
+    const ExactDecimal exact{negative_, digits_, exponent};
+    if (exponent == 0) {
+      // Digits times 10^0: the 80-bit value holds them exactly, so the one rounding to 64 bits
+      // is that of the conversion alone; and below 10^18 they are far from an overflow.
+      const auto whole = static_cast<double>(digits_);
+      return {negative_ ? -whole : whole, exact};
+    }
     const long double magnitude = scaleByPowerOfTen(digits_, exponent);
     if (!(magnitude < static_cast<long double>(DBL_MAX))) fail(failure_number::kOverflow, where);
     const auto rounded = static_cast<double>(magnitude);
     if (rounded >= DBL_MAX) fail(failure_number::kOverflow, where);
-    if (rounded == 0.0) return {0.0, {negative_, digits_, exponent}};
-    return {negative_ ? -rounded : rounded, {negative_, digits_, exponent}};
+    if (rounded == 0.0) return {0.0, exact};
+    return {negative_ ? -rounded : rounded, exact};
   }
 
   // Whether the text was a whole number (sign and digits only) from `lowest` to `highest`.
@@ -247,57 +245,13 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
   return {static_cast<double>(value), {value < 0, magnitude, 0}};
 }
 
-// The 64-bit value of digits * 10^exponent for a plain field, as the full rules compute it.
-double plainValue(std::uint64_t digits, std::int32_t exponent) {
-  // A whole number: 80-bit precision holds every 64-bit integer, so the one rounding to 64
-  // bits is the conversion's own. Tenths come from the table; only the rest take the 80-bit
-  // arithmetic itself.
-  if (exponent == 0) return static_cast<double>(digits);
-  if (exponent == -1 && digits < kTenthsKept) return tenthsValues()[digits];
-  return static_cast<double>(scaleByPowerOfTen(digits, exponent));
-}
-
-// The reading of a plain field whose digits, blanks left out, make `digits` and whose digits
-// after its point number -`exponent`.
-NumberReading plainReading(std::uint64_t digits, std::int32_t exponent) {
-  // Leading zeros add nothing to the digits and every digit after the point places them one
-  // further down, so they are scaled exactly as the full rules scale them; zero has no sign.
-  if (digits == 0) return {};
-  return {plainValue(digits, exponent), {false, digits, exponent}};
-}
-
 }  // namespace
 
-bool readPlainField(TextView text, NumberReading& reading) {
-  // A field this short holds at most 18 digits, and the rules take that many as significant.
-  if (text.size() > kPlainFieldLength) return false;
-  std::uint64_t digits = 0;
-  std::int32_t exponent = 0;
-  std::int32_t placeStep = 0;  // what each digit adds to the exponent: -1 after the point
-  for (const char c : text) {
-    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
-    if (digit <= 9) {
-      digits = digits * 10 + digit;
-      exponent += placeStep;
-    } else if (c == '.' && placeStep == 0) {
-      placeStep = -1;
-    } else if (c != ' ') {
-      return false;
-    }
-  }
-  reading = plainReading(digits, exponent);
-  return true;
-}
-
-NumberReading readNumberByRules(TextView text, FailureLocation where) {
+NumberReading readNumber(TextView text, FailureLocation where) {
   std::size_t start = 0;
   while (start < text.size() && isLeadingBlank(text[start])) ++start;
   if (start < text.size() && text[start] == '&') return readBased(text.substr(start + 1), where);
   return DecimalReader(text.substr(start, kMaxNumberCharacters)).read(where);
-}
-
-double textToNumber(TextView text, FailureLocation where) {
-  return readNumber(text, where).value;
 }
 
 }  // namespace pellastrovin

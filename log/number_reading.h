@@ -1,9 +1,10 @@
-// Reading a number from text: decimal and based forms, type marks, and the exact value read.
+// Reading a number from text (decimal and based forms, type marks, the exact value read), and
+// storing a value into a 32-bit float.
 #pragma once
 
 #include "base/run_failure.h"
-#include "log/exact_decimal.h"
 #include "base/text.h"
+#include "log/exact_decimal.h"
 
 namespace pellastrovin {
 
@@ -21,28 +22,25 @@ inline constexpr std::size_t kMaxNumberCharacters = 255;
 // this large, so the value of such a number is an overflow or zero.
 inline constexpr std::int32_t kExponentLimit = 999'999'999;
 
-// `readNumber` reads in one of two ways, named here so that tests can hold the first to the
-// second.
-
-// A plain field of at most `kPlainFieldLength` characters, blanks and digits with at most one
-// point, read in one loop into `reading`; false, with `reading` untouched, for any other text.
-inline constexpr std::size_t kPlainFieldLength = 18;
-bool readPlainField(TextView text, NumberReading& reading);
-
-// Any text, by the full decimal and based rules.
-NumberReading readNumberByRules(TextView text, FailureLocation where = failure_site::kReadNumber);
-
 // Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
 // largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
 // mismatch" on a type mark that is not accepted; `where` names the caller's step.
-inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
-  // Nearly every field of a log line is plain: read it without the machinery of the rules.
-  NumberReading reading;
-  if (!readPlainField(text, reading)) reading = readNumberByRules(text, where);
-  return reading;
-}
+NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber);
 
 // The 64-bit value of `readNumber`.
-double textToNumber(TextView text, FailureLocation where = failure_site::kReadNumber);
+inline double textToNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
+  return readNumber(text, where).value;
+}
+
+// `value` rounded to a 32-bit float. Fails 6 "Overflow" when it would round beyond the float
+// range or is not a number, tested before the conversion, which would be undefined then.
+inline float storeAsFloat(double value, FailureLocation where) {
+  // Exactly the doubles of this magnitude or more round to infinity as floats.
+  constexpr double kRoundsToInfinity = 0x1.ffffffp127;
+  if (!(value < kRoundsToInfinity && value > -kRoundsToInfinity)) {
+    throw RunFailure(failure_number::kOverflow, where);
+  }
+  return static_cast<float>(value);
+}
 
 }  // namespace pellastrovin

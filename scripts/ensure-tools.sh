@@ -1,17 +1,50 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need that this machine lacks.
+# Installs, from Debian's packages, whatever one make rule needs that this machine lacks.
+# Usage: scripts/ensure-tools.sh --program | --package | --test | --bench | --fuzz
 set -euo pipefail
 
-declare -A package_of=(
-  [cmake]=cmake [ninja]=ninja-build [g++]=g++ [tmux]=tmux [clang++]=clang
-)
-declare -A header_of=(
-  [/usr/include/gtest/gtest.h]=libgtest-dev
-  [/usr/include/term.h]=libncurses-dev
-)
-if [ "${1:-}" = "--bench" ]; then
-  header_of[/usr/include/benchmark/benchmark.h]=libbenchmark-dev
-fi
+# What a command or a file needs, by the Debian package that brings it.
+declare -A package_of=()
+declare -A header_of=()
+
+# The build of the program and the demo: CMake, Ninja, a compiler, terminfo, the sample log.
+need_program() {
+  package_of+=([cmake]=cmake [ninja]=ninja-build [g++]=g++ [pkg-config]=pkg-config
+               [python3]=python3)
+  header_of+=([/usr/include/term.h]=libncurses-dev)
+}
+
+# The Debian package: CPack reads the program's libraries with file and dpkg-shlibdeps.
+need_package() {
+  need_program
+  package_of+=([file]=file [dpkg-shlibdeps]=dpkg-dev [dpkg-deb]=dpkg)
+}
+
+# The tests: GoogleTest, tmux for the end-to-end tests, the package's check, the manual page's
+# linters (mandoc, and man with groff).
+need_test() {
+  need_package
+  package_of+=([tmux]=tmux [mandoc]=mandoc [man]=man-db [groff]=groff-base)
+  header_of+=([/usr/include/gtest/gtest.h]=libgtest-dev)
+}
+
+case "${1:-}" in
+  --program) need_program ;;
+  --package) need_package ;;
+  --test) need_test ;;
+  --bench)
+    need_program
+    header_of+=([/usr/include/benchmark/benchmark.h]=libbenchmark-dev)
+    ;;
+  --fuzz)
+    need_test
+    package_of+=([clang++]=clang)
+    ;;
+  *)
+    echo "usage: $0 --program | --package | --test | --bench | --fuzz" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for tool in "${!package_of[@]}"; do

@@ -23,10 +23,9 @@
 
 #include "fuzz/fuzz_support.h"
 #include "log/currency_tally.h"
-#include "log/file_system.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
-#include "log/today.h"
+#include "tests/support/memory_file_system.h"
 
 namespace pellastrovin::fuzz {
 namespace {
@@ -43,41 +42,6 @@ constexpr std::size_t kLongestOneByteBlocks = 4096;
 
 // The bytes that never stay in a line read: byte 0, the two line ends and byte 26.
 constexpr TextView kLineEndsAndMarks{"\0\r\n\x1a", 4};
-
-// One file, "IFR.DAT", held in memory; reads hand out at most `readLimit` bytes at a time.
-class MemoryFileSystem final : public FileSystem {
- public:
-  MemoryFileSystem(const std::string& content, std::size_t readLimit)
-      : content_(content), readLimit_(readLimit) {}
-
-  OpenResult openForReading(const char* name) override {
-    if (std::strcmp(name, kLogFileName) != 0) return {-1, ENOENT};
-    if (open_) return {-1, EMFILE};
-    open_ = true;
-    position_ = 0;
-    return {kDescriptor, 0};
-  }
-  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
-    check(open_ && descriptor == kDescriptor, "reads only the open log");
-    const std::size_t count = std::min({capacity, readLimit_, content_.size() - position_});
-    std::memcpy(into, content_.data() + position_, count);
-    position_ += count;
-    return {count, 0};
-  }
-  int close(int descriptor) override {
-    check(open_ && descriptor == kDescriptor, "closes only the open log");
-    open_ = false;
-    return 0;
-  }
-  ListResult listCurrentDirectory() override { return {{kLogFileName}, 0}; }
-
- private:
-  static constexpr int kDescriptor = 3;
-  const std::string& content_;
-  std::size_t readLimit_;
-  std::size_t position_ = 0;
-  bool open_ = false;
-};
 
 // What one pass saw: every line read, and how it ended.
 struct PassRecord {
@@ -125,12 +89,11 @@ void checkStatus(const CurrencyStatus& status) {
 
 // One pass as the program makes it: open, test the end before each line, hand every line to
 // the tally, close, finish.
-PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_t readLimit,
-                   const MonthWindow& window) {
-  MemoryFileSystem files(content, readLimit);
+// One pass of a reader over `files` into `record`.
+void readPass(MemoryFileSystem& files, std::size_t blockSize, const MonthWindow& window,
+              PassRecord& record) {
   FlightLogReader reader(files, blockSize);
   CurrencyTally tally(window);
-  PassRecord record;
   try {
     reader.open();
     while (!reader.atEnd()) {
@@ -148,6 +111,15 @@ PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_
     checkFailure(failure, kTableNumbers, "the pass");
     record.failure = failure;
   }
+}
+
+PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_t readLimit,
+                   const MonthWindow& window) {
+  MemoryFileSystem files(content, readLimit);
+  PassRecord record;
+  readPass(files, blockSize, window, record);
+  check(files.badDescriptorCalls == 0, "reads and closes only the open log");
+  check(files.openCount() == 0, "leaves no file open");
   return record;
 }
 
@@ -155,7 +127,7 @@ PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_
 // a log the first pass read without failure. These are read as copies, the first pass's as
 // views, so that the two ways of reading are compared too.
 std::vector<Text> linesOfSecondOpening(const std::string& content, std::size_t blockSize) {
-  MemoryFileSystem files(content, content.size() + 1);
+  MemoryFileSystem files(content);
   FlightLogReader reader(files, blockSize);
   std::vector<Text> lines;
   for (int opening = 0; opening < 2; ++opening) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/log/expect_failure.h"
+#include "tests/support/expect_failure.h"
 
 namespace pellastrovin {
 namespace {

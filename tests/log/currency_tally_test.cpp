@@ -3,14 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <random>
-#include <string>
-#include <tuple>
 #include <vector>
 
-#include "tests/log/expect_failure.h"
 #include "tests/log/log_lines.h"
+#include "tests/support/expect_failure.h"
 
 namespace pellastrovin {
 namespace {
@@ -197,95 +193,6 @@ TEST_F(CurrencyTallyTest, AFailingLineStopsWithItsFailureAndAddsNothing) {
     EXPECT_EQ(after.inFlightHours, before.inFlightHours);
     EXPECT_EQ(after.approaches, before.approaches);
     EXPECT_EQ(after.totalHoursMet, before.totalHoursMet);
-  }
-}
-
-// The status of `tally` in every part that must agree between the usual layout and the rules.
-auto comparableStatus(const CurrencyTally& tally) {
-  const CurrencyStatus status = tally.finish();
-  return std::tuple{status.groundTrainerHours, status.inFlightHours, status.approaches,
-                    status.qualifyingDate,     status.totalHoursMet, status.inFlightHoursMet,
-                    status.approachesMet};
-}
-
-// A random line, mostly in the usual layout: hours of digits, blanks and a point in columns
-// 11-14, approaches of digits and blanks in 16-18; now and then a stray character anywhere in
-// the first 22 columns, or the line cut short.
-Text nearlyUsualLine(std::mt19937& random) {
-  const auto pick = [&](std::string_view from) { return from[random() % from.size()]; };
-  const TextView typeCodes[] = {"GRT", "SIM", "ACT", "sim", "XYZ", "GR"};
-  std::string hours = {pick("  1"), pick("0123456789 "), '.', pick("0123456789 ")};
-  if (random() % 8 == 0) std::swap(hours[2], hours[random() % 4]);
-  const std::string approaches = {pick("  1"), pick("0123456789 "), pick("     0123456789")};
-  const std::string day =
-      "06-" + std::to_string(10 + random() % 18) + (random() % 10 ? "-26" : "-25");
-  Text line = logLine(day, hours, approaches, typeCodes[random() % 6], "C172");
-  // Strays next to the digits, and bytes above 127 whose low seven bits are digits.
-  if (random() % 3 == 0) line[random() % 22] = pick(" .-09%&E\tx/:\xB0\xB9\xFF");
-  if (random() % 10 == 0) line.resize(random() % 24);
-  return line;
-}
-
-TEST_F(CurrencyTallyTest, LinesInTheUsualLayoutAddExactlyAsTheRulesAddThem) {
-  std::mt19937 random(1995);
-  for (int round = 0; round < 200; ++round) {
-    CurrencyTally fast(window_);
-    CurrencyTally byRules(window_);
-    for (int index = 0; index < 60; ++index) {
-      const Text line = nearlyUsualLine(random);
-      SCOPED_TRACE('"' + line + '"');
-      const auto failureOf = [&](auto&& add) -> std::optional<std::pair<int, FailureLocation>> {
-        try {
-          add();
-          return std::nullopt;
-        } catch (const RunFailure& failure) {
-          return std::pair{int{failure.number()}, failure.location()};
-        }
-      };
-      ASSERT_EQ(failureOf([&] { fast.add(line); }), failureOf([&] { byRules.addByRules(line); }));
-      ASSERT_EQ(comparableStatus(fast), comparableStatus(byRules));
-    }
-  }
-}
-
-TEST_F(CurrencyTallyTest, EveryHoursAndApproachesFieldOfTheUsualLayoutAddsAsTheRulesAddIt) {
-  // Totals already reached by lines the rules read: none, a fraction, both ends of the float
-  // range, so that the usual lines' float sums start from totals of every kind.
-  const std::vector<std::vector<Text>> starts = {
-      {},
-      {juneLine(" 0.1", "1.5", "SIM"), juneLine(" 0.7", ".25", "GRT")},
-      {lineWithFields({{1, "06-10-26"}, {11, "3.4E38.0"}, {16, "3E7"}, {20, "ACT"}}),
-       lineWithFields({{1, "06-10-26"}, {11, "-3.4E38.0"}, {20, "GRT"}})},
-  };
-  const TextView typeCodes[] = {"GRT", "SIM", "ACT", "XYZ"};
-  const std::string digitsAndBlank = " 0123456789";
-  for (const std::vector<Text>& start : starts) {
-    std::size_t count = 0;
-    for (const char tens : digitsAndBlank) {
-      for (const char units : digitsAndBlank) {
-        for (const char last : digitsAndBlank) {
-          // The three characters make the hours in columns 11-12 and 14 of one line and the
-          // approaches in columns 16-18 of another.
-          const TextView typeCode = typeCodes[count++ % 4];
-          const Text hours = {tens, units, '.', last};
-          const Text approaches = {tens, units, last};
-          const std::vector<Text> lines = {juneLine(hours, " 1 ", typeCode),
-                                           juneLine(" 1.0", approaches, typeCode)};
-          for (const Text& line : lines) {
-            SCOPED_TRACE('"' + line + '"');
-            CurrencyTally fast(window_);
-            CurrencyTally byRules(window_);
-            for (const Text& before : start) {
-              fast.addByRules(before);
-              byRules.addByRules(before);
-            }
-            fast.add(line);
-            byRules.addByRules(line);
-            ASSERT_EQ(comparableStatus(fast), comparableStatus(byRules));
-          }
-        }
-      }
-    }
   }
 }
 

@@ -9,12 +9,12 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "tests/log/expect_failure.h"
+#include "tests/support/expect_failure.h"
+#include "tests/support/memory_file_system.h"
 
 namespace pellastrovin {
 namespace {
@@ -104,8 +104,8 @@ TEST_F(LogDirectoryTest, LineEndsAndSpecialBytesReadTheSameInAnyBlockSize) {
       {"\0"s, {""}},
       {"A\r\0\nB"s, {"A", "", "B"}},  // the 0 parts CR from LF: the LF ends an empty line
       {"  \"x\",y  \t\r\n", {"  \"x\",y  \t"}},
-      // Lines about a step of the line-end search long, with other bytes below 32 before
-      // their ends.
+      // Lines with other bytes below 32 before their ends, which the search for line ends
+      // must pass over.
       {Text(47, 'a') + "\r\n" + Text(48, 'b') + "\r\n" + Text(46, 'c') + "\t\x19\x01\n\x0C",
        {Text(47, 'a'), Text(48, 'b'), Text(46, 'c') + "\t\x19\x01", "\x0C"}},
   };
@@ -208,57 +208,20 @@ TEST_F(LogDirectoryTest, FindsTheLogUnderItsNameInAnyCase) {
   EXPECT_EQ(reader.readLine(), "ifr.dat");
 }
 
-// A file system in memory whose calls fail with the error numbers a test queues.
-class FakeFileSystem final : public FileSystem {
- public:
-  std::map<std::string, std::string> files;
-  std::deque<int> openErrors, readErrors, closeErrors;  // 0 lets a call go through
-  int listError = 0;
-  int closes = 0;
-
-  OpenResult openForReading(const char* name) override {
-    if (const int error = next(openErrors)) return {-1, error};
-    const auto file = files.find(name);
-    if (file == files.end()) return {-1, ENOENT};
-    opened_.push_back({file->second, 0});
-    return {static_cast<int>(opened_.size() - 1), 0};
-  }
-  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
-    if (const int error = next(readErrors)) return {0, error};
-    auto& [content, position] = opened_.at(static_cast<std::size_t>(descriptor));
-    const std::size_t count = std::min(capacity, content.size() - position);
-    content.copy(into, count, position);
-    position += count;
-    return {count, 0};
-  }
-  int close(int) override {
-    ++closes;
-    return next(closeErrors);
-  }
-  ListResult listCurrentDirectory() override {
-    ListResult listing;
-    for (const auto& [name, content] : files) listing.names.push_back(name);
-    listing.error = listError;
-    return listing;
-  }
-
- private:
-  static int next(std::deque<int>& errors) {
-    if (errors.empty()) return 0;
-    const int error = errors.front();
-    errors.pop_front();
-    return error;
-  }
-  std::vector<std::pair<std::string, std::size_t>> opened_;
-};
-
 struct ErrorCase {
   int error;
   std::uint8_t number;
   std::string_view message;
 };
 
-TEST(FlightLogReaderErrors, MapsOpenErrors) {
+TEST(FlightLogReaderErrors, MapsTheErrorsOfOpeningAndOfTheOtherCaseSearch) {
+  struct OpenCase {
+    std::string fileName;        // the one file in the directory, if any
+    std::deque<int> openErrors;  // for the opening of IFR.DAT, then of its other-case match
+    int listError;
+    ExpectedFailure failure;
+  };
+  std::vector<OpenCase> cases;
   for (const ErrorCase& c : {
            ErrorCase{EACCES, 75, "Path/File access error"},
            ErrorCase{EPERM, 75, "Path/File access error"},
@@ -272,28 +235,44 @@ TEST(FlightLogReaderErrors, MapsOpenErrors) {
            ErrorCase{EMEDIUMTYPE, 72, "Disk-media error"},
            ErrorCase{EOVERFLOW, 53, "File not found"},  // anything else on opening
        }) {
-    SCOPED_TRACE(c.error);
-    FakeFileSystem files;
-    files.files["IFR.DAT"] = "x";
-    files.openErrors = {c.error};
+    cases.push_back({"IFR.DAT", {c.error}, 0, {c.number, c.message, failure_site::kOpenLog}});
+  }
+  // IFR.DAT is not there; ifr.dat refuses.
+  cases.push_back(
+      {"ifr.dat", {0, EACCES}, 0, {75, "Path/File access error", failure_site::kOpenLogOtherCase}});
+  cases.push_back({"", {}, ENOMEM, {7, "Out of memory", failure_site::kListLogDirectory}});
+  cases.push_back({"", {}, EIO, {57, "Device I/O error", failure_site::kListLogDirectory}});
+  // A directory that cannot be listed leaves the log not found.
+  cases.push_back({"", {}, EACCES, {53, "File not found", failure_site::kOpenLog}});
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.fileName << ", open errors " << ::testing::PrintToString(c.openErrors)
+                 << ", list error " << c.listError);
+    MemoryFileSystem files;
+    if (!c.fileName.empty()) files.files[c.fileName] = "x";
+    files.openErrors = c.openErrors;
+    files.listError = c.listError;
     FlightLogReader reader(files);
-    expectFailure([&] { reader.open(); }, {c.number, c.message, failure_site::kOpenLog});
+    expectFailure([&] { reader.open(); }, c.failure);
     EXPECT_FALSE(reader.isOpen());
   }
 }
 
-TEST(FlightLogReaderErrors, MapsReadErrorsInTheEndTestAndTheLineRead) {
+TEST(FlightLogReaderErrors, MapsReadErrorsWhereverTheyComeAndCloseErrors) {
   for (const ErrorCase& c : {
            ErrorCase{EISDIR, 75, "Path/File access error"},
-           ErrorCase{EACCES, 75, "Path/File access error"}, ErrorCase{EIO, 57, "Device I/O error"},
-           ErrorCase{ENXIO, 68, "Device unavailable"}, ErrorCase{ENOMEM, 7, "Out of memory"},
-           ErrorCase{EAGAIN, 70, "Permission denied"}, ErrorCase{ENOMEDIUM, 71, "Disk not ready"},
+           ErrorCase{EACCES, 75, "Path/File access error"},
+           ErrorCase{EIO, 57, "Device I/O error"},
+           ErrorCase{ENXIO, 68, "Device unavailable"},
+           ErrorCase{ENOMEM, 7, "Out of memory"},
+           ErrorCase{EAGAIN, 70, "Permission denied"},
+           ErrorCase{ENOMEDIUM, 71, "Disk not ready"},
            ErrorCase{EMEDIUMTYPE, 72, "Disk-media error"},
-           ErrorCase{EINVAL, 57, "Device I/O error"},  // anything else on reading
+           ErrorCase{EINVAL, 57, "Device I/O error"},  // anything else on reading or closing
+           ErrorCase{ENOSPC, 57, "Device I/O error"},
        }) {
     SCOPED_TRACE(c.error);
-    FakeFileSystem files;
-    files.files["IFR.DAT"] = "12345";
+    MemoryFileSystem files("12345");
     FlightLogReader reader(files, 2);
     reader.open();
     files.readErrors = {c.error};
@@ -303,16 +282,7 @@ TEST(FlightLogReaderErrors, MapsReadErrorsInTheEndTestAndTheLineRead) {
     reader.closeAll();
     reader.open();
     expectFailure([&] { reader.readLine(); }, {c.number, c.message, failure_site::kReadLogBlock});
-  }
-}
-
-TEST(FlightLogReaderErrors, MapsCloseErrorsAndLeavesTheLogClosed) {
-  for (const ErrorCase& c :
-       {ErrorCase{EIO, 57, "Device I/O error"}, ErrorCase{ENOSPC, 57, "Device I/O error"}}) {
-    FakeFileSystem files;
-    files.files["IFR.DAT"] = "x";
-    FlightLogReader reader(files);
-    reader.open();
+    // Closing fails the same way and leaves the log closed.
     files.closeErrors = {c.error};
     expectFailure([&] { reader.closeAll(); }, {c.number, c.message, failure_site::kCloseLog});
     EXPECT_FALSE(reader.isOpen());
@@ -320,8 +290,7 @@ TEST(FlightLogReaderErrors, MapsCloseErrorsAndLeavesTheLogClosed) {
 }
 
 TEST(FlightLogReaderErrors, RetriesCallsInterruptedBySignals) {
-  FakeFileSystem files;
-  files.files["IFR.DAT"] = "A\r\nB";
+  MemoryFileSystem files("A\r\nB");
   files.openErrors = {EINTR, EINTR};
   files.readErrors = {EINTR, 0, EINTR};
   FlightLogReader reader(files, 2);
@@ -331,30 +300,6 @@ TEST(FlightLogReaderErrors, RetriesCallsInterruptedBySignals) {
   reader.closeAll();
   EXPECT_EQ(files.closes, 1);
   EXPECT_FALSE(reader.isOpen());
-}
-
-TEST(FlightLogReaderErrors, TheOtherCaseSearchFailsByItsOwnSteps) {
-  {
-    FakeFileSystem files;
-    files.files["ifr.dat"] = "x";
-    files.openErrors = {0, EACCES};  // IFR.DAT is not there; ifr.dat refuses
-    FlightLogReader reader(files);
-    expectFailure([&] { reader.open(); },
-                  {75, "Path/File access error", failure_site::kOpenLogOtherCase});
-  }
-  for (const ErrorCase& c :
-       {ErrorCase{ENOMEM, 7, "Out of memory"}, ErrorCase{EIO, 57, "Device I/O error"}}) {
-    FakeFileSystem files;
-    files.listError = c.error;
-    FlightLogReader reader(files);
-    expectFailure([&] { reader.open(); }, {c.number, c.message, failure_site::kListLogDirectory});
-  }
-  {
-    FakeFileSystem files;  // a directory that cannot be listed leaves the log not found
-    files.listError = EACCES;
-    FlightLogReader reader(files);
-    expectFailure([&] { reader.open(); }, {53, "File not found", failure_site::kOpenLog});
-  }
 }
 
 // The line rules applied one byte at a time, as a reference for the block-wise reader.
@@ -381,9 +326,9 @@ Lines linesByTheRules(const std::string& bytes) {
 TEST(FlightLogReaderRandomLogs, ReadLikeTheRulesAppliedByteByByte) {
   std::mt19937 random(1995);
   for (int round = 0; round < 300; ++round) {
-    // Mostly text, with line-end bytes, zeros and (rarely) a 26 anywhere in a word, and other
-    // control bytes and bytes above 127, which the search for line ends must pass over. Some
-    // logs have short lines, some lines longer than a step of the search.
+    // Mostly text, with line-end bytes, zeros and (rarely) a 26 anywhere, and other control
+    // bytes and bytes above 127, which the search for line ends must pass over. Some logs have
+    // short lines, some long ones.
     std::string bytes(random() % 600, ' ');
     const auto specialOdds = 1 + random() % 4;  // in 100, for each of CR, LF and 0
     for (char& byte : bytes) {
@@ -401,13 +346,11 @@ TEST(FlightLogReaderRandomLogs, ReadLikeTheRulesAppliedByteByByte) {
       else
         byte = static_cast<char>('!' + random() % 90);
     }
-    // Blocks shorter than a word, of a word and a bit, about a step of the search, and larger
-    // than the whole log.
+    // Blocks of one byte, of a few, about a line long, and larger than the whole log.
     for (const std::size_t blockSize :
          {std::size_t{1}, std::size_t{5}, std::size_t{8}, std::size_t{13}, std::size_t{17},
           std::size_t{47}, std::size_t{48}, std::size_t{49}, FlightLogReader::kDefaultBlockSize}) {
-      FakeFileSystem files;
-      files.files["IFR.DAT"] = bytes;
+      MemoryFileSystem files(bytes);
       FlightLogReader reader(files, blockSize);
       const Lines expected = linesByTheRules(bytes);
       reader.open();

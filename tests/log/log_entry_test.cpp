@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/log/expect_failure.h"
 #include "tests/log/log_lines.h"
+#include "tests/support/expect_failure.h"
 
 namespace pellastrovin {
 namespace {

@@ -1,12 +1,14 @@
-// The six-month window: the month table, two-digit years, lines that are no entries.
+// Today's date text and the six-month window: the month table, two-digit years, lines that
+// are no entries.
 #include "log/month_window.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
-#include "tests/log/expect_failure.h"
+#include "tests/support/expect_failure.h"
 
 namespace pellastrovin {
 namespace {
@@ -83,23 +85,6 @@ TEST(MonthWindow, TakesMonthsAsNumbersWithoutRangeCheck) {
   }
 }
 
-TEST(MonthWindow, DatesOfTwoDigitsEachAnswerAsTheRulesDo) {
-  std::vector<Text> todays;
-  for (int month = 1; month <= 12; ++month) todays.push_back(dateText({2026, month, 15}));
-  for (const TextView today : {"01-01-2000", "12-31-2049", "06-30-2050", "11-15-2099"}) {
-    todays.emplace_back(today);
-  }
-  for (const Text& today : todays) {
-    const MonthWindow window(today);
-    for (int month = 0; month < 100; ++month) {
-      for (int year = 0; year < 100; ++year) {
-        const Text line = datedLine(month, year);
-        ASSERT_EQ(window.admits(line), window.admitsByRules(line)) << today << ": " << line;
-      }
-    }
-  }
-}
-
 TEST(MonthWindow, FailsOnUnreadableMonthOrYearOfALine) {
   const MonthWindow june(dateText({2026, 6, 15}));
   expectFailure([&] { june.admits("%1-01-26"); },
@@ -150,6 +135,36 @@ TEST(MonthWindow, RefusesADateTextThatIsNoCalendarDate) {
                 {13, "Type mismatch", failure_site::kTodayMonth});
   expectFailure([] { MonthWindow window("03-01-20%6"); },
                 {13, "Type mismatch", failure_site::kTodayYear});
+}
+
+TEST(TodayText, IsMonthDayAndFourDigitYearWithLeadingZeros) {
+  struct Case {
+    CalendarDate date;
+    TextView expected;
+  };
+  for (const Case& c : {Case{{1995, 3, 5}, "03-05-1995"}, Case{{2003, 1, 1}, "01-01-2003"},
+                        Case{{2026, 12, 31}, "12-31-2026"}, Case{{987, 10, 9}, "10-09-0987"}}) {
+    EXPECT_EQ(todayText([&] { return c.date; }), c.expected);
+  }
+}
+
+TEST(TodayText, KeepsTenCharactersForAnyDate) {
+  EXPECT_EQ(dateText({12345, 123, -4}), "23-04-2345");
+}
+
+TEST(TodayText, ReadsTheSystemsLocalDate) {
+  const Text today = todayText();
+  ASSERT_EQ(today.size(), 10u);
+  for (const std::size_t i : {0u, 1u, 3u, 4u, 6u, 7u, 8u, 9u}) {
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(today[i]))) << today;
+  }
+  EXPECT_EQ(today[2], '-');
+  EXPECT_EQ(today[5], '-');
+  const CalendarDate date = systemLocalDate();
+  EXPECT_GE(date.month, 1);
+  EXPECT_LE(date.month, 12);
+  EXPECT_GE(date.day, 1);
+  EXPECT_LE(date.day, 31);
 }
 
 }  // namespace

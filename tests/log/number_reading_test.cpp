@@ -3,19 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <random>
 #include <string>
-#include <variant>
 
-#include "tests/log/expect_failure.h"
+#include "tests/support/expect_failure.h"
 
 namespace pellastrovin {
 namespace {
-
-using namespace std::string_literals;
 
 struct ValueCase {
   std::string text;
@@ -202,88 +197,6 @@ TEST(ReadNumber, GivesTheExactDecimalValueOfTheText) {
     EXPECT_EQ(exact.negative, c.expected.negative) << c.text;
     EXPECT_EQ(exact.digits, c.expected.digits) << c.text;
     EXPECT_EQ(exact.exponent, c.expected.exponent) << c.text;
-  }
-}
-
-// What one reading gives: the value's bits and the exact value, or the failure's number.
-using Outcome = std::variant<std::pair<std::uint64_t, ExactDecimal>, int>;
-
-template <typename Read>
-Outcome outcomeOf(Read&& read) {
-  try {
-    const NumberReading reading = read();
-    return std::pair{std::bit_cast<std::uint64_t>(reading.value), reading.exact};
-  } catch (const RunFailure& failure) {
-    return int{failure.number()};
-  }
-}
-
-// A random field of blanks and digits with at most one point, up to the plain field's length.
-std::string plainField(std::mt19937& random) {
-  std::string field(random() % (kPlainFieldLength + 1), ' ');
-  for (char& c : field) {
-    if (random() % 3 != 0) c = static_cast<char>('0' + random() % 10);
-  }
-  if (!field.empty() && random() % 4 != 0) field[random() % field.size()] = '.';
-  return field;
-}
-
-TEST(ReadNumber, PlainFieldsReadBitForBitAsTheRulesReadThem) {
-  std::mt19937 random(1995);
-  std::vector<std::string> fields = {"",
-                                     " ",
-                                     ".",
-                                     "0",
-                                     "0.0",
-                                     " 1.5",
-                                     "12.5",
-                                     ".05",
-                                     "5.",
-                                     " 9.9",
-                                     "99.9",
-                                     "100.0",
-                                     "999.9",
-                                     "000000000000000007",
-                                     "999999999999999999",
-                                     "0.0000000000000001",
-                                     "99999999999999999."};
-  for (int i = 0; i < 20000; ++i) fields.push_back(plainField(random));
-  // Every value of hours with one decimal up to 100, the ones a log line nearly always holds.
-  for (int tenths = 0; tenths <= 1000; ++tenths) {
-    fields.push_back(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
-  }
-  for (const std::string& field : fields) {
-    NumberReading plain;
-    ASSERT_TRUE(readPlainField(field, plain)) << '"' << field << '"';
-    EXPECT_EQ(outcomeOf([&] { return plain; }), outcomeOf([&] { return readNumberByRules(field); }))
-        << '"' << field << '"';
-  }
-}
-
-TEST(ReadNumber, AnythingButAPlainFieldIsLeftToTheRules) {
-  for (const std::string& text :
-       {"\t1"s, "-1"s, "+1"s, "1.5.2"s, "1E2"s, "1d2"s, "12%"s, "3#"s, "&H1"s, "1\r"s, "1,5"s,
-        std::string(kPlainFieldLength + 1, '1')}) {
-    NumberReading untouched;
-    untouched.value = 42;
-    EXPECT_FALSE(readPlainField(text, untouched)) << '"' << text << '"';
-    EXPECT_EQ(untouched.value, 42) << '"' << text << '"';
-  }
-  // Plain fields with one character of another kind somewhere, and long runs of digits: the
-  // reading of each is the rules' reading, failures included.
-  std::mt19937 random(2026);
-  const std::string others = "\t\r\n-+eEdD%&#!x.";
-  for (int i = 0; i < 20000; ++i) {
-    std::string text = plainField(random);
-    if (i % 4 == 0) {
-      text = std::string(kPlainFieldLength + 1 + random() % 4, '9');
-      text[random() % text.size()] = '.';
-    } else {
-      text.insert(random() % (text.size() + 1), 1, others[random() % others.size()]);
-    }
-    EXPECT_EQ(outcomeOf([&] { return readNumber(text); }),
-              outcomeOf([&] { return readNumberByRules(text); }))
-        << '"' << text << '"';
   }
 }
 

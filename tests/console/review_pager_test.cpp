@@ -1,0 +1,173 @@
+// The review pager over a log in memory: which entries it lists, its pages and its prompt.
+#include "console/review_pager.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "tests/support/memory_file_system.h"
+#include "tests/support/recording_screen.h"
+
+namespace pellastrovin {
+namespace {
+
+constexpr char kPrompt[] = "(C)ontinue, (Q)uit?";
+
+// Keys for the prompt, in order; when they run out the input has ended.
+class ScriptedKeys final : public KeySource {
+ public:
+  explicit ScriptedKeys(std::vector<Text> keys) : keys_(keys.begin(), keys.end()) {}
+  Text poll() override {
+    if (keys_.empty()) throw InputEnded();
+    Text key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  void waitForKey() override {}
+  std::size_t left() const { return keys_.size(); }
+
+ private:
+  std::deque<Text> keys_;
+};
+
+// An in-window entry of December 2026 whose aircraft field names it.
+std::string entry(int number) {
+  return "12-01-26   1.5  2  SIM     N" + std::to_string(number) + "\r\n";
+}
+
+// Runs the pager on `log` today, 23 December 2026, with `keys`; gives every row that ended,
+// as the transcript of the screen shows them, blanks on the right removed.
+struct Review {
+  std::vector<std::string> rows;
+  std::size_t keysLeft = 0;
+  bool inputEnded = false;
+};
+Review review(const std::string& log, std::vector<Text> keys) {
+  MemoryFileSystem files(log);
+  FlightLogReader reader(files);
+  testing::RecordingScreen device;
+  ScreenWriter writer(device);
+  ScriptedKeys scripted(std::move(keys));
+  writer.start();
+  reader.open();
+  Review result;
+  try {
+    ReviewPager(writer, scripted).run(reader, MonthWindow("12-23-2026"));
+  } catch (const InputEnded&) {
+    result.inputEnded = true;
+  }
+  const std::string ended = "rowEnded '";
+  for (const std::string& event : device.events) {
+    if (event.rfind(ended, 0) != 0) continue;
+    const std::size_t close = event.rfind('\'');
+    std::string row = event.substr(ended.size(), close - ended.size());
+    row.erase(0, row.find_first_not_of(' '));
+    result.rows.push_back(row);
+  }
+  result.keysLeft = scripted.left();
+  return result;
+}
+
+// The aircraft of the entry rows listed, in order ("N3" for entry(3)); "|" for each prompt.
+std::vector<std::string> listed(const Review& result) {
+  std::vector<std::string> names;
+  for (const std::string& row : result.rows) {
+    if (row == kPrompt) names.push_back("|");
+    const std::size_t at = row.find(" N");
+    if (at != std::string::npos)
+      names.push_back(row.substr(at + 1, row.find(' ', at + 1) - at - 1));
+  }
+  return names;
+}
+
+std::vector<std::string> names(int first, int last) {
+  std::vector<std::string> result;
+  for (int number = first; number <= last; ++number) result.push_back("N" + std::to_string(number));
+  return result;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(ReviewPager, ListsInWindowEntriesTwentyThreeToAPage) {
+  std::string log =
+      "Date      Hrs App Type    Aircraft\r\n"  // month 0: no entry
+      "05-01-26   1.0  1  SIM     OLD\r\n"      // before the window
+      "\r\n";
+  for (int number = 1; number <= 25; ++number) log += entry(number);
+  struct Case {
+    const char* name;
+    std::vector<Text> keys;
+    std::vector<std::string> listed;
+    std::size_t keysLeft;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"C turns the page; the last page asks nothing",
+            {"c", "x"},
+            names(1, 23) + std::vector<std::string>{"|"} + names(24, 25),
+            1},
+           {"Q ends the review", {"x", "Q", "C"}, names(1, 23) + std::vector<std::string>{"|"}, 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Review result = review(log, c.keys);
+    EXPECT_FALSE(result.inputEnded);
+    EXPECT_EQ(listed(result), c.listed);
+    EXPECT_EQ(result.keysLeft, c.keysLeft);
+  }
+}
+
+TEST(ReviewPager, AsksForTheNextPageWhileTheLogHasLinesLeft) {
+  // 23 entries fill the page; a line outside the window after them still makes a next page,
+  // which lists nothing.
+  std::string log;
+  for (int number = 1; number <= 23; ++number) log += entry(number);
+  const Review exact = review(log, {});
+  EXPECT_EQ(listed(exact), names(1, 23));
+  EXPECT_FALSE(exact.inputEnded);
+
+  const Review trailing = review(log + "05-01-26   1.0  1  SIM     OLD\r\n", {"C"});
+  EXPECT_EQ(listed(trailing), names(1, 23) + std::vector<std::string>{"|"});
+  EXPECT_FALSE(trailing.inputEnded);
+}
+
+TEST(ReviewPager, ShowsTheFieldsAsWrittenInAFramedTable) {
+  const Review result = review(
+      "03-14-26  12.5 12  GRT     SIMULATOR\r\n"
+      "12-23-26    .5  3  sim\r\n",
+      {});
+  ASSERT_EQ(result.rows.size(), 6u);
+  EXPECT_EQ(result.rows[0],
+            "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd\xcd\xcd\xcd\xd1"
+            "\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd"
+            "\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb");
+  EXPECT_EQ(result.rows[1], "\xba  Date  \xb3 Hrs \xb3 App \xb3 Ac/Gt \xb3 Type(s)    \xba");
+  // March is outside the window of December; the short line's fields are as short as it is.
+  EXPECT_EQ(result.rows[3],
+            "\xba"
+            "12-23-26\xb3   .5\xb3   3 \xb3  sim  \xb3            \xba");
+  EXPECT_EQ(result.rows[4].substr(0, 1), "\xc8");
+  EXPECT_EQ(result.rows[5], "");
+}
+
+TEST(ReviewPager, StopsOnALineThatCannotBeRead) {
+  MemoryFileSystem files(entry(1) + "%2-01-26   1.0  1  SIM\r\n" + entry(2));
+  FlightLogReader reader(files);
+  testing::RecordingScreen device(false);
+  ScreenWriter writer(device);
+  ScriptedKeys keys({});
+  writer.start();
+  reader.open();
+  try {
+    ReviewPager(writer, keys).run(reader, MonthWindow("12-23-2026"));
+    ADD_FAILURE() << "the month with a type mark did not fail";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.number(), failure_number::kTypeMismatch);
+  }
+}
+
+}  // namespace
+}  // namespace pellastrovin

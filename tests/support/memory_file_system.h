@@ -1,0 +1,96 @@
+// A file system held in memory for tests, fuzz targets and benchmarks: files by name, errors
+// queued for the calls, and reads that hand out a limited number of bytes.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "log/file_system.h"
+#include "log/flight_log_reader.h"
+
+namespace pellastrovin {
+
+// Files held in memory behind the reader's seam, opened and read without system calls. Each
+// call first takes the next error queued for its kind (0 lets it go through); a descriptor not
+// open is refused with EBADF and counted.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::deque<int> openErrors, readErrors, closeErrors;
+  int listError = 0;
+  // The most bytes one read hands out, however many are asked for.
+  std::size_t readLimit = SIZE_MAX;
+  int closes = 0;
+  // Reads and closes of a descriptor that was not open.
+  int badDescriptorCalls = 0;
+
+  MemoryFileSystem() = default;
+  // A directory that holds the log with `content`.
+  explicit MemoryFileSystem(std::string content, std::size_t mostPerRead = SIZE_MAX)
+      : readLimit(mostPerRead) {
+    files[kLogFileName] = std::move(content);
+  }
+
+  // The files open now.
+  std::size_t openCount() const { return open_.size(); }
+
+  OpenResult openForReading(const char* name) override {
+    if (const int error = next(openErrors)) return {-1, error};
+    if (files.find(name) == files.end()) return {-1, ENOENT};
+    const int descriptor = nextDescriptor_++;
+    open_[descriptor] = {name, 0};
+    return {descriptor, 0};
+  }
+
+  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
+    if (const int error = next(readErrors)) return {0, error};
+    const auto file = open_.find(descriptor);
+    if (file == open_.end()) {
+      ++badDescriptorCalls;
+      return {0, EBADF};
+    }
+    auto& [name, position] = file->second;
+    const std::string& content = files.at(name);
+    const std::size_t count = std::min({capacity, readLimit, content.size() - position});
+    std::memcpy(into, content.data() + position, count);
+    position += count;
+    return {count, 0};
+  }
+
+  int close(int descriptor) override {
+    ++closes;
+    if (open_.erase(descriptor) == 0) {
+      ++badDescriptorCalls;
+      return EBADF;
+    }
+    return next(closeErrors);
+  }
+
+  ListResult listCurrentDirectory() override {
+    ListResult listing;
+    for (const auto& [name, content] : files) listing.names.push_back(name);
+    listing.error = listError;
+    return listing;
+  }
+
+ private:
+  static int next(std::deque<int>& errors) {
+    if (errors.empty()) return 0;
+    const int error = errors.front();
+    errors.pop_front();
+    return error;
+  }
+
+  // Each open file's name and the position of its next byte, by descriptor.
+  std::map<int, std::pair<std::string, std::size_t>> open_;
+  int nextDescriptor_ = 3;
+};
+
+}  // namespace pellastrovin
