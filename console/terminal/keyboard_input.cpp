@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "console/terminal/glyphs.h"
 #include "console/terminal/terminal_mode.h"
 
 namespace pellastrovin {
@@ -16,16 +17,13 @@ namespace {
   throw EndBySignal(SIGHUP);
 }
 
-// How long a terminal's escape sequence may pause between bytes; an ESC followed by nothing
-// for this long is the Esc key.
-constexpr std::chrono::milliseconds kEscapeTimeout{50};
-
 }  // namespace
 
 void KeyboardInput::start() {
   if (started_) return;
   inputIsTerminal_ = recordInputMode();
   port_ = InputPort(inputIsTerminal_);
+  decoder_ = KeyDecoder(localeGlyphSet() != GlyphSet::kUnicode);
   signals_.install();  // before the mode changes, so that no signal finds it unguarded
   setKeyMode();
   started_ = true;
@@ -117,13 +115,10 @@ Text KeyboardInput::pollTerminal() {
     const InputRead read = port_.readAvailable(buffer);
     if (read.ended) terminalHungUp();
     if (read.count > 0) {
-      decoder_.feed({buffer.data(), read.count});
-      lastByteTime_ = Clock::now();
+      decoder_.feedAt({buffer.data(), read.count}, Clock::now());
     }
   }
-  if (!decoder_.hasKey() && decoder_.holdsIncomplete() && escapeWaitLeftMs() == 0) {
-    decoder_.timeout();
-  }
+  if (!decoder_.hasKey()) decoder_.expireAt(Clock::now());
   return decoder_.takeKey();
 }
 
@@ -141,8 +136,7 @@ Text KeyboardInput::pollRedirected() {
 
 // The milliseconds left before the bytes held by the decoder count as complete; 0 when none.
 int KeyboardInput::escapeWaitLeftMs() const {
-  const auto left = kEscapeTimeout - (Clock::now() - lastByteTime_);
-  if (left <= Clock::duration::zero()) return 0;
+  const Clock::duration left = decoder_.waitLeft(Clock::now());
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 

@@ -54,7 +54,7 @@ class KeyboardInput final : public KeySource {
   bool inputIsTerminal() const noexcept { return inputIsTerminal_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Clock = KeyDecoder::Clock;
 
   Text pollTerminal();
   Text pollRedirected();
@@ -65,7 +65,6 @@ class KeyboardInput final : public KeySource {
   bool inputIsTerminal_ = false;
   InputPort port_{false};
   KeyDecoder decoder_;
-  Clock::time_point lastByteTime_{};
   SignalWatch signals_;
 };
 
