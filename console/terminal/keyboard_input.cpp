@@ -39,6 +39,8 @@ void KeyboardInput::finish() noexcept {
 
 Text KeyboardInput::poll() {
   actOnSignals();
+  // What the prompt shows is out before its key is taken, also when the key was typed ahead.
+  screen_.presentFrame();
   return inputIsTerminal_ ? pollTerminal() : pollRedirected();
 }
 

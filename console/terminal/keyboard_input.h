@@ -32,8 +32,8 @@ class KeyboardInput final : public KeySource {
   // Idempotent.
   void finish() noexcept;
 
-  // A terminal: the next key text, or the empty text; never waits. Redirected input: the next
-  // byte, waiting for it.
+  // Presents the frame; then, on a terminal, the next key text or the empty text, never
+  // waiting; from redirected input, the next byte, waiting for it.
   Text poll() override;
   // Presents the frame, then blocks until a byte, a signal or the end of a pending Esc.
   void waitForKey() override;

@@ -116,6 +116,9 @@ class ReviewPagerTest(ProgramTestCase):
         self.assertEqual(status, 0)
         listed = [line for line in transcript.split("\n") if "N0" in line]
         self.assertEqual(listed, [self.table_row(line) for line in lines])
+        # Every row the screen showed, the prompts answered by keys already waiting included.
+        prompts = [line for line in transcript.split("\n") if "(Q)uit?" in line]
+        self.assertEqual(prompts, ["(R)eview or (Q)uit?", PROMPT])
 
 
 if __name__ == "__main__":
