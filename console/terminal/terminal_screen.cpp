@@ -106,7 +106,7 @@ std::unique_ptr<ScreenDevice> makeScreenDevice() {
                                               std::move(capabilities), glyphs);
     }
   }
-  return std::make_unique<TranscriptScreen>(STDOUT_FILENO, glyphs);
+  return std::make_unique<TranscriptScreen>(STDOUT_FILENO, glyphs, isatty(STDOUT_FILENO) == 1);
 }
 
 }  // namespace pellastrovin

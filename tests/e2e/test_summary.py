@@ -140,6 +140,13 @@ class SummaryScreenTest(ProgramTestCase):
                 if then is not None:  # the summary was shown before the review replaced it
                     self.assertLess(bell, output.find(then))
 
+    def test_a_dumb_terminal_hears_the_bell_and_keeps_the_cursor_behind_the_prompt(self):
+        self.write_log([])
+        status, output = self.run_on_pty(until=b"(Q)uit?", env={"TERM": "dumb"})
+        self.assertEqual(status, 0)
+        self.assertIn(b"\r\n\r\n(R)eview or (Q)uit? \x07", output)
+        self.assertNotIn(b"\x1b", output)
+
 
 if __name__ == "__main__":
     unittest.main()
