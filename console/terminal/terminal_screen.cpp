@@ -41,13 +41,24 @@ void TerminalScreen::bell() {
 }
 
 void TerminalScreen::present(const ScreenGrid& grid, ScreenCursor cursor) {
-  if (plainWritten_) return;
-  send(encoder_.encodeFrame(grid, cursor, port_->size()));
+  const bool repaint = std::exchange(repaintOwed_, false);
+  if (!plainWritten_) {
+    send(encoder_.encodeFrame(grid, cursor, port_->size()));
+  } else if (repaint) {
+    // Plain text started at the grid's cursor (a report and its key request): after the
+    // whole grid it goes out again from there.
+    std::string bytes = encoder_.encodeFrame(grid, cursor, port_->size());
+    bytes += encoder_.encodeDefaultPen();
+    bytes += plainText_;
+    send(bytes);
+    encoder_.cursorMoved();
+  }
   if (error_ != 0) throw OutputFailed();
 }
 
 void TerminalScreen::invalidate() {
   encoder_.forget();
+  repaintOwed_ = true;
 }
 
 void TerminalScreen::writePlain(std::string_view text) {
@@ -56,6 +67,7 @@ void TerminalScreen::writePlain(std::string_view text) {
   send(bytes);
   encoder_.cursorMoved();
   plainWritten_ = true;
+  plainText_ += text;
 }
 
 void TerminalScreen::release() {
@@ -65,6 +77,7 @@ void TerminalScreen::release() {
 void TerminalScreen::reclaim() {
   send(encoder_.capabilities().hideCursor);
   encoder_.forget();
+  repaintOwed_ = true;
 }
 
 void TerminalScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {

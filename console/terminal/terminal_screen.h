@@ -44,6 +44,8 @@ class TerminalScreen final : public ScreenDevice {
   std::unique_ptr<TerminalPort> port_;
   FrameEncoder encoder_;
   bool plainWritten_ = false;  // plain text stands at the cursor and must not be drawn over
+  std::string plainText_;      // that text, written again when the whole screen is repainted
+  bool repaintOwed_ = false;   // the terminal's content is unknown: the next present sends all
   int error_ = 0;              // the first failed write, other than a terminal gone away
 };
 
