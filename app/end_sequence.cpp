@@ -21,13 +21,6 @@ constexpr TextView kLineEnd = "\r\n";
 // Long enough that a key already on its way is discarded, short enough not to feel slow.
 constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(300);
 
-Text hexLocation(FailureLocation location) {
-  char digits[10];
-  std::snprintf(digits, sizeof digits, "%04X:%04X", static_cast<unsigned>(location.block),
-                static_cast<unsigned>(location.step));
-  return Text(digits);
-}
-
 // Asks for one key of any kind after a report, with the keys typed before it discarded.
 // Returns the signal that asked the program to end meanwhile, or 0.
 int awaitKeyAfterReport(RunResources& run) {
@@ -48,14 +41,26 @@ int awaitKeyAfterReport(RunResources& run) {
 
 }  // namespace
 
+Text failureLocationText(FailureLocation location) {
+  char digits[10];
+  std::snprintf(digits, sizeof digits, "%04X:%04X", static_cast<unsigned>(location.block),
+                static_cast<unsigned>(location.step));
+  return Text(digits);
+}
+
+Text failureReportLine(const RunFailure& failure) {
+  Text line(failure.message());
+  line += " in ";
+  line += "module ";
+  line += kModuleName;
+  line += " at address ";
+  line += failureLocationText(failure.location());
+  return line;
+}
+
 Text failureReportText(const RunFailure& failure) {
   Text report(kLineEnd);
-  report += failure.message();
-  report += " in ";
-  report += "module ";
-  report += kModuleName;
-  report += " at address ";
-  report += hexLocation(failure.location());
+  report += failureReportLine(failure);
   report += kLineEnd;
   return report;
 }

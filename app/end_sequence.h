@@ -18,7 +18,13 @@ struct RunResources {
   KeyboardInput& keyboard;
 };
 
-// The report's text: a line end, the message, where it happened, a line end.
+// Where a failure happened as the report shows it: BBBB:SSSS in hexadecimal.
+Text failureLocationText(FailureLocation location);
+
+// The report's line: the message and where it happened.
+Text failureReportLine(const RunFailure& failure);
+
+// The report's text: a line end, the report's line, a line end.
 Text failureReportText(const RunFailure& failure);
 
 // Presents the screen, then writes the report as plain text at the writer's cursor.

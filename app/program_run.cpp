@@ -21,17 +21,6 @@ namespace {
 
 constexpr int kNormalExit = 0;
 
-// The first pass: every line of the log handed to the tally, the log closed again.
-CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
-  CurrencyTally tally(window);
-  log.open();
-  // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
-  // the date text it copies.
-  while (!log.atEnd()) tally.add(log.readLineView());
-  log.closeAll();
-  return tally.finish();
-}
-
 void runSteps(RunResources& run) {
   run.keyboard.start();
   // Between blocks, and when a signal broke a blocked open or read, the reading looks at the
@@ -83,6 +72,16 @@ int runAndEnd(RunResources& run) {
 }
 
 }  // namespace
+
+CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
+  CurrencyTally tally(window);
+  log.open();
+  // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
+  // the date text it copies.
+  while (!log.atEnd()) tally.add(log.readLineView());
+  log.closeAll();
+  return tally.finish();
+}
 
 int runProgram() {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();

@@ -18,9 +18,6 @@ constexpr std::int16_t kNormalColour = 7;
 constexpr std::int16_t kShortColour = 12;  // light red: a total below its minimum
 constexpr std::initializer_list<int> kBoxColumns = {16, 11, 7, 12};
 
-constexpr std::string_view kHoursPicture = "##.#";
-constexpr std::string_view kApproachesPicture = "###";
-
 constexpr std::string_view kExpiredText = "Your IFR currency has EXPIRED";
 constexpr std::string_view kCurrentText =
     "You are IFR current.  Currency will expire 6 months from: ";

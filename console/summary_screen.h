@@ -2,13 +2,19 @@
 // verdict, and the choice between the review and the end.
 #pragma once
 
+#include <string_view>
+
+#include "base/text.h"
 #include "console/key_source.h"
 #include "console/screen_writer.h"
 #include "log/currency_tally.h"
 #include "log/month_window.h"
-#include "base/text.h"
 
 namespace pellastrovin {
+
+// The pictures the totals are shown by: the hours, and the approaches.
+inline constexpr std::string_view kHoursPicture = "##.#";
+inline constexpr std::string_view kApproachesPicture = "###";
 
 // The verdict line's text, without its leading blanks.
 Text verdictText(const CurrencyStatus& status);

@@ -3,6 +3,12 @@
 
 namespace pellastrovin {
 
+MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
+                          const ExactSum& approaches) {
+  return {totalHours.atLeast(kMinimumTotalHours), inFlightHours.atLeast(kMinimumInFlightHours),
+          approaches.atLeast(kMinimumApproaches)};
+}
+
 CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
   if (typeCode == "GRT") return HoursKind::kGroundTrainer;
   if (typeCode == "SIM" || typeCode == "ACT") return HoursKind::kInFlight;
@@ -10,7 +16,8 @@ CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
 }
 
 void CurrencyTally::add(TextView line) {
-  if (!window_.admits(line)) return;
+  const int monthsBack = window_.monthsBack(line);
+  if (monthsBack == MonthWindow::kNotCounted) return;
   const LogEntry entry(line);
   // Every in-window entry is cut for hours, whatever its type.
   const NumberReading hours = entry.hoursReading();
@@ -35,12 +42,18 @@ void CurrencyTally::add(TextView line) {
   groundTrainerHours_ = groundTrainerHours;
   inFlightHours_ = inFlightHours;
   approaches_ = approachesTotal;
+  CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
   if (kind != HoursKind::kNone) exactTotalHours_.add(hours.exact);
-  if (kind == HoursKind::kInFlight) exactInFlightHours_.add(hours.exact);
+  if (kind == HoursKind::kGroundTrainer) month.groundTrainerHours.add(hours.exact);
+  if (kind == HoursKind::kInFlight) {
+    exactInFlightHours_.add(hours.exact);
+    month.inFlightHours.add(hours.exact);
+  }
   exactApproaches_.add(approaches.exact);
+  month.approaches.add(approaches.exact);
 
   // The first entry that brings the totals to all three minimums gives the qualifying date.
-  if (qualifyingDate_.empty() && meetsTotalHours() && meetsApproaches() && meetsInFlightHours()) {
+  if (qualifyingDate_.empty() && minimumsMet().all()) {
     qualifyingDate_ = Text(entry.dateText());
   }
 }
@@ -53,12 +66,12 @@ CurrencyStatus CurrencyTally::finish() const {
       storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
-  status.totalHoursMet = meetsTotalHours();
-  status.inFlightHoursMet = meetsInFlightHours();
-  status.approachesMet = meetsApproaches();
-  status.verdict = status.totalHoursMet && status.inFlightHoursMet && status.approachesMet
-                       ? Verdict::kCurrent
-                       : Verdict::kExpired;
+  const MinimumsMet met = minimumsMet();
+  status.totalHoursMet = met.totalHours;
+  status.inFlightHoursMet = met.inFlightHours;
+  status.approachesMet = met.approaches;
+  status.verdict = met.all() ? Verdict::kCurrent : Verdict::kExpired;
+  status.sumsByMonth = monthSums_;
   return status;
 }
 

@@ -1,6 +1,8 @@
 // The currency tally: totals of the in-window entries, the qualifying date and the verdict.
 #pragma once
 
+#include <array>
+
 #include "base/text.h"
 #include "log/exact_decimal.h"
 #include "log/log_entry.h"
@@ -16,6 +18,40 @@ inline constexpr int kMinimumApproaches = 6;
 
 enum class Verdict { kCurrent, kExpired };
 
+// The exact sums of what the entries of some months add, as the log writes them.
+struct CurrencySums {
+  ExactSum groundTrainerHours;
+  ExactSum inFlightHours;
+  ExactSum approaches;
+
+  ExactSum totalHours() const {
+    ExactSum total = groundTrainerHours;
+    total.add(inFlightHours);
+    return total;
+  }
+  void add(const CurrencySums& other) {
+    groundTrainerHours.add(other.groundTrainerHours);
+    inFlightHours.add(other.inFlightHours);
+    approaches.add(other.approaches);
+  }
+};
+
+// Which of the three minimums some exact sums meet.
+struct MinimumsMet {
+  bool totalHours = false;
+  bool inFlightHours = false;
+  bool approaches = false;
+  bool all() const { return totalHours && inFlightHours && approaches; }
+};
+MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
+                          const ExactSum& approaches);
+inline MinimumsMet minimumsMetBy(const CurrencySums& sums) {
+  return minimumsMetBy(sums.totalHours(), sums.inFlightHours, sums.approaches);
+}
+
+// The sums of each month of the window, by months back: the current month first.
+using MonthlySums = std::array<CurrencySums, MonthWindow::kMonths>;
+
 // What one pass over the log found. The totals are 32-bit floats as shown; whether each
 // minimum is met is decided on the exact decimal sums of what the log says.
 struct CurrencyStatus {
@@ -28,6 +64,7 @@ struct CurrencyStatus {
   bool totalHoursMet = false;
   bool inFlightHoursMet = false;
   bool approachesMet = false;
+  MonthlySums sumsByMonth;  // what the window's minimums are tested on, month by month
 };
 
 // Accumulates the in-window entries of one pass, line by line in file order. It keeps a
@@ -50,10 +87,10 @@ class CurrencyTally {
   enum class HoursKind { kGroundTrainer, kInFlight, kNone };
   static HoursKind hoursKindOf(TextView typeCode);
 
-  // Whether the exact sums meet each minimum.
-  bool meetsTotalHours() const { return exactTotalHours_.atLeast(kMinimumTotalHours); }
-  bool meetsInFlightHours() const { return exactInFlightHours_.atLeast(kMinimumInFlightHours); }
-  bool meetsApproaches() const { return exactApproaches_.atLeast(kMinimumApproaches); }
+  // Which minimums the exact sums meet.
+  MinimumsMet minimumsMet() const {
+    return minimumsMetBy(exactTotalHours_, exactInFlightHours_, exactApproaches_);
+  }
 
   const MonthWindow& window_;
   float groundTrainerHours_ = 0;
@@ -62,6 +99,7 @@ class CurrencyTally {
   ExactSum exactTotalHours_;
   ExactSum exactInFlightHours_;
   ExactSum exactApproaches_;
+  MonthlySums monthSums_;
   Text qualifyingDate_;
 };
 

@@ -2,7 +2,10 @@
 #include "log/exact_decimal.h"
 
 #include <array>
+#include <charconv>
 #include <iterator>
+#include <limits>
+#include <string>
 
 namespace pellastrovin {
 
@@ -62,6 +65,64 @@ void ExactSum::addBeyondFixed(bool negative, std::uint64_t digits, std::int32_t 
   addToLimb(at, sign * static_cast<std::int64_t>(low % base));
   addToLimb(at + 1, sign * static_cast<std::int64_t>(low / base + high % base));
   addToLimb(at + 2, sign * static_cast<std::int64_t>(high / base));
+}
+
+void ExactSum::add(const ExactSum& other, int sign) {
+  const std::int64_t units = other.fixed_;
+  std::int64_t sum = 0;
+  const bool overflows = sign < 0 ? __builtin_sub_overflow(fixed_, units, &sum)
+                                  : __builtin_add_overflow(fixed_, units, &sum);
+  if (!overflows) {
+    fixed_ = sum;
+  } else {
+    // Split as the count is when it moves into the limbs; each part can change its sign.
+    addToLimb(-1, sign * (units % kLimbBase));
+    addToLimb(0, sign * ((units / kLimbBase) % kLimbBase));
+    addToLimb(1, sign * (units / kLimbLimit));
+  }
+  for (const auto& [key, limb] : other.limbs_) addToLimb(key, sign * limb);
+}
+
+double ExactSum::nearestDouble() const {
+  ExactSum sum = *this;
+  sum.flushFixed();
+  if (sum.limbs_.empty()) return 0.0;
+  // The sum's sign is that of its topmost limb. Its top four limbs' places, made nonnegative
+  // by borrowing from the place above, and what lies below them kept only by its sign.
+  constexpr std::int32_t kPlaces = 4;
+  const std::int64_t sign = signOf(sum.limbs_.rbegin()->second);
+  const std::int32_t top = sum.limbs_.rbegin()->first;
+  const std::int32_t lowest = top - (kPlaces - 1);
+  std::array<std::int64_t, kPlaces> places{};  // the lowest first
+  for (auto limb = sum.limbs_.lower_bound(lowest); limb != sum.limbs_.end(); ++limb) {
+    places[static_cast<std::size_t>(limb->first - lowest)] = sign * limb->second;
+  }
+  const auto below = sum.limbs_.lower_bound(lowest);
+  const std::int64_t tail =
+      below == sum.limbs_.begin() ? 0 : sign * signOf(std::prev(below)->second);
+  if (tail < 0) places[0] -= 1;  // the negative tail is one unit of the lowest place less
+  for (std::size_t place = 0; place + 1 < places.size(); ++place) {
+    if (places[place] < 0) {
+      places[place] += kLimbBase;
+      places[place + 1] -= 1;
+    }
+  }
+  // Written out as decimal digits, a last digit standing for the tail, and read back.
+  std::string digits = sign < 0 ? "-" : "";
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    const std::string limbDigits = std::to_string(*place);
+    digits += std::string(9 - limbDigits.size(), '0') + limbDigits;
+  }
+  digits += tail == 0 ? '0' : (tail < 0 ? '9' : '1');
+  digits += 'e' + std::to_string(std::int64_t{lowest} * 9 - 1);
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    // Too small for a double, or (for sums beyond any log's) too large.
+    const double magnitude = top < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    return sign < 0 ? -magnitude : magnitude;
+  }
+  return value;
 }
 
 int ExactSum::compareWith(std::int64_t whole) const {

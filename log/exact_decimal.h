@@ -36,6 +36,13 @@ class ExactSum {
     }
   }
 
+  // Adds `other`, or takes it away when `sign` is -1, exactly.
+  void add(const ExactSum& other, int sign = 1);
+
+  // The 64-bit float nearest the sum: a sum of up to 15 significant digits, as a log's sums
+  // are, reads back as those digits. Digits beyond the 36th count only as a tie-breaker.
+  double nearestDouble() const;
+
   // The sign of (sum - whole): -1, 0 or +1, exactly.
   int compareWith(std::int64_t whole) const;
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace pellastrovin {
 
@@ -107,6 +108,7 @@ int FlightLogReader::openOtherCase() {
   if (opened.error != 0) {
     fail(failureNumberFor(opened.error, SystemCall::kOpen), failure_site::kOpenLogOtherCase);
   }
+  openedName_ = *chosen;
   return opened.descriptor;
 }
 
@@ -114,13 +116,15 @@ void FlightLogReader::open() {
   if (isOpen()) fail(failure_number::kFileAlreadyOpen, failure_site::kOpenLogAlreadyOpen);
   if (!buffer_) {
     try {
-      buffer_ = std::make_unique<char[]>(blockSize_);
+      // Room for a whole byte-order mark however small a block is.
+      buffer_ = std::make_unique<char[]>(std::max(blockSize_, TextView(kByteOrderMark).size()));
     } catch (const std::bad_alloc&) {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
   }
   const FileSystem::OpenResult opened = openRetrying(kLogFileName);
   int descriptor = opened.descriptor;
+  openedName_ = kLogFileName;
   if (opened.error == ENOENT) {
     descriptor = openOtherCase();
   } else if (opened.error != 0) {
@@ -129,22 +133,41 @@ void FlightLogReader::open() {
   descriptor_ = descriptor;
   filled_ = next_ = 0;
   atEnd_ = false;
+  atLogStart_ = true;
 }
 
-bool FlightLogReader::fillBuffer() {
-  if (atEnd_) return false;
+std::size_t FlightLogReader::readInto(char* into, std::size_t capacity) {
   FileSystem::ReadResult block;
   for (;;) {
     checkInterruption();
-    block = fileSystem_.read(descriptor_, buffer_.get(), blockSize_);
+    block = fileSystem_.read(descriptor_, into, capacity);
     if (block.error != EINTR) break;
   }
   if (block.error != 0) {
     fail(failureNumberFor(block.error, SystemCall::kRead), failure_site::kReadLogBlock);
   }
+  return std::min(block.count, capacity);
+}
+
+void FlightLogReader::skipByteOrderMark() {
+  const TextView mark = kByteOrderMark;
+  const auto held = [&] { return TextView(buffer_.get(), filled_); };
+  while (filled_ > 0 && filled_ < mark.size() && mark.starts_with(held())) {
+    const std::size_t more = readInto(buffer_.get() + filled_, mark.size() - filled_);
+    if (more == 0) break;
+    filled_ += more;
+  }
+  if (held().starts_with(mark)) next_ = mark.size();
+}
+
+bool FlightLogReader::fillBuffer() {
+  if (atEnd_) return false;
   next_ = 0;
-  filled_ = std::min(block.count, blockSize_);
+  filled_ = readInto(buffer_.get(), blockSize_);
+  if (std::exchange(atLogStart_, false)) skipByteOrderMark();
   if (filled_ == 0) atEnd_ = true;
+  // A first block that held the mark alone: the log goes on in the next one, if any.
+  if (!atEnd_ && next_ == filled_) return fillBuffer();
   return !atEnd_;
 }
 

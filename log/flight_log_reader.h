@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "base/text.h"
@@ -17,9 +18,13 @@ inline constexpr char kLogFileName[] = "IFR.DAT";
 // The byte that ends the log wherever it stands.
 inline constexpr char kEndOfLogMark = 26;
 
+// The UTF-8 byte-order mark some editors write at the start of a file; the log skips it.
+inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 // Reads the log block by block. A line ends at a carriage return (a line feed right after it
 // belongs to the same line end), at a line feed, or at the end of the log; byte 0 is dropped
-// and byte 26 ends the log. Not copyable; one reader serves the whole run.
+// and byte 26 ends the log. A byte-order mark at the very start is skipped. Not copyable; one
+// reader serves the whole run.
 class FlightLogReader {
  public:
   // The size of one block read from the file.
@@ -63,6 +68,9 @@ class FlightLogReader {
   // Whether the log is open.
   bool isOpen() const noexcept { return descriptor_ >= 0; }
 
+  // The name the last open opened, "IFR.DAT" or that name in other case; empty before.
+  const std::string& openedName() const noexcept { return openedName_; }
+
   // Sets what is asked before each block is read and whenever a signal interrupted an open or
   // a read: it may end the reading by throwing. So a log that never ends, or a FIFO without a
   // writer, cannot keep the program from a request to end. By default nothing is asked.
@@ -76,12 +84,18 @@ class FlightLogReader {
   // Opens `name`, retrying when a signal interrupts the call (after asking the interruption
   // check); returns the system's result.
   FileSystem::OpenResult openRetrying(const char* name);
-  // Opens the case-insensitive match of the log's name, or fails 53 when there is none.
+  // Opens the case-insensitive match of the log's name, or fails 53 when there is none; sets
+  // `openedName_`.
   int openOtherCase();
   // `atEnd` when the buffer is used up, at a byte 26, at the end or closed.
   bool atEndAfterThisBlock();
   // Reads the next block when the buffer is used up; false at the end of the log.
   bool fillBuffer();
+  // Reads up to `capacity` bytes into `into`; 0 at the end of the file. Fails on a read error.
+  std::size_t readInto(char* into, std::size_t capacity);
+  // Moves past a byte-order mark that the log's first block starts with, reading as much more
+  // of the log as it takes to tell when the block is shorter than the mark.
+  void skipByteOrderMark();
   // The offset in the block of the first line special at or after the next byte, or the end
   // of the block when none follows.
   std::size_t nextSpecial() const;
@@ -98,9 +112,11 @@ class FlightLogReader {
   std::size_t filled_ = 0;          // bytes held in the buffer
   std::size_t next_ = 0;            // position of the next byte in the buffer
   int descriptor_ = -1;
-  bool atEnd_ = false;  // set at the end of the file or at a byte 26, until closed
-  Text line_;           // the last line read, when it could not be viewed in the buffer
-  std::function<void()> interruptionCheck_;
+  bool atEnd_ = false;       // set at the end of the file or at a byte 26, until closed
+  bool atLogStart_ = false;  // until the first block after an open has been read
+  Text line_;                // the last line read, when it could not be viewed in the buffer
+  std::string openedName_;   // the file the last open opened
+  std::function<void()> interruptionCheck_;  // asked between blocks, see above
 };
 
 }  // namespace pellastrovin

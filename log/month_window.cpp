@@ -35,17 +35,18 @@ float checkedArithmetic(float value) {
   return value;
 }
 
-// The year difference brought into -50..49 by whole centuries (by arithmetic, so that any
-// difference, however large, takes the same few steps).
+// The year difference brought into -49..50 by whole centuries (by arithmetic, so that any
+// difference, however large, takes the same few steps): a year 50 years away is the past one.
 float slideIntoCentury(float difference) {
-  float shifted = checkedArithmetic(difference + kHalfCentury);
+  constexpr float kYearsAhead = kHalfCentury - 1.0f;
+  float shifted = checkedArithmetic(difference + kYearsAhead);
   // The remainder of a value already less than a century from zero is the value itself, as it
   // is for nearly every line; only the others need the division.
   if (!(shifted > -kCentury && shifted < kCentury)) {
     shifted = checkedArithmetic(std::fmod(shifted, kCentury));
   }
   if (shifted < 0.0f) shifted += kCentury;
-  return shifted - kHalfCentury;
+  return shifted - kYearsAhead;
 }
 
 bool isWholeWithin(double value, double lowest, double highest) {
@@ -100,18 +101,21 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-bool MonthWindow::admits(TextView line) const {
+int MonthWindow::monthsBack(TextView line) const {
   const float month =
       storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
                    failure_site::kWindowLineMonth);
-  if (month == 0.0f) return false;  // not an entry at all
+  if (month == 0.0f) return kNotCounted;  // not an entry at all
   const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
                                   failure_site::kWindowLineYear);
   const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear_ - year));
   // The line's month on the current year's scale: last year's months fall below 1.
   const float monthOnOurScale =
       checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
-  return checkedArithmetic(currentMonth_ - monthOnOurScale) < static_cast<float>(kMonths);
+  const float back = checkedArithmetic(currentMonth_ - monthOnOurScale);
+  // A later month has not been flown yet; earlier than five months back has lapsed.
+  if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
+  return static_cast<int>(back);
 }
 
 }  // namespace pellastrovin

@@ -37,11 +37,14 @@ struct CalendarMonth {
 };
 
 // Today's month and two-digit year, captured once, and the test that picks the log lines that
-// count: the current month and the five before it, and every later date. Two-digit years are
-// read within 50 years of today.
+// count: the current month and the five before it. An entry dated after the current month has
+// not been flown yet and is not counted, however its day falls in the current month. Two-digit
+// years are read within 50 years of today; one exactly 50 years away is read as the past one.
 class MonthWindow {
  public:
   static constexpr int kMonths = 6;
+  // What `monthsBack` answers for a line that is no in-window entry.
+  static constexpr int kNotCounted = -1;
 
   // The window for the date text "MM-DD-YYYY". Fails 5 at kWindowDateText unless the text has
   // ten characters, the month is a whole number 1-12 and the year one from 0 to 9999 whose
@@ -51,10 +54,14 @@ class MonthWindow {
   // The window for today, its date read once from `source`.
   static MonthWindow fromToday(const DateSource& source = systemLocalDate);
 
-  // Whether `line` is an in-window entry; reads only its month (columns 1-2) and year (7-8).
-  // A month of 0 is no entry. Fails as `readNumber` on those fields, and 6 should the window
-  // arithmetic overflow.
-  bool admits(TextView line) const;
+  // For an in-window entry, how many months before the current one it is dated: 0 to 5 (a
+  // month written with a fraction counts in the month it begins in); kNotCounted for any other
+  // line. Reads only its month (columns 1-2) and year (7-8). A month of 0 is no entry. Fails
+  // as `readNumber` on those fields, and 6 should the window arithmetic overflow.
+  int monthsBack(TextView line) const;
+
+  // Whether `line` is an in-window entry.
+  bool admits(TextView line) const { return monthsBack(line) != kNotCounted; }
 
   // Today's month, as read into a 32-bit float.
   float currentMonth() const noexcept { return currentMonth_; }

@@ -7,11 +7,13 @@ set -euo pipefail
 declare -A package_of=()
 declare -A header_of=()
 
-# The build of the program and the demo: CMake, Ninja, a compiler, terminfo, the sample log.
+# The build of the program and the demo: CMake, Ninja, a compiler, terminfo, JSON, the sample
+# log.
 need_program() {
   package_of+=([cmake]=cmake [ninja]=ninja-build [g++]=g++ [pkg-config]=pkg-config
                [python3]=python3)
-  header_of+=([/usr/include/term.h]=libncurses-dev)
+  header_of+=([/usr/include/term.h]=libncurses-dev
+              [/usr/include/nlohmann/json.hpp]=nlohmann-json3-dev)
 }
 
 # The Debian package: CPack reads the program's libraries with file and dpkg-shlibdeps.

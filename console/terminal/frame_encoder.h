@@ -23,11 +23,14 @@ struct TerminalPen {
   int background = -1;
   bool bold = false;
   bool blink = false;
+  bool reverse = false;
+  bool lineDrawing = false;  // in the terminal's line-drawing set
   friend bool operator==(const TerminalPen&, const TerminalPen&) = default;
 };
 
 // The pen that shows PC attribute `attribute` on a terminal with `capabilities`: light grey on
 // black in the terminal's own colours, the other PC colours as the terminal's matching ones.
+// Where colours stand refused (marksForColours), every other colour is reverse video instead.
 TerminalPen penFor(std::uint8_t attribute, const TerminalCapabilities& capabilities);
 
 // Remembers what the terminal shows (the front buffer), so that each frame sends only the cells
@@ -53,6 +56,7 @@ class FrameEncoder {
   void cursorMoved() noexcept;
 
   const TerminalCapabilities& capabilities() const noexcept { return capabilities_; }
+  GlyphSet glyphs() const noexcept { return glyphs_; }
 
   // What the encoder knows of the terminal.
   struct TerminalState {

@@ -29,7 +29,10 @@ void TerminalScreen::send(std::string_view bytes) {
 
 void TerminalScreen::takeOver() {
   const TerminalCapabilities& capabilities = encoder_.capabilities();
-  setScreenResetBytes(capabilities.resetAttributes + capabilities.showCursor);
+  const bool lineDrawing = encoder_.glyphs() == GlyphSet::kLineDrawing;
+  setScreenResetBytes(capabilities.resetAttributes +
+                      (lineDrawing ? capabilities.exitLineDrawing : std::string()) +
+                      capabilities.showCursor);
   send(capabilities.hideCursor);
 }
 
@@ -110,16 +113,33 @@ class DescriptorPort final : public TerminalPort {
 
 }  // namespace
 
-std::unique_ptr<ScreenDevice> makeScreenDevice() {
-  const GlyphSet glyphs = localeGlyphSet();
+bool coloursWanted(const char* noColour) noexcept {
+  return noColour == nullptr || *noColour == '\0';
+}
+
+ScreenChoices choicesOfEnvironment() {
+  return ScreenChoices{localeGlyphSet(), coloursWanted(std::getenv("NO_COLOR"))};
+}
+
+std::unique_ptr<ScreenDevice> makeScreenDevice(const ScreenChoices& choices) {
   if (isatty(STDOUT_FILENO) == 1) {
     TerminalCapabilities capabilities = loadTerminalCapabilities(std::getenv("TERM"));
     if (capabilities.canDrawScreen()) {
+      if (!choices.colours) capabilities = withoutColours(std::move(capabilities));
+      // Where the locale has no box drawing, the terminal's own line-drawing set still does.
+      const GlyphSet glyphs = choices.glyphs == GlyphSet::kAscii && capabilities.hasLineDrawing()
+                                  ? GlyphSet::kLineDrawing
+                                  : choices.glyphs;
       return std::make_unique<TerminalScreen>(std::make_unique<DescriptorPort>(STDOUT_FILENO),
                                               std::move(capabilities), glyphs);
     }
   }
-  return std::make_unique<TranscriptScreen>(STDOUT_FILENO, glyphs, isatty(STDOUT_FILENO) == 1);
+  return std::make_unique<TranscriptScreen>(STDOUT_FILENO, choices.glyphs,
+                                            isatty(STDOUT_FILENO) == 1);
+}
+
+std::unique_ptr<ScreenDevice> makeScreenDevice() {
+  return makeScreenDevice(choicesOfEnvironment());
 }
 
 }  // namespace pellastrovin

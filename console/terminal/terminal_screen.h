@@ -49,8 +49,25 @@ class TerminalScreen final : public ScreenDevice {
   int error_ = 0;              // the first failed write, other than a terminal gone away
 };
 
+// What the user's environment asks of the screen, read once at start.
+struct ScreenChoices {
+  GlyphSet glyphs = GlyphSet::kUnicode;  // what the locale's character set can show
+  bool colours = true;                   // false when NO_COLOR asks for none
+};
+
+// False when NO_COLOR's value `noColour` (null when unset) asks for no colour: set, not empty.
+bool coloursWanted(const char* noColour) noexcept;
+
+// The choices of this process's locale and NO_COLOR.
+ScreenChoices choicesOfEnvironment();
+
 // The terminal device when standard output is a terminal that can address its cursor, the
-// transcript device otherwise (a file, a pipe, or a terminal such as TERM=dumb).
+// transcript device otherwise (a file, a pipe, or a terminal such as TERM=dumb). On a terminal,
+// refused colours become reverse video, and an ASCII locale draws the frame from the
+// terminal's line-drawing set where it has one.
+std::unique_ptr<ScreenDevice> makeScreenDevice(const ScreenChoices& choices);
+
+// The device for the choices of the environment.
 std::unique_ptr<ScreenDevice> makeScreenDevice();
 
 }  // namespace pellastrovin

@@ -45,6 +45,7 @@ def _read(path):
 class Cell:
     char: str
     foreground: str  # "default", or an SGR colour name such as "bright-red"
+    reverse: bool = False
 
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
@@ -56,19 +57,25 @@ def parse_styled_row(text):
     cells = []
     foreground = "default"
     bold = False
+    reverse = False
     position = 0
+    text = text.replace(_SHIFT_OUT, "").replace(_SHIFT_IN, "")
     for match in _SGR.finditer(text):
         for char in text[position:match.start()]:
-            cells.append(Cell(char, _shown(foreground, bold)))
+            cells.append(Cell(char, _shown(foreground, bold), reverse))
         position = match.end()
         codes = [int(c) for c in re.split(r"[;:]", match.group(1)) if c != ""] or [0]
         index = 0
         while index < len(codes):
             code = codes[index]
             if code == 0:
-                foreground, bold = "default", False
+                foreground, bold, reverse = "default", False, False
             elif code == 1:
                 bold = True
+            elif code == 7:
+                reverse = True
+            elif code == 27:
+                reverse = False
             elif code == 22:
                 bold = False
             elif 30 <= code <= 37:
@@ -88,8 +95,46 @@ def parse_styled_row(text):
                 index += 2
             index += 1
     for char in text[position:]:
-        cells.append(Cell(char, _shown(foreground, bold)))
+        cells.append(Cell(char, _shown(foreground, bold), reverse))
     return cells
+
+
+_SHIFT_OUT, _SHIFT_IN = "\x0e", "\x0f"
+_DESIGNATE = re.compile(r"\x1b([()])([0B])")
+_LINE_DRAWING = dict(zip("qxlkmjtuwvn", "─│┌┐└┘├┤┬┴┼"))
+
+
+def with_line_drawing(lines):
+    """Rows of `capture-pane -e` as the pane draws them: what is written in the line-drawing set
+    (shifted out to G1, which the pane's enacs makes line drawing, or with G0 designated as line
+    drawing) becomes the lines it shows, and colours are dropped. The capture names a set once
+    where it starts, so the set in use carries over from row to row."""
+    drawing = {"(": False, ")": True}
+    shifted_out = False
+    shown_rows = []
+    for line in lines:
+        shown = ""
+        position = 0
+        while position < len(line):
+            designation = _DESIGNATE.match(line, position)
+            sgr = _SGR.match(line, position)
+            char = line[position]
+            if designation:
+                drawing[designation.group(1)] = designation.group(2) == "0"
+                position = designation.end()
+                continue
+            if sgr:
+                position = sgr.end()
+                continue
+            if char in (_SHIFT_OUT, _SHIFT_IN):
+                shifted_out = char == _SHIFT_OUT
+            elif drawing[")" if shifted_out else "("]:
+                shown += _LINE_DRAWING.get(char, char)
+            else:
+                shown += char
+            position += 1
+        shown_rows.append(shown.rstrip())
+    return shown_rows
 
 
 def _shown(foreground, bold):
@@ -143,6 +188,11 @@ class Terminal:
         """The visible rows as cells with their foreground colours."""
         text = self._tmux("capture-pane", "-p", "-e", "-t", "main")
         return [parse_styled_row(line) for line in text.split("\n")[: self.height()]]
+
+    def drawn_rows(self):
+        """The visible rows as the pane draws them, with its line-drawing set shown as lines."""
+        text = self._tmux("capture-pane", "-p", "-e", "-t", "main")
+        return with_line_drawing(text.split("\n")[: self.height()])
 
     def height(self):
         return int(self._tmux("display-message", "-p", "-t", "main", "#{pane_height}"))

@@ -24,9 +24,9 @@ class SummaryScreenTest(ProgramTestCase):
         date = months_back(self.today, months_ago).replace(day=day)
         return log_line(log_date(date), hours, approaches, type_code, "C172")
 
-    def show_summary(self, lines):
+    def show_summary(self, lines, env=None):
         self.write_log(lines)
-        terminal = self.start()
+        terminal = self.start(env=env)
         terminal.wait_for_text(PROMPT)
         return terminal
 
@@ -92,6 +92,39 @@ class SummaryScreenTest(ProgramTestCase):
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), 0)
                 terminal.close()
+
+    def test_no_color_marks_the_short_totals_in_reverse_instead_of_red(self):
+        lines = [self.entry(2, "4.0", 4, "GRT"), self.entry(1, "2.5", 4, "SIM")]
+        coloured = self.show_summary(lines).rows()
+        self.terminal.close()
+        for value in ("1", "true"):
+            with self.subTest(NO_COLOR=value):
+                terminal = self.show_summary(lines, env={"NO_COLOR": value})
+                self.assertEqual(terminal.rows(), coloured)
+                cells = terminal.styled_rows()
+                self.assertEqual({cell.foreground for row in cells for cell in row}, {"default"})
+                # The in-flight separator and value; the total of 6.5 meets its minimum.
+                self.assertEqual([index + 1 for index, cell in enumerate(cells[9]) if cell.reverse],
+                                 [33, 39, 40, 41])
+                for row in cells[:9] + cells[10:]:
+                    self.assertFalse(any(cell.reverse for cell in row))
+                terminal.send_keys("q")
+                self.assertEqual(terminal.exit_status(), 0)
+                terminal.close()
+
+    def test_a_locale_that_is_not_utf8_draws_the_box_in_the_terminals_line_drawing(self):
+        terminal = self.show_summary([self.entry(1, "2.5", 4, "SIM")],
+                                     env={"LANG": "C", "LC_ALL": "C"})
+        single = str.maketrans("═║╔╗╠╣╚╝╤╪╧", "─│┌┐├┤└┘┬┼┴")
+        drawn = terminal.drawn_rows()
+        self.assertEqual(drawn[6:11], [BOX_TOP.translate(single), BOX_HEADING.translate(single),
+                                       BOX_MIDDLE.translate(single),
+                                       totals_row(" 0.0", " 2.5", " 2.5", "  4").translate(single),
+                                       BOX_BOTTOM.translate(single)])
+        self.assertEqual(drawn[:6], self.expected_banner())
+        self.assertEqual(drawn[15], PROMPT)
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
 
     def test_q_and_Q_end_with_the_summary_left_and_the_terminal_mode_restored(self):
         for key in ("q", "Q"):

@@ -156,6 +156,48 @@ TEST_F(CurrencyTallyTest, OnlyInWindowEntriesAreCutForHours) {
   EXPECT_EQ(status.approaches, 1.0f);
 }
 
+TEST_F(CurrencyTallyTest, EntriesDatedAfterThisMonthCountForNothing) {
+  // Enough for currency, but not flown yet: next month, next year, a slip of 62 for 26.
+  const CurrencyStatus future = statusOf({
+      logLine("07-01-26", " 9.0", " 9", "SIM"), logLine("01-10-27", " 9.0", " 9", "ACT"),
+      logLine("06-10-62", " 9.0", " 9", "GRT"),
+      "07-02-26 no point here",  // never cut for hours
+  });
+  EXPECT_EQ(future.totalHours, 0.0f);
+  EXPECT_EQ(future.approaches, 0.0f);
+  EXPECT_EQ(future.qualifyingDate, "");
+  EXPECT_EQ(future.verdict, Verdict::kExpired);
+  // The current month counts whatever its day, the 30th after today the 15th included.
+  const CurrencyStatus thisMonth =
+      statusOf({logLine("06-30-26", " 3.0", " 6", "SIM"), logLine("06-16-26", " 3.0", "", "GRT")});
+  EXPECT_EQ(thisMonth.verdict, Verdict::kCurrent);
+  EXPECT_EQ(thisMonth.qualifyingDate, "06-16-26");
+}
+
+TEST_F(CurrencyTallyTest, KeepsTheExactSumsOfEachMonthOfTheWindow) {
+  const std::vector<Text> lines = {
+      logLine("12-20-25", " 7.0", " 7", "SIM"),  // six months back: not counted
+      logLine("01-05-26", " 0.1", " 1", "SIM"),  logLine("01-31-26", " 2.1", " 2", "ACT"),
+      logLine("01-07-26", " 0.8", "", "ACT"),    logLine("03-03-26", " 1.5", " 4", "GRT"),
+      logLine("03-04-26", " 9.9", " 1", "XYZ"),   // approaches only
+      logLine("05-01-26", "-2.5", " -1", "GRT"),  // negative entries count with their sign
+      logLine("06-14-26", "12.5", "10", "SIM"),
+  };
+  struct Month {
+    double groundTrainer, inFlight, approaches;
+  };
+  const Month expected[] = {{0, 12.5, 10}, {-2.5, 0, -1}, {0, 0, 0},
+                            {1.5, 0, 5},   {0, 0, 0},     {0, 3.0, 3}};
+  const CurrencyStatus status = statusOf(lines);
+  for (std::size_t back = 0; back < std::size(expected); ++back) {
+    SCOPED_TRACE("months back " + std::to_string(back));
+    const CurrencySums& sums = status.sumsByMonth[back];
+    EXPECT_EQ(sums.groundTrainerHours.nearestDouble(), expected[back].groundTrainer);
+    EXPECT_EQ(sums.inFlightHours.nearestDouble(), expected[back].inFlight);
+    EXPECT_EQ(sums.approaches.nearestDouble(), expected[back].approaches);
+  }
+}
+
 TEST_F(CurrencyTallyTest, AFailingLineStopsWithItsFailureAndAddsNothing) {
   const Text groundTrainerHuge = lineWithFields({{1, "06-10-26"}, {11, "3E38.0"}, {20, "GRT"}});
   const Text inFlightHuge = lineWithFields({{1, "06-10-26"}, {11, "3E38.0"}, {20, "SIM"}});

@@ -91,6 +91,54 @@ TEST(ExactSum, StaysExactOverManyTerms) {
   EXPECT_TRUE(sum.atLeast(2));
 }
 
+TEST(ExactSum, AddsAndTakesAwayWholeSums) {
+  struct Case {
+    std::vector<std::string> terms;
+    std::vector<std::string> other;
+    int sign;
+    std::int64_t whole;
+    int expected;  // the sign of sum +- other - whole
+  };
+  const std::vector<Case> cases = {
+      {{"6"}, {"0.1", "2.1", "0.8"}, -1, 3, 0},
+      {{"1"}, {"1E-400"}, -1, 1, -1},
+      {{"1E-400"}, {"1E-400"}, -1, 0, 0},
+      {{"1E30"}, {"-1E30", "2"}, 1, 2, 0},
+      // Counts near the limit of the fixed-point part, which their sum overflows.
+      {{"9000000000"}, {"9000000000"}, 1, 18000000000, 0},
+      {{"-9000000000"}, {"9000000000"}, -1, -18000000000, 0},
+  };
+  for (const Case& c : cases) {
+    ExactSum sum = sumOf(c.terms);
+    sum.add(sumOf(c.other), c.sign);
+    EXPECT_EQ(sum.compareWith(c.whole), c.expected) << describe(c.terms) << c.sign;
+  }
+}
+
+TEST(ExactSum, GivesTheNearestDouble) {
+  struct Case {
+    std::vector<std::string> terms;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, 0.0},
+      {{"0.1", "2.1", "0.8"}, 3.0},  // not 2.9999999999999996
+      {{"3", "-2.9"}, 0.1},
+      {{"-2.5"}, -2.5},
+      {{"0.1", "0.2"}, 0.3},
+      {{"123456789012345"}, 123456789012345.0},
+      {{"1E300", "1"}, 1e300},
+      {{"1E-300"}, 1e-300},
+      {{"1E-400"}, 0.0},
+      {{"3", "-1E-400"}, 3.0},
+      {{"1", "-1E-30"}, 1.0},
+      {{"999999999999999999E18", "999999999999999999"}, 1e36},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sumOf(c.terms).nearestDouble(), c.expected) << describe(c.terms);
+  }
+}
+
 // A plain reference: one signed decimal digit per place, 10^-100 to 10^50, carried on demand.
 class DigitByDigitSum {
  public:

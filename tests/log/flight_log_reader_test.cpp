@@ -104,6 +104,27 @@ TEST_F(LogDirectoryTest, LineEndsAndSpecialBytesReadTheSameInAnyBlockSize) {
       {"\0"s, {""}},
       {"A\r\0\nB"s, {"A", "", "B"}},  // the 0 parts CR from LF: the LF ends an empty line
       {"  \"x\",y  \t\r\n", {"  \"x\",y  \t"}},
+      // A byte-order mark at the very start is skipped, and only there.
+      {"\xEF\xBB\xBF"
+       "A\r\nB",
+       {"A", "B"}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF\x1a", {}},
+      {"\xEF\xBB\xBF\r\n", {""}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "A",
+       {"\xEF\xBB\xBF"
+        "A"}},
+      {"\xEF\xBB"
+       "A\r\n",
+       {"\xEF\xBB"
+        "A"}},
+      {"\xEF\xBB", {"\xEF\xBB"}},
+      {"A\r\n\xEF\xBB\xBF"
+       "B",
+       {"A",
+        "\xEF\xBB\xBF"
+        "B"}},
       // Lines with other bytes below 32 before their ends, which the search for line ends
       // must pass over.
       {Text(47, 'a') + "\r\n" + Text(48, 'b') + "\r\n" + Text(46, 'c') + "\t\x19\x01\n\x0C",
@@ -166,6 +187,21 @@ TEST_F(LogDirectoryTest, OpensAgainFromTheFirstByteAndRefusesASecondOpen) {
   reader.closeAll();
 }
 
+TEST_F(LogDirectoryTest, SkipsAByteOrderMarkAtEachOpening) {
+  writeFile("IFR.DAT",
+            "\xEF\xBB\xBF"
+            "first\r\nsecond");
+  for (const std::size_t blockSize : kBlockSizes) {
+    FlightLogReader reader(hostFileSystem(), blockSize);
+    for (int opening = 1; opening <= 2; ++opening) {
+      reader.open();
+      EXPECT_EQ(readAllLines(reader), (Lines{"first", "second"}))
+          << "block size " << blockSize << ", opening " << opening;
+      reader.closeAll();
+    }
+  }
+}
+
 TEST_F(LogDirectoryTest, AMissingLogFails53) {
   writeFile("IFR.DAT.bak", "x");
   writeFile("IFR.DA", "x");
@@ -198,6 +234,7 @@ TEST_F(LogDirectoryTest, FindsTheLogUnderItsNameInAnyCase) {
     reader.open();
     EXPECT_EQ(reader.readLine(), c.expected);
     reader.closeAll();
+    EXPECT_EQ(reader.openedName(), c.expected);  // still known once closed
     for (const std::string& name : c.names) std::filesystem::remove(name);
   }
   // A dangling link named IFR.DAT does not hide the log under its other name.

@@ -35,10 +35,14 @@ TEST(MonthWindow, AdmitsTheMonthsOfTheTable) {
     for (int month = 1; month <= 12; ++month) {
       SCOPED_TRACE("today month " + std::to_string(row.currentMonth) + ", entry month " +
                    std::to_string(month));
-      EXPECT_EQ(window.admits(datedLine(month, 25)), month >= row.firstOfPreviousYear);
-      EXPECT_EQ(window.admits(datedLine(month, 26)), month >= row.firstOfCurrentYear);
+      const bool lastYear = month >= row.firstOfPreviousYear;
+      const bool thisYear = month >= row.firstOfCurrentYear && month <= row.currentMonth;
+      EXPECT_EQ(window.monthsBack(datedLine(month, 25)),
+                lastYear ? row.currentMonth + 12 - month : MonthWindow::kNotCounted);
+      EXPECT_EQ(window.monthsBack(datedLine(month, 26)),
+                thisYear ? row.currentMonth - month : MonthWindow::kNotCounted);
       EXPECT_FALSE(window.admits(datedLine(month, 24)));  // two years back: never
-      EXPECT_TRUE(window.admits(datedLine(month, 27)));   // a later year: always
+      EXPECT_FALSE(window.admits(datedLine(month, 27)));  // a later year: not flown yet
     }
   }
 }
@@ -54,12 +58,14 @@ TEST(MonthWindow, ReadsTwoDigitYearsWithinFiftyYearsOfToday) {
            Case{"06-15-2000", 6, 99, false},  // 1999, not a year ahead
            Case{"01-15-2000", 12, 99, true},  // December 1999 is last month
            Case{"01-15-2000", 7, 99, false}, Case{"06-15-2026", 6, 77, false},  // 49 years back
-           Case{"06-15-2026", 6, 76, true},  // 2076: 50 years ahead, a later date
-           Case{"06-15-2026", 6, 27, true}, Case{"06-15-2026", 1, 26, true},
+           Case{"06-15-2026", 6, 76, false},                                    // 1976, not 2076
+           Case{"06-15-2026", 6, 62, false},  // 2062, a slip for 26: not flown yet
+           Case{"06-15-2026", 6, 27, false}, Case{"06-15-2026", 1, 26, true},
            Case{"06-15-2026", 12, 25, false}, Case{"03-01-2099", 12, 98, true},
-           Case{"03-01-2099", 12, 0, true},    // 2100
+           Case{"03-01-2099", 3, 99, true},    // any day of the current month
+           Case{"03-01-2099", 4, 99, false},   // next month
+           Case{"03-01-2099", 12, 0, false},   // 2100
            Case{"03-01-2099", 12, 50, false},  // 2050, 49 years back
-           Case{"03-01-2099", 12, 49, true},   // 2149, 50 years ahead
        }) {
     EXPECT_EQ(MonthWindow(c.today).admits(datedLine(c.entryMonth, c.entryYear)), c.admitted)
         << c.today << " entry " << c.entryMonth << "/" << c.entryYear;
@@ -77,6 +83,9 @@ TEST(MonthWindow, TakesMonthsAsNumbersWithoutRangeCheck) {
            Case{"AB-01-26", false}, Case{"& -01-26", false},
            Case{" 3-01-26", true},   // a blank then a digit is that digit
            Case{"13-01-25", true},   // month 13 of last year is this January
+           Case{"-6-01-27", true},   // month -6 of next year is this June
+           Case{"7.-01-26", false},  // July, written with a point
+           Case{"06-30-26", true},   // the current month counts whatever its day
            Case{"-1-01-26", false},  // 6 - (-1) = 7 months back
            Case{"12", false},        // no year: year 0 is 26 years back
            Case{"03.01.26", true},   // the window never looks for the hours' point

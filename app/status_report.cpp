@@ -1,0 +1,237 @@
+// The plain lines and the JSON object of --status and --json, and their run.
+#include "app/status_report.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/end_sequence.h"
+#include "app/program_run.h"
+#include "console/number_picture.h"
+#include "console/summary_screen.h"
+#include "console/terminal/descriptor_output.h"
+#include "log/month_window.h"
+
+namespace pellastrovin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string isoDate(const CalendarDate& date) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return text;
+}
+
+std::string isoMonth(const CalendarMonth& month) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d", month.year, month.month);
+  return text;
+}
+
+std::chrono::sys_days dayOf(const CalendarDate& date) {
+  return std::chrono::year(date.year) / std::chrono::month(static_cast<unsigned>(date.month)) /
+         std::chrono::day(static_cast<unsigned>(date.day));
+}
+
+// A total as the summary shows it, without its leading blanks.
+Text shown(float value, TextView picture) {
+  const Text text = NumberPicture::format(value, picture);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+// The characters the screen shows for the log's bytes `text`.
+std::string shownOnScreen(TextView text, GlyphSet glyphs) {
+  std::string characters;
+  for (const char byte : text) characters += glyphOf(static_cast<std::uint8_t>(byte), glyphs);
+  return characters;
+}
+
+// What the entries of the whole window add.
+CurrencySums windowSums(const CurrencyStatus& status) {
+  CurrencySums window;
+  for (const CurrencySums& month : status.sumsByMonth) window.add(month);
+  return window;
+}
+
+// An exact amount in the fewest digits that give it back; hours keep a point ("3.0").
+std::string amountText(const ExactSum& amount, bool hours) {
+  char digits[64];
+  const double value = amount.nearestDouble();
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  std::string text(digits, end);
+  if (hours && std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+// An exact amount as a JSON number: hours as decimals, whole approaches as whole numbers.
+Json amountJson(const ExactSum& amount, bool hours) {
+  const double value = amount.nearestDouble();
+  constexpr double kWholeLimit = 9007199254740992.0;  // 2^53: every whole double below is exact
+  if (!hours && std::floor(value) == value && std::fabs(value) < kWholeLimit) {
+    return static_cast<std::int64_t>(value);
+  }
+  return value;
+}
+
+Json missingJson(const MissingAmounts& missing) {
+  return {{"inFlightHours", amountJson(missing.inFlightHours, true)},
+          {"anyHours", amountJson(missing.anyHours, true)},
+          {"approaches", amountJson(missing.approaches, false)}};
+}
+
+// What is missing, in words; the amounts that are zero left out.
+std::string missingWords(const MissingAmounts& missing) {
+  std::vector<std::string> parts;
+  if (missing.inFlightHours.compareWith(0) > 0) {
+    parts.push_back(amountText(missing.inFlightHours, true) + " hours in flight");
+  }
+  if (missing.anyHours.compareWith(0) > 0) {
+    parts.push_back(amountText(missing.anyHours, true) + " more hours of either kind");
+  }
+  if (missing.approaches.compareWith(0) > 0) {
+    parts.push_back(amountText(missing.approaches, false) + " approaches");
+  }
+  std::string words;
+  for (const std::string& part : parts) words += (words.empty() ? "" : ", ") + part;
+  return words;
+}
+
+void writeTo(int descriptor, std::string_view text) {
+  // Nobody is left to tell when standard output or error cannot be written; the status says it.
+  static_cast<void>(writeAll(descriptor, text));
+}
+
+}  // namespace
+
+StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today) {
+  const MonthWindow window(dateText(today));
+  StatusAnswer answer;
+  answer.status = evaluateLog(log, window);
+  answer.logName = log.openedName();
+  answer.today = today;
+  answer.firstMonth = window.firstCountedMonth();
+  answer.lastMonth = window.lastCountedMonth();
+  answer.forecast = forecastCurrency(window.lastCountedMonth(), answer.status.sumsByMonth);
+  return answer;
+}
+
+int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays) {
+  if (!answer.forecast.current) return kExpiredExit;
+  const auto daysLeft = (dayOf(*answer.forecast.currentThrough) - dayOf(answer.today)).count();
+  return warnDays && daysLeft < *warnDays ? kLapsingSoonExit : kCurrentExit;
+}
+
+Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
+  const CurrencyStatus& status = answer.status;
+  const CurrencyForecast& forecast = answer.forecast;
+  std::string lines = forecast.current
+                          ? "IFR current through " + isoDate(*forecast.currentThrough) + "\n"
+                          : "IFR currency EXPIRED\n";
+  lines += "Months counted: " + isoMonth(answer.firstMonth) + " to " + isoMonth(answer.lastMonth) +
+           ", from " + answer.logName + "\n";
+  lines += "Totals: ground trainer " + shown(status.groundTrainerHours, kHoursPicture) +
+           " hours, in flight " + shown(status.inFlightHours, kHoursPicture) + ", total " +
+           shown(status.totalHours, kHoursPicture) + "; approaches " +
+           shown(status.approaches, kApproachesPicture) + "\n";
+  std::vector<std::string> shortOnes;
+  if (!status.totalHoursMet) shortOnes.emplace_back("total hours (6)");
+  if (!status.inFlightHoursMet) shortOnes.emplace_back("in-flight hours (3)");
+  if (!status.approachesMet) shortOnes.emplace_back("approaches (6)");
+  if (shortOnes.empty()) {
+    lines += "All three minimums are met.\n";
+  } else {
+    lines += "Short of the minimums:";
+    for (std::size_t index = 0; index < shortOnes.size(); ++index) {
+      lines += (index == 0 ? " " : ", ") + shortOnes[index];
+    }
+    lines += ".\n";
+  }
+  lines += status.qualifyingDate.empty() ? "No entry has met all three minimums.\n"
+                                         : "The six months run from the entry of " +
+                                               shownOnScreen(status.qualifyingDate, glyphs) + ".\n";
+  if (forecast.missingToStayCurrent) {
+    const CalendarDate& from = forecast.missingToStayCurrent->from;
+    lines += "To stay current from " + isoDate(from) + ", log by " +
+             isoDate(*forecast.currentThrough) + ": " +
+             missingWords(forecast.missingToStayCurrent->missing) + ".\n";
+  } else {
+    lines += "To be current today, log this month: " + missingWords(forecast.missingNow) + ".\n";
+  }
+  return lines;
+}
+
+std::string statusJson(const StatusAnswer& answer) {
+  const CurrencyStatus& status = answer.status;
+  const CurrencyForecast& forecast = answer.forecast;
+  const CurrencySums sums = windowSums(status);
+  Json json;
+  json["log"] = answer.logName;
+  json["today"] = isoDate(answer.today);
+  json["window"] = {{"first", isoMonth(answer.firstMonth)}, {"last", isoMonth(answer.lastMonth)}};
+  json["totals"] = {{"groundTrainerHours", amountJson(sums.groundTrainerHours, true)},
+                    {"inFlightHours", amountJson(sums.inFlightHours, true)},
+                    {"totalHours", amountJson(sums.totalHours(), true)},
+                    {"approaches", amountJson(sums.approaches, false)}};
+  json["shown"] = {{"groundTrainerHours", shown(status.groundTrainerHours, kHoursPicture)},
+                   {"inFlightHours", shown(status.inFlightHours, kHoursPicture)},
+                   {"totalHours", shown(status.totalHours, kHoursPicture)},
+                   {"approaches", shown(status.approaches, kApproachesPicture)}};
+  json["met"] = {{"totalHours", status.totalHoursMet},
+                 {"inFlightHours", status.inFlightHoursMet},
+                 {"approaches", status.approachesMet}};
+  json["current"] = forecast.current;
+  json["qualifyingDate"] = status.qualifyingDate.empty()
+                               ? Json(nullptr)
+                               : Json(shownOnScreen(status.qualifyingDate, GlyphSet::kUnicode));
+  json["currentThrough"] =
+      forecast.currentThrough ? Json(isoDate(*forecast.currentThrough)) : Json(nullptr);
+  json["missingNow"] = missingJson(forecast.missingNow);
+  if (forecast.missingToStayCurrent) {
+    Json stay = {{"from", isoDate(forecast.missingToStayCurrent->from)}};
+    stay.update(missingJson(forecast.missingToStayCurrent->missing));
+    json["missingToStayCurrent"] = stay;
+  } else {
+    json["missingToStayCurrent"] = nullptr;
+  }
+  // A file name need not be UTF-8: its stray bytes are replaced rather than refused.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::string failureJson(const RunFailure& failure) {
+  const Json json = {{"error",
+                      {{"number", failure.number()},
+                       {"message", std::string(failure.message())},
+                       {"location", failureLocationText(failure.location())}}}};
+  return json.dump(2) + "\n";
+}
+
+int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
+  const bool asJson = line.mode == RunMode::kJson;
+  FlightLogReader log(fileSystem);
+  const auto failed = [&](const RunFailure& failure) {
+    if (asJson) {
+      writeTo(STDOUT_FILENO, failureJson(failure));
+    } else {
+      writeTo(STDERR_FILENO, failureReportLine(failure) + "\n");
+    }
+    return int{failure.number()};
+  };
+  try {
+    const StatusAnswer answer = answerFor(log, today());
+    writeTo(STDOUT_FILENO, asJson ? statusJson(answer) : statusLines(answer, localeGlyphSet()));
+    return statusExitCode(answer, line.warnDays);
+  } catch (const RunFailure& failure) {
+    return failed(failure);
+  } catch (const std::bad_alloc&) {
+    return failed(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory));
+  }
+}
+
+}  // namespace pellastrovin

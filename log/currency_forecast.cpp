@@ -1,0 +1,70 @@
+// Sliding the window over the months ahead with the entries already logged.
+#include "log/currency_forecast.h"
+
+#include <chrono>
+
+namespace pellastrovin {
+namespace {
+
+// `minimum` - `have` when that is above zero, else zero; exactly.
+ExactSum shortOf(std::int64_t minimum, const ExactSum& have) {
+  ExactSum missing;
+  if (have.atLeast(minimum)) return missing;
+  missing.add(
+      ExactDecimal{minimum < 0, static_cast<std::uint64_t>(minimum < 0 ? -minimum : minimum), 0});
+  missing.add(have, -1);
+  return missing;
+}
+
+std::chrono::year_month monthAfter(const CalendarMonth& month, int count) {
+  return std::chrono::year(month.year) / std::chrono::month(static_cast<unsigned>(month.month)) +
+         std::chrono::months(count);
+}
+
+CalendarDate dateOf(const std::chrono::year_month_day& day) {
+  return {static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+          static_cast<int>(static_cast<unsigned>(day.day()))};
+}
+
+// The sums of the window `ahead` months after the current one: the months it still reaches.
+CurrencySums windowSums(const MonthlySums& sums, int ahead) {
+  CurrencySums window;
+  for (int monthsBack = 0; monthsBack + ahead < MonthWindow::kMonths; ++monthsBack) {
+    window.add(sums[static_cast<std::size_t>(monthsBack)]);
+  }
+  return window;
+}
+
+}  // namespace
+
+MissingAmounts missingFrom(const CurrencySums& sums) {
+  MissingAmounts missing;
+  missing.inFlightHours = shortOf(kMinimumInFlightHours, sums.inFlightHours);
+  ExactSum hoursOnceFlown = sums.totalHours();
+  hoursOnceFlown.add(missing.inFlightHours);
+  missing.anyHours = shortOf(kMinimumTotalHours, hoursOnceFlown);
+  missing.approaches = shortOf(kMinimumApproaches, sums.approaches);
+  return missing;
+}
+
+CurrencyForecast forecastCurrency(const CalendarMonth& currentMonth, const MonthlySums& sums) {
+  CurrencyForecast forecast;
+  const CurrencySums now = windowSums(sums, 0);
+  forecast.current = minimumsMetBy(now).all();
+  forecast.missingNow = missingFrom(now);
+  if (!forecast.current) return forecast;
+  // The window six months ahead holds none of these months, so some window before it fails.
+  // Currency holds only without a break: a later window that meets the minimums again (after
+  // negative entries drop out) does not carry it past the first that fails.
+  int ahead = 1;
+  CurrencySums window = windowSums(sums, ahead);
+  while (minimumsMetBy(window).all()) window = windowSums(sums, ++ahead);
+  using std::chrono::last;
+  const std::chrono::year_month lastCurrent = monthAfter(currentMonth, ahead - 1);
+  forecast.currentThrough = dateOf(lastCurrent / last);
+  forecast.missingToStayCurrent =
+      MissingToStayCurrent{dateOf(monthAfter(currentMonth, ahead) / 1), missingFrom(window)};
+  return forecast;
+}
+
+}  // namespace pellastrovin

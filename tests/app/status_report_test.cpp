@@ -1,0 +1,169 @@
+// The answer without a screen, with today pinned: the plain lines, the JSON parsed back, the
+// exit status at the --warn boundary.
+#include "app/status_report.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace pellastrovin {
+namespace {
+
+using nlohmann::json;
+
+// A log line: date in 1-8, hours in 11-14, approaches in 16-17, type code in 20-22.
+std::string logLine(const std::string& date, const std::string& hours,
+                    const std::string& approaches, const std::string& typeCode) {
+  std::string line = date + "  " + hours + " " + approaches + "  " + typeCode + "     C172";
+  return line;
+}
+
+// Each test in a fresh current directory, where it writes its log.
+class StatusReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "status-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    std::filesystem::current_path(directory_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  // The answer on `today` for a log of `lines`, written under `name`.
+  static StatusAnswer answerOn(const CalendarDate& today, const std::vector<std::string>& lines,
+                               const std::string& name = "IFR.DAT") {
+    std::ofstream log(name, std::ios::binary);
+    for (const std::string& line : lines) log << line << "\r\n";
+    log.close();
+    FlightLogReader reader;
+    return answerFor(reader, today);
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path directory_;
+};
+
+// 23 December 2026; in flight 0.1 + 2.1 + 0.8, exactly 3, with August's 3 ground-trainer
+// hours needed: current through January 2027.
+const CalendarDate kDecember23{2026, 12, 23};
+const std::vector<std::string> kCurrentLog = {
+    logLine("08\xF8"
+            "10\xF8"
+            "26",
+            " 3.0", " 2", "GRT"),  // separators of code 248, a degree sign
+    logLine("10-01-26", " 0.1", " 2", "SIM"),
+    logLine("11-01-26", " 2.1", " 1", "ACT"),
+    logLine("12-01-26", " 0.8", " 1", "SIM"),
+    logLine("01-05-27", " 9.0", " 9", "SIM"),  // not flown yet: not counted
+};
+
+TEST_F(StatusReportTest, TheJsonObjectParsesBackToTheAnswer) {
+  const std::string text = statusJson(answerOn(kDecember23, kCurrentLog, "ifr.dat"));
+  // The exact sum is written as 3.0, not as the binary sum 2.9999999999999996.
+  EXPECT_NE(text.find("\"inFlightHours\": 3.0,"), std::string::npos) << text;
+  const json answer = json::parse(text);
+  EXPECT_EQ(answer["log"], "ifr.dat");
+  EXPECT_EQ(answer["today"], "2026-12-23");
+  EXPECT_EQ(answer["window"], json({{"first", "2026-07"}, {"last", "2026-12"}}));
+  EXPECT_EQ(answer["totals"], json({{"groundTrainerHours", 3.0},
+                                    {"inFlightHours", 3.0},
+                                    {"totalHours", 6.0},
+                                    {"approaches", 6}}));
+  EXPECT_EQ(answer["shown"], json({{"groundTrainerHours", "3.0"},
+                                   {"inFlightHours", "3.0"},
+                                   {"totalHours", "6.0"},
+                                   {"approaches", "6"}}));
+  EXPECT_EQ(answer["met"],
+            json({{"totalHours", true}, {"inFlightHours", true}, {"approaches", true}}));
+  EXPECT_EQ(answer["current"], true);
+  EXPECT_EQ(answer["qualifyingDate"], "12-01-26");
+  EXPECT_EQ(answer["currentThrough"], "2027-01-31");
+  EXPECT_EQ(answer["missingNow"],
+            json({{"inFlightHours", 0.0}, {"anyHours", 0.0}, {"approaches", 0}}));
+  EXPECT_EQ(
+      answer["missingToStayCurrent"],
+      json({{"from", "2027-02-01"}, {"inFlightHours", 0.0}, {"anyHours", 3.0}, {"approaches", 2}}));
+}
+
+TEST_F(StatusReportTest, AnExpiredAnswerHasNoDatesAheadAndSaysWhatIsMissingNow) {
+  const StatusAnswer expired = answerOn({2026, 6, 15}, {logLine("06\xF8"
+                                                                "01-26",
+                                                                " 1.0", " 1", "GRT"),
+                                                        logLine("06-02-26", " 2.5", " 3", "SIM")});
+  const json answer = json::parse(statusJson(expired));
+  EXPECT_EQ(answer["current"], false);
+  EXPECT_EQ(answer["met"],
+            json({{"totalHours", false}, {"inFlightHours", false}, {"approaches", false}}));
+  EXPECT_TRUE(answer["qualifyingDate"].is_null());
+  EXPECT_TRUE(answer["currentThrough"].is_null());
+  EXPECT_TRUE(answer["missingToStayCurrent"].is_null());
+  EXPECT_EQ(answer["missingNow"],
+            json({{"inFlightHours", 0.5}, {"anyHours", 2.0}, {"approaches", 2}}));
+}
+
+TEST_F(StatusReportTest, PlainLinesSayItAtAGlance) {
+  EXPECT_EQ(statusLines(answerOn(kDecember23, kCurrentLog), GlyphSet::kUnicode),
+            "IFR current through 2027-01-31\n"
+            "Months counted: 2026-07 to 2026-12, from IFR.DAT\n"
+            "Totals: ground trainer 3.0 hours, in flight 3.0, total 6.0; approaches 6\n"
+            "All three minimums are met.\n"
+            "The six months run from the entry of 12-01-26.\n"
+            "To stay current from 2027-02-01, log by 2027-01-31: 3.0 more hours of either kind, "
+            "2 approaches.\n");
+  // The log's bytes are shown as the screen shows them: code 248 is a degree sign.
+  const StatusAnswer qualifiedByTheOddDate =
+      answerOn({2026, 8, 20}, {logLine("08\xF8"
+                                       "10\xF8"
+                                       "26",
+                                       " 6.0", " 6", "SIM")});
+  EXPECT_NE(statusLines(qualifiedByTheOddDate, GlyphSet::kUnicode).find("entry of 08°10°26."),
+            std::string::npos);
+  EXPECT_EQ(json::parse(statusJson(qualifiedByTheOddDate))["qualifyingDate"], "08°10°26");
+  EXPECT_EQ(statusLines(answerOn({2026, 6, 15}, {logLine("06-02-26", " 2.5", " 3", "SIM")}),
+                        GlyphSet::kUnicode),
+            "IFR currency EXPIRED\n"
+            "Months counted: 2026-01 to 2026-06, from IFR.DAT\n"
+            "Totals: ground trainer 0.0 hours, in flight 2.5, total 2.5; approaches 3\n"
+            "Short of the minimums: total hours (6), in-flight hours (3), approaches (6).\n"
+            "No entry has met all three minimums.\n"
+            "To be current today, log this month: 0.5 hours in flight, 3.0 more hours of either "
+            "kind, 3 approaches.\n");
+}
+
+TEST_F(StatusReportTest, ExitsOneWhenExpiredAndTwoWhenLapsingWithinTheWarning) {
+  // Current through 2027-01-31: 39 days after 23 December 2026.
+  const StatusAnswer current = answerOn(kDecember23, kCurrentLog);
+  const StatusAnswer expired = answerOn(kDecember23, {});
+  struct Case {
+    const StatusAnswer* answer;
+    std::optional<int> warnDays;
+    int status;
+  };
+  for (const Case& c : {Case{&current, std::nullopt, 0}, Case{&current, 0, 0},
+                        Case{&current, 39, 0}, Case{&current, 40, 2}, Case{&current, 365, 2},
+                        Case{&expired, std::nullopt, 1}, Case{&expired, 30, 1}}) {
+    EXPECT_EQ(statusExitCode(*c.answer, c.warnDays), c.status)
+        << (c.answer == &current ? "current" : "expired") << " --warn " << c.warnDays.value_or(-1);
+  }
+}
+
+TEST(StatusReport, AFailureIsAnErrorObject) {
+  const json failure =
+      json::parse(failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog)));
+  EXPECT_EQ(failure,
+            json({{"error",
+                   {{"number", 53}, {"message", "File not found"}, {"location", "1000:0010"}}}}));
+}
+
+}  // namespace
+}  // namespace pellastrovin

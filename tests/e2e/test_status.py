@@ -1,0 +1,96 @@
+"""--status and --json end to end: exit statuses, standard output and error, no terminal touched."""
+
+import json
+import subprocess
+import unittest
+
+from harness import PROGRAM, ProgramTestCase, log_date, log_line, months_back
+
+
+class StatusTest(ProgramTestCase):
+
+    def entry(self, months_ago, hours, approaches, type_code, day=5):
+        date = months_back(self.today, months_ago).replace(day=day)
+        return log_line(log_date(date), hours, approaches, type_code, "C172")
+
+    def current_log(self, months_ago=1):
+        return [self.entry(months_ago, "3.0", 3, "GRT"), self.entry(months_ago, "3.0", 3, "SIM")]
+
+    def run_program(self, *arguments):
+        result = subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
+                                capture_output=True, cwd=self.workdir, timeout=10)
+        return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+    def test_exit_statuses_of_the_answers(self):
+        future = months_back(self.today, -1).replace(day=1)
+        cases = [
+            ("current", self.current_log(), [], 0),
+            ("expired", [self.entry(1, "2.9", 6, "SIM"), self.entry(1, "4.0", 0, "GRT")], [], 1),
+            ("empty log", [], [], 1),
+            ("only entries not flown yet",
+             [log_line(log_date(future), "9.0", 9, "SIM"),
+              log_line(log_date(self.today.replace(year=self.today.year + 36)), "9.0", 9, "ACT")],
+             [], 1),
+            # Entries five months back hold through the end of this month, at most 30 days on.
+            ("lapsing within the warning", self.current_log(5), ["--warn", "32"], 2),
+            ("lapsing, but not within 0 days", self.current_log(5), ["--warn=0"], 0),
+            ("current for months more", self.current_log(0), ["--warn", "32"], 0),
+        ]
+        for name, lines, warn, status in cases:
+            for mode in ("--status", "--json"):
+                with self.subTest(name, mode=mode):
+                    self.write_log(lines)
+                    code, out, err = self.run_program(mode, *warn)
+                    self.assertEqual(code, status, out + err)
+                    self.assertEqual(err, "")
+                    if mode == "--json":
+                        self.assertEqual(json.loads(out)["current"], status != 1)
+                    else:
+                        self.assertTrue(out.startswith("IFR current through " if status != 1
+                                                       else "IFR currency EXPIRED\n"), out)
+
+    def test_a_byte_order_mark_does_not_hide_the_first_entry(self):
+        lines = [self.entry(1, "6.0", 6, "SIM")]
+        self.write_log_bytes(b"\xef\xbb\xbf" + "".join(l + "\r\n" for l in lines).encode())
+        code, out, _ = self.run_program("--json")
+        self.assertEqual(code, 0, out)
+        self.assertEqual(json.loads(out)["totals"]["inFlightHours"], 6.0)
+
+    def test_a_failure_exits_with_its_number(self):
+        code, out, err = self.run_program("--status")
+        self.assertEqual((code, out), (53, ""))
+        self.assertEqual(err, "File not found in module IFR      at address 1000:0010\n")
+        code, out, err = self.run_program("--json")
+        self.assertEqual((code, err), (53, ""))
+        self.assertEqual(json.loads(out), {"error": {"number": 53, "message": "File not found",
+                                                     "location": "1000:0010"}})
+        self.write_log([log_date(self.today) + "   no point"])  # counted, but its hours cannot be cut
+        code, out, err = self.run_program("--status")
+        self.assertEqual((code, out), (5, ""))
+        self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
+
+    def test_a_command_line_it_cannot_use_prints_the_usage_and_exits_64(self):
+        self.write_log(self.current_log())
+        for arguments in (["--bogus"], ["IFR.DAT"], ["--status", "--json"], ["--status", "--warn"],
+                          ["--status", "--warn", "soon"], ["--warn", "30"]):
+            with self.subTest(arguments=arguments):
+                code, out, err = self.run_program(*arguments)
+                self.assertEqual((code, out), (64, ""))
+                self.assertTrue(err.startswith("pellastrovin: "), err)
+                self.assertIn("Usage: pellastrovin", err)
+        code, out, _ = self.run_program("--help")
+        self.assertEqual(code, 0)
+        self.assertIn("--warn DAYS", out)
+
+    def test_the_status_in_a_terminal_leaves_it_as_it_was(self):
+        self.write_log(self.current_log())
+        terminal = self.start(f"{PROGRAM} --status")
+        self.assertEqual(terminal.exit_status(), 0)
+        rows = terminal.wait_for_text("IFR current through")
+        self.assertTrue(any(row.startswith("Totals: ground trainer 3.0 hours") for row in rows))
+        self.assertTrue(terminal.mode_restored())
+        self.assertTrue(terminal.cursor_visible())
+
+
+if __name__ == "__main__":
+    unittest.main()
