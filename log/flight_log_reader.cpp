@@ -111,10 +111,11 @@ FlightLogReader::~FlightLogReader() {
 
 FileSystem::OpenResult FlightLogReader::openRetrying(const char* name) {
   FileSystem::OpenResult opened;
-  do {
+  for (;;) {
     opened = fileSystem_.openForReading(name);
-  } while (opened.error == EINTR);
-  return opened;
+    if (opened.error != EINTR) return opened;
+    checkInterruption();
+  }
 }
 
 int FlightLogReader::openOtherCase() {
@@ -161,9 +162,11 @@ void FlightLogReader::open() {
 
 std::size_t FlightLogReader::readInto(char* into, std::size_t capacity) {
   FileSystem::ReadResult block;
-  do {
+  for (;;) {
+    checkInterruption();
     block = fileSystem_.read(descriptor_, into, capacity);
-  } while (block.error == EINTR);
+    if (block.error != EINTR) break;
+  }
   if (block.error != 0) {
     fail(failureNumberFor(block.error, SystemCall::kRead), failure_site::kReadLogBlock);
   }

@@ -47,15 +47,18 @@ class FramePainter {
     state_.cursorKnown = true;
   }
 
-  // Sends every visible cell of `grid` that the terminal does not show yet.
-  void drawGrid(const ScreenGrid& grid) {
+  // Sends every visible cell of `grid` that the terminal does not show yet; the terminal's top
+  // row shows the grid's row `firstRow` (counted from 0).
+  void drawGrid(const ScreenGrid& grid, int firstRow) {
     const int rows = std::min(kScreenRows, size_.rows);
-    for (int row = 0; row < rows; ++row) drawRow(row, grid[static_cast<std::size_t>(row)]);
+    for (int row = 0; row < rows; ++row) {
+      drawRow(row, grid[static_cast<std::size_t>(firstRow + row)]);
+    }
   }
 
   // Puts the terminal's cursor at the writer's cursor, kept inside the terminal.
-  void placeCursor(ScreenCursor cursor) {
-    const int row = std::clamp(cursor.row, 1, kScreenRows) - 1;
+  void placeCursor(ScreenCursor cursor, int firstRow) {
+    const int row = std::clamp(cursor.row, 1, kScreenRows) - 1 - firstRow;
     const int column = std::clamp(cursor.column, 1, kScreenColumns) - 1;
     moveTo(std::min(row, size_.rows - 1), std::min(column, size_.columns - 1));
   }
@@ -222,14 +225,25 @@ std::string FrameEncoder::encodeFrame(const ScreenGrid& grid, ScreenCursor curso
   size.rows = std::max(size.rows, 1);
   size.columns = std::max(size.columns, 1);
 
+  // A terminal with fewer rows than the grid shows the part that holds the cursor's row, so that
+  // the prompt being answered is always in sight; it moves only as far as the cursor needs.
+  const int shownRows = std::min(kScreenRows, size.rows);
+  const int cursorRow = std::clamp(cursor.row, 1, kScreenRows) - 1;
+  int firstRow = state_.screenKnown && state_.size == size ? state_.firstRow : 0;
+  firstRow = std::clamp(firstRow, cursorRow - shownRows + 1, cursorRow);
+  firstRow = std::clamp(firstRow, 0, kScreenRows - shownRows);
+
   FramePainter painter(capabilities_, glyphs_, state_, size);
-  if (!state_.screenKnown || state_.size != size) painter.clearScreen();
-  painter.drawGrid(grid);
-  painter.placeCursor(cursor);
+  if (!state_.screenKnown || state_.size != size || state_.firstRow != firstRow) {
+    painter.clearScreen();
+  }
+  painter.drawGrid(grid, firstRow);
+  painter.placeCursor(cursor, firstRow);
 
   state_ = std::move(painter.state());
   state_.screenKnown = true;
   state_.size = size;
+  state_.firstRow = firstRow;
   return std::move(painter.bytes());
 }
 

@@ -40,7 +40,8 @@ class FrameEncoder {
   FrameEncoder(TerminalCapabilities capabilities, GlyphSet glyphs);
 
   // The bytes that make a terminal of `size` show the part of `grid` that fits, at its top
-  // left, with its cursor at `cursor` (column 81 shows at 80). The first frame, and the first
+  // left, with its cursor at `cursor` (column 81 shows at 80). A terminal of fewer rows shows
+  // rows that include the cursor's row. The first frame, and the first
   // after forget() or a change of size, clears the terminal and draws everything; later ones
   // send only the runs of cells that changed.
   std::string encodeFrame(const ScreenGrid& grid, ScreenCursor cursor, TerminalSize size);
@@ -62,6 +63,7 @@ class FrameEncoder {
     bool screenKnown = false;  // `shown` holds what the terminal shows
     ScreenGrid shown{};        // blanks kept in one form, see the .cpp
     TerminalSize size{};
+    int firstRow = 0;  // the grid's row, counted from 0, on the terminal's top row
     TerminalPen pen{};
     bool penKnown = false;
     int row = 0;  // the terminal's cursor, counted from 0

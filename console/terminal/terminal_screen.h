@@ -16,8 +16,9 @@ class TerminalPort {
 
   // The terminal's size now; 80 by 25 when the system cannot tell it.
   virtual TerminalSize size() = 0;
-  // Sends `bytes` to the terminal in one write; a terminal that has gone away takes nothing.
-  virtual void send(std::string_view bytes) = 0;
+  // Sends `bytes` to the terminal in one write; returns 0, or the system's error number when
+  // they could not all be written.
+  virtual int send(std::string_view bytes) = 0;
 };
 
 class TerminalScreen final : public ScreenDevice {
@@ -34,14 +35,18 @@ class TerminalScreen final : public ScreenDevice {
   void release() override;
   void reclaim() override;
   void handBack(const ScreenGrid& grid, ScreenCursor cursor) override;
+  int outputError() const noexcept override { return error_; }
 
  private:
-  // Sends `bytes` in one write; nothing at all when there are none.
+  // Sends `bytes` in one write; nothing at all when there are none, or after a failed write.
   void send(std::string_view bytes);
 
   std::unique_ptr<TerminalPort> port_;
   FrameEncoder encoder_;
   bool plainWritten_ = false;  // plain text stands at the cursor and must not be drawn over
+  std::string plainText_;      // that text, written again when the whole screen is repainted
+  bool repaintOwed_ = false;   // the terminal's content is unknown: the next present sends all
+  int error_ = 0;              // the first failed write, other than a terminal gone away
 };
 
 // What the user's environment asks of the screen, read once at start.

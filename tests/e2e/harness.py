@@ -1,12 +1,16 @@
 """Drives the built program inside a real terminal emulator (tmux) and reads back its screen."""
 
 import datetime
+import fcntl
 import os
+import pty
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 from dataclasses import dataclass
@@ -299,6 +303,34 @@ class ProgramTestCase(unittest.TestCase):
         self.terminal = Terminal(self.workdir, command, **kwargs)
         self._terminals.append(self.terminal)
         return self.terminal
+
+    def run_on_pty(self, typed=b"", until=None, env=None, timeout=10):
+        """Runs the program on a pseudo-terminal of 80x25 with `typed` already typed; reads what
+        it writes until `until` has come (then types q) or it ends. Returns (status, bytes)."""
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.write(master, typed)
+        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        environment.update(env or {})
+        process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave,
+                                   cwd=self.workdir, env=environment, start_new_session=True)
+        os.close(slave)
+        seen = b""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the program ended and closed the terminal
+                break
+            if not chunk:
+                break
+            seen += chunk
+            if until is not None and until in seen:
+                os.write(master, b"q")
+                until = None
+        status = process.wait(timeout=timeout)
+        os.close(master)
+        return status, seen
 
     def run_redirected(self, stdin_bytes, timeout=10):
         """Runs the program with standard input and output redirected; returns (status, text)."""

@@ -160,6 +160,26 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertIn(" " * 26 + "Your IFR currency has EXPIRED", lines)
                 self.assertEqual(lines[-2:], [PROMPT, ""])
 
+    def test_the_bell_rings_after_the_expired_verdict_is_shown(self):
+        self.write_log([])
+        for typed, then in ((b"", None), (b"r", b"Type(s)")):
+            with self.subTest(typed=typed):
+                status, output = self.run_on_pty(typed, until=b"(Q)uit?")
+                self.assertEqual(status, 0)
+                verdict = output.find(b"EXPIRED")
+                prompt = output.find(b"(Q)uit?")
+                bell = output.find(b"\x07")
+                self.assertTrue(0 <= verdict < prompt < bell, output)
+                if then is not None:  # the summary was shown before the review replaced it
+                    self.assertLess(bell, output.find(then))
+
+    def test_a_dumb_terminal_hears_the_bell_and_keeps_the_cursor_behind_the_prompt(self):
+        self.write_log([])
+        status, output = self.run_on_pty(until=b"(Q)uit?", env={"TERM": "dumb"})
+        self.assertEqual(status, 0)
+        self.assertIn(b"\r\n\r\n(R)eview or (Q)uit? \x07", output)
+        self.assertNotIn(b"\x1b", output)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -188,21 +188,32 @@ ScreenGrid fullGrid() {
   return grid;
 }
 
-TEST(FrameEncoder, SmallerTerminalShowsTheTopLeftWithoutScrolling) {
+// A terminal with fewer rows shows the rows that hold the cursor, moving no further than the
+// cursor needs, so the prompt being answered is in sight.
+TEST(FrameEncoder, SmallerTerminalShowsTheRowsAroundTheCursor) {
   const TerminalSize small{20, 60};
+  const struct {
+    ScreenCursor cursor;
+    int firstRow;  // the grid's row, from 0, on the terminal's top row
+  } steps[] = {{{24, 81}, 4}, {{10, 1}, 4}, {{3, 5}, 2}, {{1, 1}, 0}, {{24, 1}, 4}};
   for (const TerminalKind& kind : terminalKinds()) {
     SCOPED_TRACE(kind.name);
     VirtualTerminal terminal(small.rows, small.columns, kind.delayedWrap);
     FrameEncoder encoder(kind.capabilities, GlyphSet::kUnicode);
-    ScreenGrid expected = fullGrid();
-    // Where writing the last cell would scroll, it stays blank rather than scroll the screen.
-    if (kind.capabilities.lastCellScrolls) expected[19][59] = ScreenCell{};
-
-    replay(terminal, encoder.encodeFrame(fullGrid(), {24, 81}, small));
-
-    EXPECT_EQ(differences(terminal, expected, GlyphSet::kUnicode, kind.capabilities), "");
-    EXPECT_EQ(terminal.cursorRow(), 20);
-    EXPECT_EQ(terminal.cursorColumn(), 60);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.cursor.row);
+      replay(terminal, encoder.encodeFrame(fullGrid(), step.cursor, small));
+      ScreenGrid expected{};
+      for (int row = 0; row < small.rows; ++row) {
+        expected[static_cast<std::size_t>(row)] =
+            fullGrid()[static_cast<std::size_t>(step.firstRow + row)];
+      }
+      // Where writing the last cell would scroll, it stays blank rather than scroll the screen.
+      if (kind.capabilities.lastCellScrolls) expected[19][59] = ScreenCell{};
+      EXPECT_EQ(differences(terminal, expected, GlyphSet::kUnicode, kind.capabilities), "");
+      EXPECT_EQ(terminal.cursorRow(), step.cursor.row - step.firstRow);
+      EXPECT_EQ(terminal.cursorColumn(), std::min(step.cursor.column, 60));
+    }
   }
 }
 

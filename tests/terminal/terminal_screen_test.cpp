@@ -23,9 +23,10 @@ using testing::VirtualTerminal;
 class RecordingPort final : public TerminalPort {
  public:
   TerminalSize size() override { return size_; }
-  void send(std::string_view bytes) override {
+  int send(std::string_view bytes) override {
     writes.emplace_back(bytes);
     terminal.feed(bytes);
+    return 0;
   }
   void resize(TerminalSize size) {
     size_ = size;
@@ -88,7 +89,7 @@ TEST_F(TerminalScreenTest, BellRingsAtOnce) {
 TEST_F(TerminalScreenTest, ResizedTerminalIsRepaintedAtItsNewSize) {
   screen->takeOver();
   screen->present(grid, kSummaryCursor);
-  for (TerminalSize size : {TerminalSize{12, 40}, TerminalSize{25, 80}}) {
+  for (TerminalSize size : {TerminalSize{20, 40}, TerminalSize{25, 80}}) {
     port->resize(size);
     screen->invalidate();
     EXPECT_EQ(writesDuring([&] { screen->present(grid, kSummaryCursor); }), 1u);
@@ -118,12 +119,16 @@ TEST_F(TerminalScreenTest, PlainTextGoesAtTheCursorInDefaultColoursAndStays) {
   EXPECT_EQ(port->terminal.rowText(17), "File not found in module");
   EXPECT_EQ(port->terminal.at(17, 1).foreground, -1);
 
-  // The report is not drawn over, and the cursor stays below it.
+  // The report is not drawn over; a repaint of the whole screen writes it again after the grid.
+  EXPECT_EQ(writesDuring([&] { screen->present(grid, {16, 22}); }), 0u);
+  port->terminal.feed("\x1b[H\x1b[2J");  // the shell's lines while the program was stopped
   EXPECT_EQ(writesDuring([&] {
               screen->invalidate();
               screen->present(grid, {16, 22});
             }),
-            0u);
+            1u);
+  EXPECT_EQ(port->terminal.rowText(16).substr(20), "X");
+  EXPECT_EQ(port->terminal.rowText(17), "File not found in module");
   screen->handBack(grid, {16, 22});
   EXPECT_EQ(port->terminal.rowText(17), "File not found in module");
   EXPECT_TRUE(port->terminal.cursorVisible());
