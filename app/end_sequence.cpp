@@ -1,12 +1,15 @@
 // The failure report and the end sequence.
 #include "app/end_sequence.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <cstring>
 
+#include "console/terminal/descriptor_output.h"
 #include "console/terminal/signal_watch.h"
 
 namespace pellastrovin {
@@ -22,13 +25,13 @@ constexpr auto kPauseBeforeKeyWait = std::chrono::milliseconds(300);
 // Returns the signal that asked the program to end meanwhile, or 0.
 int awaitKeyAfterReport(RunResources& run) {
   run.device.writePlain(joinTexts(kLineEnd, kKeyRequest));
-  std::this_thread::sleep_for(kPauseBeforeKeyWait);
-  run.keyboard.discardQueued();
   int endSignal = 0;
   try {
+    run.keyboard.pause(kPauseBeforeKeyWait);
+    run.keyboard.discardQueued();
     run.keyboard.waitForAnyKey();
   } catch (const InputEnded&) {
-    // The terminal went away while the report waited: nothing is left to wait for.
+    // Keys that ran out leave nothing to wait for.
   } catch (const EndBySignal& end) {
     endSignal = end.signalNumber();
   }
@@ -83,6 +86,15 @@ void endProgram(RunResources& run, bool failureReported) noexcept {
   run.keyboard.finish();
   // Asked to end by a signal while the report waited: end the way the sender expects.
   if (endSignal != 0) reraiseSignal(endSignal);
+}
+
+int endForOutputError(int error) noexcept {
+  if (error == EPIPE) reraiseSignal(SIGPIPE);
+  Text line = "pellastrovin: standard output: ";
+  line += std::strerror(error);
+  line += '\n';
+  writeAll(STDERR_FILENO, line);
+  return error == ENOSPC ? failure_number::kDiskFull : failure_number::kDeviceIoError;
 }
 
 }  // namespace pellastrovin

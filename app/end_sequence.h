@@ -35,4 +35,10 @@ void reportFailure(const RunFailure& failure, RunResources& run);
 // program to end while the report waits ends the process by that signal once all is given back.
 void endProgram(RunResources& run, bool failureReported) noexcept;
 
+// The end after standard output failed with the system's error `error`: a broken pipe ends the
+// process quietly by SIGPIPE, as other tools end; any other error is named in one line on
+// standard error, and the exit status is 61 ("Disk full") for a full disk, 57 ("Device I/O
+// error") otherwise.
+int endForOutputError(int error) noexcept;
+
 }  // namespace pellastrovin

@@ -9,6 +9,7 @@
 
 int main(int argc, char* argv[]) {
   using namespace pellastrovin;
+  openMissingStandardDescriptors();  // before anything is opened
   const ParsedCommandLine parsed = parseCommandLine(argc, argv);
   if (!parsed.commandLine) {
     const std::string message = "pellastrovin: " + parsed.error + "\n\n";

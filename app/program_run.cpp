@@ -23,6 +23,9 @@ constexpr int kNormalExit = 0;
 
 void runSteps(RunResources& run) {
   run.keyboard.start();
+  // Between blocks, and when a signal broke a blocked open or read, the reading looks at the
+  // recorded signals: a request to end then ends the run in any phase.
+  run.log.setInterruptionCheck([&keyboard = run.keyboard] { keyboard.actOnSignals(); });
   run.writer.start();
   const MonthWindow window = MonthWindow::fromToday();
   run.writer.clear();
@@ -34,6 +37,38 @@ void runSteps(RunResources& run) {
     ReviewPager(run.writer, run.keyboard).run(run.log, window);
     run.log.closeAll();
   }
+}
+
+// The report of a failure and the end after it; the failure's number is the exit status.
+int endAfterFailure(const RunFailure& failure, RunResources& run) {
+  try {
+    reportFailure(failure, run);
+  } catch (const OutputFailed&) {
+    // The report could not be written either; the end tells the output's error instead.
+  }
+  endProgram(run, true);
+  return failure.number();
+}
+
+// Runs the steps and ends through the end sequence; returns the exit status.
+int runAndEnd(RunResources& run) {
+  try {
+    runSteps(run);
+  } catch (const RunFailure& failure) {
+    return endAfterFailure(failure, run);
+  } catch (const std::bad_alloc&) {
+    return endAfterFailure(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory),
+                           run);
+  } catch (const EndBySignal& end) {
+    endProgram(run, false);
+    reraiseSignal(end.signalNumber());
+  } catch (const InputEnded&) {
+    // The keys ran out: redirected input at its end.
+  } catch (const OutputFailed&) {
+    // Standard output refused the screen: told below, once all is given back.
+  }
+  endProgram(run, false);
+  return kNormalExit;
 }
 
 }  // namespace
@@ -55,25 +90,9 @@ int runProgram() {
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};
 
-  try {
-    runSteps(run);
-  } catch (const RunFailure& failure) {
-    reportFailure(failure, run);
-    endProgram(run, true);
-    return failure.number();
-  } catch (const std::bad_alloc&) {
-    const RunFailure failure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory);
-    reportFailure(failure, run);
-    endProgram(run, true);
-    return failure.number();
-  } catch (const EndBySignal& end) {
-    endProgram(run, false);
-    reraiseSignal(end.signalNumber());
-  } catch (const InputEnded&) {
-    // The keys ran out: redirected input at its end, or a terminal that went away.
-  }
-  endProgram(run, false);
-  return kNormalExit;
+  const int status = runAndEnd(run);
+  if (const int error = device->outputError(); error != 0) return endForOutputError(error);
+  return status;
 }
 
 }  // namespace pellastrovin

@@ -22,6 +22,8 @@ std::string_view failureMessage(std::uint8_t number) {
       return "File already open";
     case kDeviceIoError:
       return "Device I/O error";
+    case kDiskFull:
+      return "Disk full";
     case kInputPastEndOfFile:
       return "Input past end of file";
     case kDeviceUnavailable:

@@ -79,6 +79,7 @@ inline constexpr std::uint8_t kOutOfStringSpace = 14;
 inline constexpr std::uint8_t kFileNotFound = 53;
 inline constexpr std::uint8_t kFileAlreadyOpen = 55;
 inline constexpr std::uint8_t kDeviceIoError = 57;
+inline constexpr std::uint8_t kDiskFull = 61;  // standard output on a full disk (an exit status)
 inline constexpr std::uint8_t kInputPastEndOfFile = 62;
 inline constexpr std::uint8_t kDeviceUnavailable = 68;
 inline constexpr std::uint8_t kPermissionDenied = 70;

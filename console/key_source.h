@@ -8,14 +8,15 @@
 
 namespace pellastrovin {
 
-// Standard input ended: redirected input ran out, or the terminal went away. The run ends
-// normally (exit status 0). It is not a RunFailure: no report is written.
+// Redirected standard input ran out. The run ends normally (exit status 0). It is not a RunFailure:
+// no report is written.
 class InputEnded : public std::exception {
  public:
   const char* what() const noexcept override { return "input ended"; }
 };
 
-// Another process sent SIGTERM, SIGHUP, SIGINT or SIGQUIT. The run ends, then the signal is
+// Another process sent SIGTERM, SIGHUP, SIGINT or SIGQUIT, or the terminal went away (a hang-up,
+// SIGHUP whether or not the signal came). The run ends, then the signal is
 // raised again with its default action (reraiseSignal), so the sender sees how it ended.
 class EndBySignal : public std::exception {
  public:

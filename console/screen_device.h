@@ -1,15 +1,28 @@
 // What the screen writer tells the device that shows its grid: a terminal or a plain transcript.
 #pragma once
 
+#include <exception>
 #include <string_view>
 
 #include "console/screen_grid.h"
 
 namespace pellastrovin {
 
+// Standard output refused the screen's bytes: the run stops at once, and its end names the error
+// the device keeps (ScreenDevice::outputError).
+class OutputFailed : public std::exception {
+ public:
+  const char* what() const noexcept override { return "output failed"; }
+};
+
 class ScreenDevice {
  public:
   virtual ~ScreenDevice() = default;
+
+  // The system's error number of the first write the device could not make, 0 when none
+  // failed (a terminal that went away is not counted: the key wait tells that). From then on
+  // the device writes nothing; present and rowEnded throw OutputFailed, the others stay quiet.
+  virtual int outputError() const noexcept { return 0; }
 
   // The writer takes over the screen: its visible cursor is hidden from now on.
   virtual void takeOver() = 0;

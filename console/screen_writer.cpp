@@ -79,7 +79,7 @@ void ScreenWriter::setForeground(std::int16_t colour) {
 }
 
 void ScreenWriter::bell() {
-  device_.bell();
+  ++bellsOwed_;
 }
 
 Text ScreenWriter::blanks(std::int16_t count) {
@@ -93,15 +93,22 @@ void ScreenWriter::finish() {
   attribute_ = attributeOf(kNormalForeground, kBackground);
   grid_[kScreenRows - 1] = blankRow(attribute_);
   device_.handBack(grid_, cursor_);
+  ringOwedBells();
 }
 
 void ScreenWriter::presentFrame() {
   device_.present(grid_, cursor_);
+  ringOwedBells();
 }
 
 void ScreenWriter::repaintFrame() {
   device_.invalidate();
   device_.present(grid_, cursor_);
+  ringOwedBells();
+}
+
+void ScreenWriter::ringOwedBells() {
+  for (; bellsOwed_ > 0; --bellsOwed_) device_.bell();
 }
 
 void ScreenWriter::releaseScreen() {

@@ -48,7 +48,9 @@ class ScreenWriter final : public WaitingScreen {
   // Sets the foreground to `colour`, 0-15 or 16-31 for the same colours blinking; the
   // background is kept. Outside 0-31 it fails with "Illegal function call", changing nothing.
   void setForeground(std::int16_t colour);
-  // Sounds the bell; the grid and the cursor do not change.
+  // Sounds the bell once what is written so far is presented (at the next present or the
+  // finish), so that the screen shows it when the bell rings; the grid and the cursor do not
+  // change.
   void bell();
   // A text of `count` blanks; a negative count fails with "Illegal function call".
   static Text blanks(std::int16_t count);
@@ -74,12 +76,14 @@ class ScreenWriter final : public WaitingScreen {
   void lineEnd();
   void moveRight();
   void moveLeft();
+  void ringOwedBells();
 
   ScreenDevice& device_;
   ScreenGrid grid_{};
   ScreenCursor cursor_{};
   std::uint8_t attribute_ = kNormalAttribute;
   bool handedOver_ = false;  // between start and finish
+  int bellsOwed_ = 0;        // bells that wait for the next present
 };
 
 }  // namespace pellastrovin

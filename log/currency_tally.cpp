@@ -1,7 +1,20 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
+#include <cstdint>
+
 namespace pellastrovin {
+
+namespace {
+
+// The three characters of a type code as one number, so that a code compares in one step.
+constexpr std::uint32_t codeNumber(TextView code) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 16;
+}
+
+}  // namespace
 
 MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
                           const ExactSum& approaches) {
@@ -10,9 +23,13 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
 }
 
 CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
-  if (typeCode == "GRT") return HoursKind::kGroundTrainer;
-  if (typeCode == "SIM" || typeCode == "ACT") return HoursKind::kInFlight;
-  return HoursKind::kNone;
+  if (typeCode.size() != 3) return HoursKind::kNone;
+  // All three compared, without a branch on each: the codes vary from line to line.
+  const std::uint32_t code = codeNumber(typeCode);
+  const bool groundTrainer = code == codeNumber("GRT");
+  const bool inFlight = (code == codeNumber("SIM")) | (code == codeNumber("ACT"));
+  return groundTrainer ? HoursKind::kGroundTrainer
+                       : (inFlight ? HoursKind::kInFlight : HoursKind::kNone);
 }
 
 void CurrencyTally::add(TextView line) {
@@ -25,16 +42,18 @@ void CurrencyTally::add(TextView line) {
   const NumberReading approaches = entry.approachesReading();
 
   const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
+  // The hours go to one total and add zero to the other, chosen without a branch on the type
+  // that varies from line to line. Adding zero leaves a float total as it is: a total is never
+  // -0, as no reading is, so it cannot fail either.
+  const bool toGroundTrainer = kind == HoursKind::kGroundTrainer;
+  const bool toInFlight = kind == HoursKind::kInFlight;
   // The new totals are worked out first and kept only when the whole line has been read.
-  float groundTrainerHours = groundTrainerHours_;
-  float inFlightHours = inFlightHours_;
-  if (kind == HoursKind::kGroundTrainer) {
-    groundTrainerHours = storeAsFloat(double{groundTrainerHours} + double{storedHours},
-                                      failure_site::kTallyGroundTrainer);
-  } else if (kind == HoursKind::kInFlight) {
-    inFlightHours =
-        storeAsFloat(double{inFlightHours} + double{storedHours}, failure_site::kTallyInFlight);
-  }
+  const float groundTrainerHours =
+      storeAsFloat(double{groundTrainerHours_} + (toGroundTrainer ? double{storedHours} : 0.0),
+                   failure_site::kTallyGroundTrainer);
+  const float inFlightHours =
+      storeAsFloat(double{inFlightHours_} + (toInFlight ? double{storedHours} : 0.0),
+                   failure_site::kTallyInFlight);
   // The approaches join their float total without being rounded to a float first.
   const float approachesTotal =
       storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
@@ -42,13 +61,15 @@ void CurrencyTally::add(TextView line) {
   groundTrainerHours_ = groundTrainerHours;
   inFlightHours_ = inFlightHours;
   approaches_ = approachesTotal;
+  // Likewise the exact sums: a zero term adds nothing to them.
+  const ExactDecimal noHours;
+  const ExactDecimal& groundTrainerTerm = toGroundTrainer ? hours.exact : noHours;
+  const ExactDecimal& inFlightTerm = toInFlight ? hours.exact : noHours;
   CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
-  if (kind != HoursKind::kNone) exactTotalHours_.add(hours.exact);
-  if (kind == HoursKind::kGroundTrainer) month.groundTrainerHours.add(hours.exact);
-  if (kind == HoursKind::kInFlight) {
-    exactInFlightHours_.add(hours.exact);
-    month.inFlightHours.add(hours.exact);
-  }
+  exactTotalHours_.add(kind != HoursKind::kNone ? hours.exact : noHours);
+  exactInFlightHours_.add(inFlightTerm);
+  month.groundTrainerHours.add(groundTrainerTerm);
+  month.inFlightHours.add(inFlightTerm);
   exactApproaches_.add(approaches.exact);
   month.approaches.add(approaches.exact);
 

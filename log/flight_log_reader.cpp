@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -75,6 +77,28 @@ constexpr bool isLineSpecial(char byte) {
          (byte == '\0' || byte == '\n' || byte == '\r' || byte == kEndOfLogMark);
 }
 
+// The first line special from `from` up to `to`, or `to` when none is there. Eight bytes are
+// tested at once: a word with no byte below 27 holds no special, which is most of a line.
+const char* findLineSpecial(const char* from, const char* const to) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kFirstPlain = kEveryByte * (kEndOfLogMark + 1);
+  constexpr std::ptrdiff_t kWord = sizeof(std::uint64_t);
+  for (; to - from >= kWord; from += kWord) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, sizeof word);
+    // Nonzero exactly when some byte of the word is below 27: subtracting 27 from each byte
+    // sets its high bit, with no borrow from a lower byte when none below is under 27.
+    if (((word - kFirstPlain) & ~word & kHighBits) == 0) continue;
+    for (std::ptrdiff_t at = 0; at < kWord; ++at) {
+      if (isLineSpecial(from[at])) return from + at;
+    }
+    // Only a tab or another plain control byte: the search goes on past the word.
+  }
+  while (from != to && !isLineSpecial(*from)) ++from;
+  return from;
+}
+
 }  // namespace
 
 FlightLogReader::FlightLogReader(FileSystem& fileSystem, std::size_t blockSize)
@@ -87,10 +111,11 @@ FlightLogReader::~FlightLogReader() {
 
 FileSystem::OpenResult FlightLogReader::openRetrying(const char* name) {
   FileSystem::OpenResult opened;
-  do {
+  for (;;) {
     opened = fileSystem_.openForReading(name);
-  } while (opened.error == EINTR);
-  return opened;
+    if (opened.error != EINTR) return opened;
+    checkInterruption();
+  }
 }
 
 int FlightLogReader::openOtherCase() {
@@ -137,9 +162,11 @@ void FlightLogReader::open() {
 
 std::size_t FlightLogReader::readInto(char* into, std::size_t capacity) {
   FileSystem::ReadResult block;
-  do {
+  for (;;) {
+    checkInterruption();
     block = fileSystem_.read(descriptor_, into, capacity);
-  } while (block.error == EINTR);
+    if (block.error != EINTR) break;
+  }
   if (block.error != 0) {
     fail(failureNumberFor(block.error, SystemCall::kRead), failure_site::kReadLogBlock);
   }
@@ -177,8 +204,7 @@ bool FlightLogReader::atEndAfterThisBlock() {
 
 std::size_t FlightLogReader::nextSpecial() const {
   const char* const block = buffer_.get();
-  return static_cast<std::size_t>(std::find_if(block + next_, block + filled_, isLineSpecial) -
-                                  block);
+  return static_cast<std::size_t>(findLineSpecial(block + next_, block + filled_) - block);
 }
 
 void FlightLogReader::takeLineEnd(std::size_t stop) {
@@ -203,7 +229,7 @@ TextView FlightLogReader::readLineView() {
   if (next_ < filled_) {
     const char* const block = buffer_.get();
     const char* const begin = block + next_;
-    const char* const stop = std::find_if(begin, block + filled_, isLineSpecial);
+    const char* const stop = findLineSpecial(begin, block + filled_);
     const auto length = static_cast<std::size_t>(stop - begin);
     const auto offset = static_cast<std::size_t>(stop - block);
     if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {

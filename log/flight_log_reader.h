@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "log/file_system.h"
@@ -69,8 +71,18 @@ class FlightLogReader {
   // The name the last open opened, "IFR.DAT" or that name in other case; empty before.
   const std::string& openedName() const noexcept { return openedName_; }
 
+  // Sets what is asked before each block is read and whenever a signal interrupted an open or
+  // a read: it may end the reading by throwing. So a log that never ends, or a FIFO without a
+  // writer, cannot keep the program from a request to end. By default nothing is asked.
+  void setInterruptionCheck(std::function<void()> check) { interruptionCheck_ = std::move(check); }
+
  private:
-  // Opens `name`, retrying when a signal interrupts the call; returns the system's result.
+  // Asks the interruption check, when there is one.
+  void checkInterruption() {
+    if (interruptionCheck_) interruptionCheck_();
+  }
+  // Opens `name`, retrying when a signal interrupts the call (after asking the interruption
+  // check); returns the system's result.
   FileSystem::OpenResult openRetrying(const char* name);
   // Opens the case-insensitive match of the log's name, or fails 53 when there is none; sets
   // `openedName_`.
@@ -104,6 +116,7 @@ class FlightLogReader {
   bool atLogStart_ = false;  // until the first block after an open has been read
   Text line_;                // the last line read, when it could not be viewed in the buffer
   std::string openedName_;   // the file the last open opened
+  std::function<void()> interruptionCheck_;  // asked between blocks, see above
 };
 
 }  // namespace pellastrovin

@@ -1,6 +1,7 @@
-// writeAll: the one loop over write(2) that both screen devices use.
+// writeAll: the one loop over write(2) that both screen devices use; the standard descriptors.
 #include "console/terminal/descriptor_output.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -49,9 +50,13 @@ class SigpipeBlock {
 }  // namespace
 
 bool writeAll(int fd, std::string_view bytes) noexcept {
+  return writeAllError(fd, bytes) == 0;
+}
+
+int writeAllError(int fd, std::string_view bytes) noexcept {
   const int savedErrno = errno;
   SigpipeBlock block;
-  bool written = true;
+  int error = 0;
   while (!bytes.empty()) {
     const ssize_t count = ::write(fd, bytes.data(), bytes.size());
     if (count > 0) {
@@ -67,11 +72,20 @@ bool writeAll(int fd, std::string_view bytes) noexcept {
       }
     }
     if (count < 0 && errno == EPIPE) block.noteBrokenPipe();
-    written = false;
+    error = count < 0 ? errno : EIO;  // a write of 0 bytes takes nothing more
     break;
   }
   errno = savedErrno;
-  return written;
+  return error;
+}
+
+void openMissingStandardDescriptors() noexcept {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is this one, as the lower ones exist by now.
+    const int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
 }
 
 }  // namespace pellastrovin

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace pellastrovin {
@@ -36,6 +39,7 @@ class FramePainter {
   // Default pen, then the terminal's clear: everything blank in its default colours.
   void clearScreen() {
     setPen(TerminalPen{});
+    if (glyphs_ == GlyphSet::kLineDrawing) bytes_ += capabilities_.enableLineDrawing;
     bytes_ += capabilities_.clearAll;
     for (ScreenRow& row : state_.shown) row.fill(kClearedCell);
     state_.row = 0;
@@ -43,15 +47,18 @@ class FramePainter {
     state_.cursorKnown = true;
   }
 
-  // Sends every visible cell of `grid` that the terminal does not show yet.
-  void drawGrid(const ScreenGrid& grid) {
+  // Sends every visible cell of `grid` that the terminal does not show yet; the terminal's top
+  // row shows the grid's row `firstRow` (counted from 0).
+  void drawGrid(const ScreenGrid& grid, int firstRow) {
     const int rows = std::min(kScreenRows, size_.rows);
-    for (int row = 0; row < rows; ++row) drawRow(row, grid[static_cast<std::size_t>(row)]);
+    for (int row = 0; row < rows; ++row) {
+      drawRow(row, grid[static_cast<std::size_t>(firstRow + row)]);
+    }
   }
 
   // Puts the terminal's cursor at the writer's cursor, kept inside the terminal.
-  void placeCursor(ScreenCursor cursor) {
-    const int row = std::clamp(cursor.row, 1, kScreenRows) - 1;
+  void placeCursor(ScreenCursor cursor, int firstRow) {
+    const int row = std::clamp(cursor.row, 1, kScreenRows) - 1 - firstRow;
     const int column = std::clamp(cursor.column, 1, kScreenColumns) - 1;
     moveTo(std::min(row, size_.rows - 1), std::min(column, size_.columns - 1));
   }
@@ -62,14 +69,23 @@ class FramePainter {
     if (state_.penKnown && current == pen) return;
     const bool mustReset = !state_.penKnown || (current.foreground != -1 && pen.foreground == -1) ||
                            (current.background != -1 && pen.background == -1) ||
-                           (current.bold && !pen.bold) || (current.blink && !pen.blink);
+                           (current.bold && !pen.bold) || (current.blink && !pen.blink) ||
+                           (current.reverse && !pen.reverse);
+    // Some resets leave the line-drawing set and some do not: after one, a terminal that was
+    // in it is told again which set to use.
+    bool lineDrawingUnsure = false;
     if (mustReset) {
       bytes_ += capabilities_.resetAttributes;
+      lineDrawingUnsure = current.lineDrawing;
       current = TerminalPen{};
       state_.penKnown = true;
     }
     if (pen.bold && !current.bold) bytes_ += capabilities_.startBold;
     if (pen.blink && !current.blink) bytes_ += capabilities_.startBlink;
+    if (pen.reverse && !current.reverse) bytes_ += capabilities_.startReverse;
+    if (pen.lineDrawing != current.lineDrawing || lineDrawingUnsure) {
+      bytes_ += pen.lineDrawing ? capabilities_.enterLineDrawing : capabilities_.exitLineDrawing;
+    }
     if (pen.foreground != current.foreground) bytes_ += capabilities_.foreground(pen.foreground);
     if (pen.background != current.background) bytes_ += capabilities_.background(pen.background);
     current = pen;
@@ -123,15 +139,33 @@ class FramePainter {
 
   void drawCell(int row, int column, ScreenCell cell) {
     moveTo(row, column);
-    const TerminalPen pen = penFor(cell.attribute, capabilities_);
-    const bool blankFits =
-        showsBlank(cell.code) && state_.penKnown && state_.pen.background == pen.background;
-    if (!blankFits) setPen(pen);
-    bytes_ += glyphOf(cell.code, glyphs_);
+    TerminalPen pen = penFor(cell.attribute, capabilities_);
+    const std::string lineDrawn = lineDrawingGlyph(cell.code);
+    if (showsBlank(cell.code)) {
+      // A blank shows only its background, unless reverse video or another character set
+      // would make something else of it.
+      pen.reverse = false;
+      const TerminalPen& current = state_.pen;
+      const bool blankFits = state_.penKnown && current.background == pen.background &&
+                             !current.reverse && !current.lineDrawing;
+      if (!blankFits) setPen(pen);
+    } else {
+      pen.lineDrawing = !lineDrawn.empty();
+      setPen(pen);
+    }
+    bytes_ += lineDrawn.empty() ? glyphOf(cell.code, glyphs_) : std::string_view(lineDrawn);
     shownAt(row, column) = shownForm(cell);
     state_.column = column + 1;
     // After the last column the terminal's cursor waits to wrap, or has wrapped: unknown.
     if (state_.column >= size_.columns) state_.cursorKnown = false;
+  }
+
+  // The byte that shows `code` in the terminal's line-drawing set, when the frame is drawn
+  // from it and the terminal has the symbol; empty otherwise.
+  std::string lineDrawingGlyph(std::uint8_t code) const {
+    if (glyphs_ != GlyphSet::kLineDrawing) return {};
+    const std::optional<char> symbol = lineDrawingSymbol(code);
+    return symbol ? capabilities_.lineDrawingCharacter(*symbol) : std::string();
   }
 
   // Addresses the cursor unless it is already there: a run of changed cells costs one move.
@@ -162,6 +196,11 @@ TerminalPen penFor(std::uint8_t attribute, const TerminalCapabilities& capabilit
 
   TerminalPen pen;
   pen.blink = (attribute & 0x80) != 0 && !capabilities.startBlink.empty();
+  if (capabilities.marksForColours) {
+    // Without colours the meaning of a colour, light red on a short total, must not be lost.
+    pen.reverse = (foreground != 7 || background != 0) && !capabilities.startReverse.empty();
+    return pen;
+  }
   if (background != 0 && hasColours && !capabilities.setBackgroundColour.empty()) {
     pen.background = kPcToAnsiColour[static_cast<std::size_t>(background)];
   }
@@ -186,14 +225,25 @@ std::string FrameEncoder::encodeFrame(const ScreenGrid& grid, ScreenCursor curso
   size.rows = std::max(size.rows, 1);
   size.columns = std::max(size.columns, 1);
 
+  // A terminal with fewer rows than the grid shows the part that holds the cursor's row, so that
+  // the prompt being answered is always in sight; it moves only as far as the cursor needs.
+  const int shownRows = std::min(kScreenRows, size.rows);
+  const int cursorRow = std::clamp(cursor.row, 1, kScreenRows) - 1;
+  int firstRow = state_.screenKnown && state_.size == size ? state_.firstRow : 0;
+  firstRow = std::clamp(firstRow, cursorRow - shownRows + 1, cursorRow);
+  firstRow = std::clamp(firstRow, 0, kScreenRows - shownRows);
+
   FramePainter painter(capabilities_, glyphs_, state_, size);
-  if (!state_.screenKnown || state_.size != size) painter.clearScreen();
-  painter.drawGrid(grid);
-  painter.placeCursor(cursor);
+  if (!state_.screenKnown || state_.size != size || state_.firstRow != firstRow) {
+    painter.clearScreen();
+  }
+  painter.drawGrid(grid, firstRow);
+  painter.placeCursor(cursor, firstRow);
 
   state_ = std::move(painter.state());
   state_.screenKnown = true;
   state_.size = size;
+  state_.firstRow = firstRow;
   return std::move(painter.bytes());
 }
 

@@ -50,6 +50,13 @@ constexpr std::array<char, 256> makeAsciiGlyphs() {
 
 constexpr std::array<char, 256> kAsciiGlyphs = makeAsciiGlyphs();
 
+// The line-drawing symbols of codes 179-218 in order: each names the single-line shape that
+// joins the same sides as the code's glyph (x: up and down, q: left and right, l k m j: the
+// corners, t u w v: the tees, n: the cross).
+constexpr std::string_view kLineDrawingSymbols = "xuuukkuxkjjjkmvwtqnttmlvwtqnvvwwmmllnnjl";
+constexpr std::uint8_t kFirstBoxCode = 179;
+static_assert(kLineDrawingSymbols.size() == 218 - kFirstBoxCode + 1);
+
 // True for the spellings of UTF-8 that C libraries report as a codeset.
 bool isUtf8Codeset(std::string_view codeset) {
   std::string folded;
@@ -65,6 +72,12 @@ bool isUtf8Codeset(std::string_view codeset) {
 std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept {
   if (set == GlyphSet::kUnicode) return kUnicodeGlyphs[code];
   return std::string_view(&kAsciiGlyphs[code], 1);
+}
+
+std::optional<char> lineDrawingSymbol(std::uint8_t code) noexcept {
+  const auto index = static_cast<std::size_t>(code - kFirstBoxCode);
+  if (code < kFirstBoxCode || index >= kLineDrawingSymbols.size()) return std::nullopt;
+  return kLineDrawingSymbols[index];
 }
 
 std::optional<std::uint8_t> upperHalfCodeOf(char32_t character) noexcept {

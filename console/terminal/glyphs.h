@@ -8,11 +8,17 @@
 namespace pellastrovin {
 
 // How codes become text on the terminal: UTF-8 glyphs, or plain ASCII where the locale is not
-// UTF-8.
-enum class GlyphSet { kUnicode, kAscii };
+// UTF-8. kLineDrawing is ASCII with the frame drawn from the terminal's own line-drawing set,
+// which the frame encoder sends; as text alone it is the ASCII stand-ins.
+enum class GlyphSet { kUnicode, kAscii, kLineDrawing };
 
 // The text that shows `code` in `set`: never a control byte, always one terminal column wide.
 std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept;
+
+// The VT100 line-drawing symbol (terminfo's acsc names: q, x, l, k, m, j, t, u, w, v, n) of a
+// box-drawing code 179-218, by the lines it joins; the set has single lines only, so double
+// lines get the single symbol of the same shape. None for any other code.
+std::optional<char> lineDrawingSymbol(std::uint8_t code) noexcept;
 
 // The code of the upper half of the set (128-255) that shows as `character`, if there is one;
 // the no-break space U+00A0 is code 255.

@@ -11,6 +11,8 @@ namespace pellastrovin {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kEightBitCsi = 0x9B;  // ESC [ in one byte
+constexpr std::uint8_t kEightBitSs3 = 0x8F;  // ESC O in one byte
 
 // The modifiers a terminal reports as "1 + bits" in a sequence's second parameter.
 struct Modifiers {
@@ -211,6 +213,21 @@ void KeyDecoder::feed(std::string_view bytes) {
   for (const char byte : bytes) take(static_cast<std::uint8_t>(byte));
 }
 
+void KeyDecoder::feedAt(std::string_view bytes, Clock::time_point at) {
+  feed(bytes);
+  lastByteAt_ = at;
+}
+
+KeyDecoder::Clock::duration KeyDecoder::waitLeft(Clock::time_point now) const noexcept {
+  if (!holdsIncomplete()) return Clock::duration::zero();
+  const Clock::duration left = kSequenceWait - (now - lastByteAt_);
+  return left > Clock::duration::zero() ? left : Clock::duration::zero();
+}
+
+void KeyDecoder::expireAt(Clock::time_point now) {
+  if (holdsIncomplete() && waitLeft(now) == Clock::duration::zero()) timeout();
+}
+
 void KeyDecoder::timeout() {
   switch (state_) {
     case State::kGround:
@@ -287,6 +304,10 @@ void KeyDecoder::take(std::uint8_t byte) {
 void KeyDecoder::takeInGround(std::uint8_t byte) {
   if (byte == kEsc) {
     state_ = State::kEscape;
+  } else if (eightBitIntroducers_ && byte == kEightBitCsi) {
+    startSequence(State::kCsi);
+  } else if (eightBitIntroducers_ && byte == kEightBitSs3) {
+    startSequence(State::kSs3);
   } else if (byte < 0x80) {
     emitByte(byte);
   } else if (byte >= 0xC2 && byte <= 0xF4) {

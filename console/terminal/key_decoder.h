@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -42,8 +43,10 @@ Text extendedKey(std::uint8_t code);
 
 // Decodes key bytes into key texts: one byte for a key that types a character (its code-page-437
 // code; UTF-8 input is converted), two bytes (zero, then a key_code) for one that types none.
-// It does no I/O and reads no clock: the caller feeds what the terminal sent and calls timeout()
-// when about 50 ms passed without a byte while holdsIncomplete() is true.
+// It does no I/O and reads no clock: the caller feeds what the terminal sent with the time it came
+// (feedAt) and, while holdsIncomplete() is true, waits at most waitLeft() for more before
+// calling expireAt(). A key that has begun waits kSequenceWait for its next byte, long enough
+// that a slow link cannot split a function key into letters (Esc itself does nothing here).
 //
 // Rules: escape sequences (CSI "ESC [ ... final", SS3 "ESC O x", the Linux console's
 // "ESC [ [ A" to "E") are taken whole, so the letters inside them never act as letters; an
@@ -54,9 +57,25 @@ Text extendedKey(std::uint8_t code);
 // A letter byte outside a sequence and not after an ESC is always that letter.
 class KeyDecoder {
  public:
+  using Clock = std::chrono::steady_clock;
+  // How long a key that has begun waits for its next byte.
+  static constexpr std::chrono::milliseconds kSequenceWait{500};
+
+  // With `eightBitIntroducers` (a locale that is not UTF-8), the C1 bytes 0x9B and 0x8F begin
+  // a sequence as "ESC [" and "ESC O" do.
+  explicit KeyDecoder(bool eightBitIntroducers = false) noexcept
+      : eightBitIntroducers_(eightBitIntroducers) {}
+
   // Takes bytes from the terminal, in whatever pieces its reads returned them.
   void feed(std::string_view bytes);
-  // Tells that about 50 ms passed with no further byte: what is held is complete as it stands.
+  // As feed, the bytes having come at `at`.
+  void feedAt(std::string_view bytes, Clock::time_point at);
+  // How long from `now` the held start of a key still waits for its next byte; zero when
+  // nothing is held or the wait is over.
+  Clock::duration waitLeft(Clock::time_point now) const noexcept;
+  // Takes what is held as complete when its wait is over at `now`.
+  void expireAt(Clock::time_point now);
+  // Tells that the wait passed with no further byte: what is held is complete as it stands.
   void timeout();
   // Whether the start of a key is held that more bytes may complete (then wait with a timeout).
   bool holdsIncomplete() const noexcept { return state_ != State::kGround; }
@@ -83,6 +102,8 @@ class KeyDecoder {
   void emitExtended(std::uint8_t code);
   std::string_view sequence() const noexcept { return {sequence_.data(), sequenceLength_}; }
 
+  bool eightBitIntroducers_;
+  Clock::time_point lastByteAt_{};
   State state_ = State::kGround;
   std::array<char, kMaxSequenceBytes> sequence_{};  // parameter and intermediate bytes held
   std::size_t sequenceLength_ = 0;

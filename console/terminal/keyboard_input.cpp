@@ -1,17 +1,21 @@
 // The key poll and the waits over the terminal layer's mode, input port, decoder and signals.
 #include "console/terminal/keyboard_input.h"
 
+#include <signal.h>
+
 #include <array>
 
+#include "console/terminal/glyphs.h"
 #include "console/terminal/terminal_mode.h"
 
 namespace pellastrovin {
 
 namespace {
 
-// How long a terminal's escape sequence may pause between bytes; an ESC followed by nothing
-// for this long is the Esc key.
-constexpr std::chrono::milliseconds kEscapeTimeout{50};
+// A terminal that went away is a hang-up, whether or not its SIGHUP reached us.
+[[noreturn]] void terminalHungUp() {
+  throw EndBySignal(SIGHUP);
+}
 
 }  // namespace
 
@@ -19,6 +23,7 @@ void KeyboardInput::start() {
   if (started_) return;
   inputIsTerminal_ = recordInputMode();
   port_ = InputPort(inputIsTerminal_);
+  decoder_ = KeyDecoder(localeGlyphSet() != GlyphSet::kUnicode);
   signals_.install();  // before the mode changes, so that no signal finds it unguarded
   setKeyMode();
   started_ = true;
@@ -34,6 +39,8 @@ void KeyboardInput::finish() noexcept {
 
 Text KeyboardInput::poll() {
   actOnSignals();
+  // What the prompt shows is out before its key is taken, also when the key was typed ahead.
+  screen_.presentFrame();
   return inputIsTerminal_ ? pollTerminal() : pollRedirected();
 }
 
@@ -52,6 +59,7 @@ void KeyboardInput::waitForKey() {
       case InputWake::kTimeout:
         return;
       case InputWake::kEnded:
+        if (inputIsTerminal_) terminalHungUp();
         throw InputEnded();
       case InputWake::kSignal:
         break;
@@ -72,7 +80,17 @@ Text KeyboardInput::waitForAnyKey() {
   }
 }
 
-// Acts on what the handlers recorded; an end request wins over everything else.
+void KeyboardInput::pause(std::chrono::milliseconds duration) {
+  const Clock::time_point end = Clock::now() + duration;
+  for (;;) {
+    actOnSignals();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return;
+    signals_.waitForSignal(static_cast<int>(left.count()));
+  }
+}
+
+// An end request wins over everything else.
 void KeyboardInput::actOnSignals() {
   const RecordedSignals recorded = signals_.take();
   if (recorded.endSignal != 0) throw EndBySignal(recorded.endSignal);
@@ -97,15 +115,12 @@ Text KeyboardInput::pollTerminal() {
   if (!decoder_.hasKey()) {
     std::array<char, 256> buffer{};
     const InputRead read = port_.readAvailable(buffer);
-    if (read.ended) throw InputEnded();
+    if (read.ended) terminalHungUp();
     if (read.count > 0) {
-      decoder_.feed({buffer.data(), read.count});
-      lastByteTime_ = Clock::now();
+      decoder_.feedAt({buffer.data(), read.count}, Clock::now());
     }
   }
-  if (!decoder_.hasKey() && decoder_.holdsIncomplete() && escapeWaitLeftMs() == 0) {
-    decoder_.timeout();
-  }
+  if (!decoder_.hasKey()) decoder_.expireAt(Clock::now());
   return decoder_.takeKey();
 }
 
@@ -123,8 +138,7 @@ Text KeyboardInput::pollRedirected() {
 
 // The milliseconds left before the bytes held by the decoder count as complete; 0 when none.
 int KeyboardInput::escapeWaitLeftMs() const {
-  const auto left = kEscapeTimeout - (Clock::now() - lastByteTime_);
-  if (left <= Clock::duration::zero()) return 0;
+  const Clock::duration left = decoder_.waitLeft(Clock::now());
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 

@@ -15,8 +15,8 @@ namespace pellastrovin {
 // a key that types a character, two for one that types none); redirected input's bytes are the
 // keys as they are. While waiting it acts on the signals its handlers recorded: a resize
 // repaints, a stop gives the terminal back and takes it again on continuing, an end request
-// throws EndBySignal. A terminal that goes away, or the end of redirected input, throws
-// InputEnded.
+// throws EndBySignal. A terminal that goes away is a hang-up and throws EndBySignal(SIGHUP); the
+// end of redirected input throws InputEnded.
 class KeyboardInput final : public KeySource {
  public:
   explicit KeyboardInput(WaitingScreen& screen) noexcept : screen_(screen) {}
@@ -32,8 +32,8 @@ class KeyboardInput final : public KeySource {
   // Idempotent.
   void finish() noexcept;
 
-  // A terminal: the next key text, or the empty text; never waits. Redirected input: the next
-  // byte, waiting for it.
+  // Presents the frame; then, on a terminal, the next key text or the empty text, never
+  // waiting; from redirected input, the next byte, waiting for it.
   Text poll() override;
   // Presents the frame, then blocks until a byte, a signal or the end of a pending Esc.
   void waitForKey() override;
@@ -43,13 +43,19 @@ class KeyboardInput final : public KeySource {
   // Blocks for one whole key of any kind, Ctrl-C included, and returns it.
   Text waitForAnyKey();
 
+  // Acts on what the signal handlers recorded: an end request throws EndBySignal, a stop gives
+  // the terminal back and takes it again on continuing, a resize repaints. The reading of the
+  // log asks it between blocks.
+  void actOnSignals();
+  // Waits `duration` without taking keys, acting on signals as they come.
+  void pause(std::chrono::milliseconds duration);
+
   // Whether standard input is a terminal (known from start() on).
   bool inputIsTerminal() const noexcept { return inputIsTerminal_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
+  using Clock = KeyDecoder::Clock;
 
-  void actOnSignals();
   Text pollTerminal();
   Text pollRedirected();
   int escapeWaitLeftMs() const;
@@ -59,7 +65,6 @@ class KeyboardInput final : public KeySource {
   bool inputIsTerminal_ = false;
   InputPort port_{false};
   KeyDecoder decoder_;
-  Clock::time_point lastByteTime_{};
   SignalWatch signals_;
 };
 

@@ -2,6 +2,7 @@
 #include "console/terminal/signal_watch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -127,7 +128,10 @@ void SignalWatch::install() {
   std::size_t next = 0;
   for (const int signalNumber : kRecordedSignals) {
     const bool mayIgnore = signalNumber != SIGCONT && signalNumber != SIGWINCH;
-    installOne(handled[next++], signalNumber, recordSignal, SA_RESTART, mayIgnore);
+    // An end request must break a blocked open or read (a FIFO without a writer) so that the
+    // reader looks at it; the other signals can wait for the call to finish.
+    const bool endsRun = mayIgnore && signalNumber != SIGTSTP;
+    installOne(handled[next++], signalNumber, recordSignal, endsRun ? 0 : SA_RESTART, mayIgnore);
   }
   for (const int signalNumber : kDeadlySignals) {
     installOne(handled[next++], signalNumber, restoreAndPassOn, SA_RESTART | SA_ONSTACK, true);
@@ -164,6 +168,11 @@ RecordedSignals SignalWatch::take() noexcept {
   const unsigned bits = pendingBits.exchange(0);
   return {pendingEndSignal.exchange(0), (bits & kStopBit) != 0, (bits & kContinueBit) != 0,
           (bits & kResizeBit) != 0};
+}
+
+void SignalWatch::waitForSignal(int timeoutMs) const noexcept {
+  pollfd wake{wakeReadEnd, POLLIN, 0};
+  ::poll(&wake, wakeReadEnd >= 0 ? 1 : 0, timeoutMs);
 }
 
 void SignalWatch::forgetContinue() noexcept {

@@ -21,9 +21,10 @@ class SignalWatch {
   SignalWatch& operator=(const SignalWatch&) = delete;
   ~SignalWatch() { uninstall(); }
 
-  // Makes the wake pipe and installs the handlers: recording ones for the signals above, the
-  // last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS) and the
-  // other signals whose default ends the process. A signal the process inherited as ignored
+  // Makes the wake pipe and installs the handlers (those of the end signals without
+  // SA_RESTART, so that a blocked open or read returns EINTR): recording ones for the signals
+  // above, the last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS)
+  // and the other signals whose default ends the process. A signal the process inherited as ignored
   // stays ignored. Throws RunFailure when the pipe cannot be made.
   void install();
   // Puts back the actions install() found and closes the pipe; idempotent.
@@ -32,6 +33,8 @@ class SignalWatch {
   int wakeDescriptor() const noexcept;
   // What was recorded since the last take, forgotten now; the pipe is emptied.
   RecordedSignals take() noexcept;
+  // Blocks until a handler runs or `timeoutMs` milliseconds passed, spending no CPU.
+  void waitForSignal(int timeoutMs) const noexcept;
   // Forgets a recorded SIGCONT (the one that ended our own stop).
   void forgetContinue() noexcept;
   // Stops the process as SIGTSTP's default action does, and returns once it is continued.

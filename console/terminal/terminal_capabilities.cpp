@@ -57,6 +57,7 @@ TerminalCapabilities capabilitiesOfCurrentTerminal() {
   const std::string exitAttributes = stringCapability("sgr0");
   const std::string originalColours = stringCapability("op");
   capabilities.resetAttributes = exitAttributes + originalColours;
+  capabilities.originalColours = originalColours;
   capabilities.hideCursor = stringCapability("civis");
   capabilities.showCursor = stringCapability("cnorm");
   capabilities.ringBell = stringCapability("bel");
@@ -68,6 +69,16 @@ TerminalCapabilities capabilitiesOfCurrentTerminal() {
   if (!exitAttributes.empty()) {
     capabilities.startBlink = stringCapability("blink");
     capabilities.startBold = stringCapability("bold");
+    capabilities.startReverse = stringCapability("rev");
+    if (capabilities.startReverse.empty()) capabilities.startReverse = stringCapability("smso");
+  }
+  // The same for the line-drawing set: without a way out of it, it is never entered.
+  const std::string exitLineDrawing = stringCapability("rmacs");
+  if (!exitLineDrawing.empty()) {
+    capabilities.lineDrawingPairs = stringCapability("acsc");
+    capabilities.enterLineDrawing = stringCapability("smacs");
+    capabilities.exitLineDrawing = exitLineDrawing;
+    capabilities.enableLineDrawing = stringCapability("enacs");
   }
   if (capabilities.setForegroundColour.empty() || capabilities.resetAttributes.empty()) {
     capabilities.colourCount = 0;
@@ -94,6 +105,30 @@ std::string TerminalCapabilities::background(int colour) const {
   return withParameters(setBackgroundColour, colour);
 }
 
+bool TerminalCapabilities::hasLineDrawing() const {
+  return !lineDrawingPairs.empty() && !enterLineDrawing.empty() && !exitLineDrawing.empty();
+}
+
+std::string TerminalCapabilities::lineDrawingCharacter(char symbol) const {
+  if (!hasLineDrawing()) return {};
+  for (std::size_t at = 0; at + 1 < lineDrawingPairs.size(); at += 2) {
+    if (lineDrawingPairs[at] == symbol) return lineDrawingPairs.substr(at + 1, 1);
+  }
+  return {};
+}
+
+TerminalCapabilities withoutColours(TerminalCapabilities capabilities) {
+  std::string& reset = capabilities.resetAttributes;
+  const std::string& colours = capabilities.originalColours;
+  if (!colours.empty() && reset.ends_with(colours)) reset.erase(reset.size() - colours.size());
+  capabilities.originalColours.clear();
+  capabilities.setForegroundColour.clear();
+  capabilities.setBackgroundColour.clear();
+  capabilities.colourCount = 0;
+  capabilities.marksForColours = true;
+  return capabilities;
+}
+
 TerminalCapabilities ansiCapabilities() {
   TerminalCapabilities capabilities;
   capabilities.cursorAddress = "\033[%i%p1%d;%p2%dH";
@@ -105,6 +140,7 @@ TerminalCapabilities ansiCapabilities() {
   capabilities.ringBell = "\a";
   capabilities.startBlink = "\033[5m";
   capabilities.startBold = "\033[1m";
+  capabilities.startReverse = "\033[7m";
   capabilities.setForegroundColour = "\033[3%p1%dm";
   capabilities.setBackgroundColour = "\033[4%p1%dm";
   capabilities.colourCount = 8;

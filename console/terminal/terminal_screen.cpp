@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,12 +21,18 @@ TerminalScreen::TerminalScreen(std::unique_ptr<TerminalPort> port,
     : port_(std::move(port)), encoder_(std::move(capabilities), glyphs) {}
 
 void TerminalScreen::send(std::string_view bytes) {
-  if (!bytes.empty()) port_->send(bytes);
+  if (bytes.empty() || error_ != 0) return;
+  const int error = port_->send(bytes);
+  // A terminal that has gone away gives EIO; the key wait ends the run as a hang-up for it.
+  if (error != EIO) error_ = error;
 }
 
 void TerminalScreen::takeOver() {
   const TerminalCapabilities& capabilities = encoder_.capabilities();
-  setScreenResetBytes(capabilities.resetAttributes + capabilities.showCursor);
+  const bool lineDrawing = encoder_.glyphs() == GlyphSet::kLineDrawing;
+  setScreenResetBytes(capabilities.resetAttributes +
+                      (lineDrawing ? capabilities.exitLineDrawing : std::string()) +
+                      capabilities.showCursor);
   send(capabilities.hideCursor);
 }
 
@@ -37,12 +44,24 @@ void TerminalScreen::bell() {
 }
 
 void TerminalScreen::present(const ScreenGrid& grid, ScreenCursor cursor) {
-  if (plainWritten_) return;
-  send(encoder_.encodeFrame(grid, cursor, port_->size()));
+  const bool repaint = std::exchange(repaintOwed_, false);
+  if (!plainWritten_) {
+    send(encoder_.encodeFrame(grid, cursor, port_->size()));
+  } else if (repaint) {
+    // Plain text started at the grid's cursor (a report and its key request): after the
+    // whole grid it goes out again from there.
+    std::string bytes = encoder_.encodeFrame(grid, cursor, port_->size());
+    bytes += encoder_.encodeDefaultPen();
+    bytes += plainText_;
+    send(bytes);
+    encoder_.cursorMoved();
+  }
+  if (error_ != 0) throw OutputFailed();
 }
 
 void TerminalScreen::invalidate() {
   encoder_.forget();
+  repaintOwed_ = true;
 }
 
 void TerminalScreen::writePlain(std::string_view text) {
@@ -51,6 +70,7 @@ void TerminalScreen::writePlain(std::string_view text) {
   send(bytes);
   encoder_.cursorMoved();
   plainWritten_ = true;
+  plainText_ += text;
 }
 
 void TerminalScreen::release() {
@@ -60,6 +80,7 @@ void TerminalScreen::release() {
 void TerminalScreen::reclaim() {
   send(encoder_.capabilities().hideCursor);
   encoder_.forget();
+  repaintOwed_ = true;
 }
 
 void TerminalScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
@@ -84,10 +105,7 @@ class DescriptorPort final : public TerminalPort {
     return TerminalSize{window.ws_row, window.ws_col};
   }
 
-  void send(std::string_view bytes) override {
-    // A failed write means the terminal is gone; the key wait notices that and ends the run.
-    if (!bytes.empty()) writeAll(fd_, bytes);
-  }
+  int send(std::string_view bytes) override { return writeAllError(fd_, bytes); }
 
  private:
   int fd_;
@@ -95,16 +113,33 @@ class DescriptorPort final : public TerminalPort {
 
 }  // namespace
 
-std::unique_ptr<ScreenDevice> makeScreenDevice() {
-  const GlyphSet glyphs = localeGlyphSet();
+bool coloursWanted(const char* noColour) noexcept {
+  return noColour == nullptr || *noColour == '\0';
+}
+
+ScreenChoices choicesOfEnvironment() {
+  return ScreenChoices{localeGlyphSet(), coloursWanted(std::getenv("NO_COLOR"))};
+}
+
+std::unique_ptr<ScreenDevice> makeScreenDevice(const ScreenChoices& choices) {
   if (isatty(STDOUT_FILENO) == 1) {
     TerminalCapabilities capabilities = loadTerminalCapabilities(std::getenv("TERM"));
     if (capabilities.canDrawScreen()) {
+      if (!choices.colours) capabilities = withoutColours(std::move(capabilities));
+      // Where the locale has no box drawing, the terminal's own line-drawing set still does.
+      const GlyphSet glyphs = choices.glyphs == GlyphSet::kAscii && capabilities.hasLineDrawing()
+                                  ? GlyphSet::kLineDrawing
+                                  : choices.glyphs;
       return std::make_unique<TerminalScreen>(std::make_unique<DescriptorPort>(STDOUT_FILENO),
                                               std::move(capabilities), glyphs);
     }
   }
-  return std::make_unique<TranscriptScreen>(STDOUT_FILENO, glyphs);
+  return std::make_unique<TranscriptScreen>(STDOUT_FILENO, choices.glyphs,
+                                            isatty(STDOUT_FILENO) == 1);
+}
+
+std::unique_ptr<ScreenDevice> makeScreenDevice() {
+  return makeScreenDevice(choicesOfEnvironment());
 }
 
 }  // namespace pellastrovin

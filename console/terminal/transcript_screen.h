@@ -11,10 +11,13 @@
 namespace pellastrovin {
 
 // Writes each row as a line when a line end leaves it, and the row the cursor stands on when
-// the program waits or ends; never an escape sequence. Write errors only stop the output.
+// the program waits or ends; never an escape sequence. On a terminal that cannot address its
+// cursor (TERM=dumb) the row the program waits on goes out without its line end, up to the
+// cursor, so that the cursor stands behind the prompt, and the bell sounds. A failed write stops
+// the output and is kept as the outputError.
 class TranscriptScreen final : public ScreenDevice {
  public:
-  TranscriptScreen(int fd, GlyphSet glyphs);
+  TranscriptScreen(int fd, GlyphSet glyphs, bool terminal = false);
   ~TranscriptScreen() override;
   TranscriptScreen(const TranscriptScreen&) = delete;
   TranscriptScreen& operator=(const TranscriptScreen&) = delete;
@@ -28,21 +31,29 @@ class TranscriptScreen final : public ScreenDevice {
   void release() override;
   void reclaim() override;
   void handBack(const ScreenGrid& grid, ScreenCursor cursor) override;
+  int outputError() const noexcept override { return error_; }
 
  private:
-  std::string lineOf(const ScreenRow& row) const;
-  void writeUnfinishedRow(const ScreenRow& row);
+  // The row's glyphs, trailing blanks dropped except those before column `keptColumns` + 1.
+  std::string lineOf(const ScreenRow& row, int keptColumns = 0) const;
+  void writeUnfinishedRow(const ScreenRow& row, ScreenCursor cursor);
+  // Ends the row that went out without its line end, if there is one.
+  void endOpenRow();
   void leaveCursorRow(bool byLineEnd);
   void flush();
+  // Throws OutputFailed once a write has failed.
+  void failIfBroken() const;
 
   int fd_;
   GlyphSet glyphs_;
+  bool terminal_;
   std::string pending_;               // written at the next flush
-  bool broken_ = false;               // a write failed: the output is dropped from then on
+  int error_ = 0;                     // a write failed: the output is dropped from then on
   std::optional<std::string> shown_;  // the cursor's row as written by a present or handBack
   std::string cursorRow_;             // the cursor's row at the last present, as a line
   bool plainWritten_ = false;         // plain text has left the cursor's row
   bool plainLineOpen_ = false;        // the plain text's last line has no line end yet
+  bool rowOpen_ = false;              // shown_ went out without its line end (terminal only)
 };
 
 }  // namespace pellastrovin

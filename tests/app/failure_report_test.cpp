@@ -21,15 +21,25 @@ TEST(FailureReport, MessagesFollowTheTableAndUnknownNumbersAreUnprintable) {
     std::uint8_t number;
     std::string_view message;
   } cases[] = {
-      {5, "Illegal function call"},   {6, "Overflow"},
-      {7, "Out of memory"},           {13, "Type mismatch"},
-      {14, "Out of string space"},    {53, "File not found"},
-      {55, "File already open"},      {57, "Device I/O error"},
-      {62, "Input past end of file"}, {68, "Device unavailable"},
-      {70, "Permission denied"},      {71, "Disk not ready"},
-      {72, "Disk-media error"},       {75, "Path/File access error"},
-      {76, "Path not found"},         {1, "Unprintable error"},
-      {54, "Unprintable error"},      {255, "Unprintable error"},
+      {5, "Illegal function call"},
+      {6, "Overflow"},
+      {7, "Out of memory"},
+      {13, "Type mismatch"},
+      {14, "Out of string space"},
+      {53, "File not found"},
+      {55, "File already open"},
+      {57, "Device I/O error"},
+      {61, "Disk full"},
+      {62, "Input past end of file"},
+      {68, "Device unavailable"},
+      {70, "Permission denied"},
+      {71, "Disk not ready"},
+      {72, "Disk-media error"},
+      {75, "Path/File access error"},
+      {76, "Path not found"},
+      {1, "Unprintable error"},
+      {54, "Unprintable error"},
+      {255, "Unprintable error"},
   };
   for (const auto& row : cases) {
     const RunFailure failure(row.number, failure_site::kOpenLog);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 namespace pellastrovin {
 namespace {
 
@@ -24,20 +26,8 @@ std::string logLine(const std::string& date, const std::string& hours,
 }
 
 // Each test in a fresh current directory, where it writes its log.
-class StatusReportTest : public ::testing::Test {
+class StatusReportTest : public testing::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "status-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-
   // The answer on `today` for a log of `lines`, written under `name`.
   static StatusAnswer answerOn(const CalendarDate& today, const std::vector<std::string>& lines,
                                const std::string& name = "IFR.DAT") {
@@ -47,10 +37,6 @@ class StatusReportTest : public ::testing::Test {
     FlightLogReader reader;
     return answerFor(reader, today);
   }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
 };
 
 // 23 December 2026; in flight 0.1 + 2.1 + 0.8, exactly 3, with August's 3 ground-trainer

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
-#include "console/key_source.h"
+#include "tests/support/scripted_keys.h"
 
 namespace pellastrovin {
 namespace {
@@ -27,29 +26,11 @@ TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
            {"\x82\x81\xa4", "\x82\x81\xa4"},  // upper-half letters are not upper-cased
            {"\0r"s, "\0R"s},                  // two-byte key texts byte by byte
        }) {
-    EXPECT_EQ(upperCase(c.text), c.upper) << testing::PrintToString(c.text);
+    EXPECT_EQ(upperCase(c.text), c.upper) << ::testing::PrintToString(c.text);
   }
 }
 
-// Gives the scripted poll results in order; when they run out the input has ended.
-class ScriptedKeys final : public KeySource {
- public:
-  explicit ScriptedKeys(std::vector<Text> polls) : polls_(polls.begin(), polls.end()) {}
-
-  Text poll() override {
-    if (polls_.empty()) throw InputEnded();
-    Text key = polls_.front();
-    polls_.pop_front();
-    return key;
-  }
-  void waitForKey() override { ++waits; }
-
-  std::size_t left() const { return polls_.size(); }
-  int waits = 0;
-
- private:
-  std::deque<Text> polls_;
-};
+using testing::ScriptedKeys;
 
 TEST(KeyChoice, ReturnsTheFirstAcceptedLetterInUpperCase) {
   struct Case {

@@ -3,34 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "tests/support/memory_file_system.h"
 #include "tests/support/recording_screen.h"
+#include "tests/support/scripted_keys.h"
 
 namespace pellastrovin {
 namespace {
 
 constexpr char kPrompt[] = "(C)ontinue, (Q)uit?";
 
-// Keys for the prompt, in order; when they run out the input has ended.
-class ScriptedKeys final : public KeySource {
- public:
-  explicit ScriptedKeys(std::vector<Text> keys) : keys_(keys.begin(), keys.end()) {}
-  Text poll() override {
-    if (keys_.empty()) throw InputEnded();
-    Text key = keys_.front();
-    keys_.pop_front();
-    return key;
-  }
-  void waitForKey() override {}
-  std::size_t left() const { return keys_.size(); }
-
- private:
-  std::deque<Text> keys_;
-};
+using testing::ScriptedKeys;
 
 // An in-window entry of December 2026 whose aircraft field names it.
 std::string entry(int number) {

@@ -294,14 +294,23 @@ TEST_F(ScreenWriterTest, ScrollingFillsRow24InTheCurrentAttributeAndNeverMovesRo
   }
 }
 
-TEST_F(ScreenWriterTest, BellSoundsWhereItStandsInTheTextWithoutTouchingTheGrid) {
+// The bell comes after the frame that holds what was written before it, so that the screen
+// shows it when the bell rings.
+TEST_F(ScreenWriterTest, BellsRingOnceTheTextWrittenSoFarIsPresented) {
   writer.write("ab\acd", Ending::StayOnLine);
   const ScreenGrid before = writer.grid();
   writer.bell();
-
-  EXPECT_EQ(device.events, (std::vector<std::string>{"bell 'ab' at 1:3", "bell 'abcd' at 1:5"}));
+  EXPECT_EQ(device.events, std::vector<std::string>{});
   EXPECT_EQ(writer.grid(), before);
   EXPECT_EQ(writer.cursor(), (ScreenCursor{1, 5}));
+
+  writer.presentFrame();
+  writer.presentFrame();
+  writer.bell();
+  writer.finish();
+  EXPECT_EQ(device.events,
+            (std::vector<std::string>{"present at 1:5", "bell 'abcd' at 1:5", "bell 'abcd' at 1:5",
+                                      "present at 1:5", "handBack at 1:5", "bell 'abcd' at 1:5"}));
 }
 
 TEST_F(ScreenWriterTest, ForegroundSetsTheAttributeOnBlack) {

@@ -110,6 +110,7 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
     writer.clear();
     device.bells = 0;
     drawSummary(writer, c.status, december);
+    writer.presentFrame();  // the bell rings once the summary is shown
     EXPECT_EQ(rowText(writer, 10), c.totalsRow);
     EXPECT_EQ(redColumns(writer, 10), c.red);
     EXPECT_EQ(rowText(writer, 11).substr(0, 16), std::string(15, ' ') + "\xC8");

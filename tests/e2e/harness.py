@@ -1,12 +1,16 @@
 """Drives the built program inside a real terminal emulator (tmux) and reads back its screen."""
 
 import datetime
+import fcntl
 import os
+import pty
 import re
 import shlex
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 import unittest
 from dataclasses import dataclass
@@ -41,6 +45,7 @@ def _read(path):
 class Cell:
     char: str
     foreground: str  # "default", or an SGR colour name such as "bright-red"
+    reverse: bool = False
 
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
@@ -52,19 +57,25 @@ def parse_styled_row(text):
     cells = []
     foreground = "default"
     bold = False
+    reverse = False
     position = 0
+    text = text.replace(_SHIFT_OUT, "").replace(_SHIFT_IN, "")
     for match in _SGR.finditer(text):
         for char in text[position:match.start()]:
-            cells.append(Cell(char, _shown(foreground, bold)))
+            cells.append(Cell(char, _shown(foreground, bold), reverse))
         position = match.end()
         codes = [int(c) for c in re.split(r"[;:]", match.group(1)) if c != ""] or [0]
         index = 0
         while index < len(codes):
             code = codes[index]
             if code == 0:
-                foreground, bold = "default", False
+                foreground, bold, reverse = "default", False, False
             elif code == 1:
                 bold = True
+            elif code == 7:
+                reverse = True
+            elif code == 27:
+                reverse = False
             elif code == 22:
                 bold = False
             elif 30 <= code <= 37:
@@ -84,8 +95,46 @@ def parse_styled_row(text):
                 index += 2
             index += 1
     for char in text[position:]:
-        cells.append(Cell(char, _shown(foreground, bold)))
+        cells.append(Cell(char, _shown(foreground, bold), reverse))
     return cells
+
+
+_SHIFT_OUT, _SHIFT_IN = "\x0e", "\x0f"
+_DESIGNATE = re.compile(r"\x1b([()])([0B])")
+_LINE_DRAWING = dict(zip("qxlkmjtuwvn", "─│┌┐└┘├┤┬┴┼"))
+
+
+def with_line_drawing(lines):
+    """Rows of `capture-pane -e` as the pane draws them: what is written in the line-drawing set
+    (shifted out to G1, which the pane's enacs makes line drawing, or with G0 designated as line
+    drawing) becomes the lines it shows, and colours are dropped. The capture names a set once
+    where it starts, so the set in use carries over from row to row."""
+    drawing = {"(": False, ")": True}
+    shifted_out = False
+    shown_rows = []
+    for line in lines:
+        shown = ""
+        position = 0
+        while position < len(line):
+            designation = _DESIGNATE.match(line, position)
+            sgr = _SGR.match(line, position)
+            char = line[position]
+            if designation:
+                drawing[designation.group(1)] = designation.group(2) == "0"
+                position = designation.end()
+                continue
+            if sgr:
+                position = sgr.end()
+                continue
+            if char in (_SHIFT_OUT, _SHIFT_IN):
+                shifted_out = char == _SHIFT_OUT
+            elif drawing[")" if shifted_out else "("]:
+                shown += _LINE_DRAWING.get(char, char)
+            else:
+                shown += char
+            position += 1
+        shown_rows.append(shown.rstrip())
+    return shown_rows
 
 
 def _shown(foreground, bold):
@@ -139,6 +188,11 @@ class Terminal:
         """The visible rows as cells with their foreground colours."""
         text = self._tmux("capture-pane", "-p", "-e", "-t", "main")
         return [parse_styled_row(line) for line in text.split("\n")[: self.height()]]
+
+    def drawn_rows(self):
+        """The visible rows as the pane draws them, with its line-drawing set shown as lines."""
+        text = self._tmux("capture-pane", "-p", "-e", "-t", "main")
+        return with_line_drawing(text.split("\n")[: self.height()])
 
     def height(self):
         return int(self._tmux("display-message", "-p", "-t", "main", "#{pane_height}"))
@@ -249,6 +303,34 @@ class ProgramTestCase(unittest.TestCase):
         self.terminal = Terminal(self.workdir, command, **kwargs)
         self._terminals.append(self.terminal)
         return self.terminal
+
+    def run_on_pty(self, typed=b"", until=None, env=None, timeout=10):
+        """Runs the program on a pseudo-terminal of 80x25 with `typed` already typed; reads what
+        it writes until `until` has come (then types q) or it ends. Returns (status, bytes)."""
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.write(master, typed)
+        environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        environment.update(env or {})
+        process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave,
+                                   cwd=self.workdir, env=environment, start_new_session=True)
+        os.close(slave)
+        seen = b""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                chunk = os.read(master, 4096)
+            except OSError:  # the program ended and closed the terminal
+                break
+            if not chunk:
+                break
+            seen += chunk
+            if until is not None and until in seen:
+                os.write(master, b"q")
+                until = None
+        status = process.wait(timeout=timeout)
+        os.close(master)
+        return status, seen
 
     def run_redirected(self, stdin_bytes, timeout=10):
         """Runs the program with standard input and output redirected; returns (status, text)."""

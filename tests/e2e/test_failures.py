@@ -171,6 +171,29 @@ class EndBySignalTest(ProgramTestCase):
         self.assertEqual(terminal.exit_status(), 0)
         self.assertTrue(terminal.mode_restored())
 
+    def test_the_report_is_shown_again_after_a_stop_and_continue(self):
+        foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
+        terminal = self.start(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
+        terminal.wait_for_text(KEY_REQUEST)
+        time.sleep(0.5)  # the pause before the key wait is over
+        pid = terminal.program_pid()
+        os.kill(pid, signal.SIGTSTP)
+        deadline = time.monotonic() + 5
+        while open(f"/proc/{pid}/stat").read().split(")")[-1].split()[0] != "T":
+            self.assertLess(time.monotonic(), deadline, "the program did not stop")
+            time.sleep(0.05)
+        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
+        with open(tty, "w", encoding="utf-8") as pane:
+            pane.write("\x1b[H\x1b[2Jshell lines\r\n")
+        terminal.wait_for(lambda rows: KEY_REQUEST not in rows, what="the wiped screen")
+        os.kill(pid, signal.SIGCONT)
+        rows = terminal.wait_for_text(KEY_REQUEST)
+        self.assertEqual(rows[:4], ["", report("File not found", "1000:0010"), "", KEY_REQUEST])
+        self.assertFalse(terminal.cursor_visible())
+        terminal.send_keys("x")
+        self.assertEqual(terminal.exit_status(), 53)
+        self.assertTrue(terminal.mode_restored())
+
     def test_a_terminal_that_closes_ends_the_program(self):
         for name, command in (("hangup delivered", None),
                               ("hangup ignored", f"trap '' HUP; {shlex.quote(PROGRAM)}")):

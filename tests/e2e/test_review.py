@@ -109,6 +109,23 @@ class ReviewPagerTest(ProgramTestCase):
         red = [cell for cell in terminal.styled_rows()[3] if cell.foreground != "default"]
         self.assertEqual(red, [])
 
+    def test_a_small_terminal_shows_the_rows_around_the_cursor_and_all_once_it_grows(self):
+        self.write_log(self.entries(30))
+        reference = self.start()
+        reference.wait_for_text("(R)eview or (Q)uit?")
+        reference.send_keys("r")
+        whole = reference.wait_for_text(PROMPT)
+        for columns, rows in ((60, 20), (80, 24)):
+            with self.subTest(size=(columns, rows)):
+                small = self.start(columns=columns, rows=rows)
+                small.wait_for_text("(R)eview or (Q)uit?")
+                small.send_keys("r")
+                small.wait_for_text(PROMPT, timeout=3)  # the prompt being answered is in sight
+                self.assertLessEqual(small.cursor()[0], rows)
+                small.resize(80, 25)
+                small.wait_for(lambda now: now[:24] == whole[:24], what="the whole page")
+                small.close()
+
     def test_redirected_keys_list_every_entry_also_those_scrolled_off(self):
         lines = self.entries(30)
         self.write_log(lines)
@@ -116,6 +133,9 @@ class ReviewPagerTest(ProgramTestCase):
         self.assertEqual(status, 0)
         listed = [line for line in transcript.split("\n") if "N0" in line]
         self.assertEqual(listed, [self.table_row(line) for line in lines])
+        # Every row the screen showed, the prompts answered by keys already waiting included.
+        prompts = [line for line in transcript.split("\n") if "(Q)uit?" in line]
+        self.assertEqual(prompts, ["(R)eview or (Q)uit?", PROMPT])
 
 
 if __name__ == "__main__":

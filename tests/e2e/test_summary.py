@@ -24,9 +24,9 @@ class SummaryScreenTest(ProgramTestCase):
         date = months_back(self.today, months_ago).replace(day=day)
         return log_line(log_date(date), hours, approaches, type_code, "C172")
 
-    def show_summary(self, lines):
+    def show_summary(self, lines, env=None):
         self.write_log(lines)
-        terminal = self.start()
+        terminal = self.start(env=env)
         terminal.wait_for_text(PROMPT)
         return terminal
 
@@ -93,6 +93,39 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertEqual(terminal.exit_status(), 0)
                 terminal.close()
 
+    def test_no_color_marks_the_short_totals_in_reverse_instead_of_red(self):
+        lines = [self.entry(2, "4.0", 4, "GRT"), self.entry(1, "2.5", 4, "SIM")]
+        coloured = self.show_summary(lines).rows()
+        self.terminal.close()
+        for value in ("1", "true"):
+            with self.subTest(NO_COLOR=value):
+                terminal = self.show_summary(lines, env={"NO_COLOR": value})
+                self.assertEqual(terminal.rows(), coloured)
+                cells = terminal.styled_rows()
+                self.assertEqual({cell.foreground for row in cells for cell in row}, {"default"})
+                # The in-flight separator and value; the total of 6.5 meets its minimum.
+                self.assertEqual([index + 1 for index, cell in enumerate(cells[9]) if cell.reverse],
+                                 [33, 39, 40, 41])
+                for row in cells[:9] + cells[10:]:
+                    self.assertFalse(any(cell.reverse for cell in row))
+                terminal.send_keys("q")
+                self.assertEqual(terminal.exit_status(), 0)
+                terminal.close()
+
+    def test_a_locale_that_is_not_utf8_draws_the_box_in_the_terminals_line_drawing(self):
+        terminal = self.show_summary([self.entry(1, "2.5", 4, "SIM")],
+                                     env={"LANG": "C", "LC_ALL": "C"})
+        single = str.maketrans("═║╔╗╠╣╚╝╤╪╧", "─│┌┐├┤└┘┬┼┴")
+        drawn = terminal.drawn_rows()
+        self.assertEqual(drawn[6:11], [BOX_TOP.translate(single), BOX_HEADING.translate(single),
+                                       BOX_MIDDLE.translate(single),
+                                       totals_row(" 0.0", " 2.5", " 2.5", "  4").translate(single),
+                                       BOX_BOTTOM.translate(single)])
+        self.assertEqual(drawn[:6], self.expected_banner())
+        self.assertEqual(drawn[15], PROMPT)
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
+
     def test_q_and_Q_end_with_the_summary_left_and_the_terminal_mode_restored(self):
         for key in ("q", "Q"):
             with self.subTest(key=key):
@@ -126,6 +159,26 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertEqual(lines[0], " " * 34 + "Pellastrovin")
                 self.assertIn(" " * 26 + "Your IFR currency has EXPIRED", lines)
                 self.assertEqual(lines[-2:], [PROMPT, ""])
+
+    def test_the_bell_rings_after_the_expired_verdict_is_shown(self):
+        self.write_log([])
+        for typed, then in ((b"", None), (b"r", b"Type(s)")):
+            with self.subTest(typed=typed):
+                status, output = self.run_on_pty(typed, until=b"(Q)uit?")
+                self.assertEqual(status, 0)
+                verdict = output.find(b"EXPIRED")
+                prompt = output.find(b"(Q)uit?")
+                bell = output.find(b"\x07")
+                self.assertTrue(0 <= verdict < prompt < bell, output)
+                if then is not None:  # the summary was shown before the review replaced it
+                    self.assertLess(bell, output.find(then))
+
+    def test_a_dumb_terminal_hears_the_bell_and_keeps_the_cursor_behind_the_prompt(self):
+        self.write_log([])
+        status, output = self.run_on_pty(until=b"(Q)uit?", env={"TERM": "dumb"})
+        self.assertEqual(status, 0)
+        self.assertIn(b"\r\n\r\n(R)eview or (Q)uit? \x07", output)
+        self.assertNotIn(b"\x1b", output)
 
 
 if __name__ == "__main__":

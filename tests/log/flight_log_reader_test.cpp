@@ -15,6 +15,7 @@
 
 #include "tests/support/expect_failure.h"
 #include "tests/support/memory_file_system.h"
+#include "tests/support/scratch_directory.h"
 
 namespace pellastrovin {
 namespace {
@@ -41,20 +42,9 @@ Lines readAllViews(FlightLogReader& reader) {
   return lines;
 }
 
-// A fresh temporary directory as the current directory for each test, restored afterwards.
-class LogDirectoryTest : public ::testing::Test {
+// Each test in a fresh current directory, where it writes its log.
+class LogDirectoryTest : public testing::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "log-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
   static void writeFile(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -67,10 +57,6 @@ class LogDirectoryTest : public ::testing::Test {
     reader.closeAll();
     return lines;
   }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
 };
 
 // Block sizes that put every special byte at every place in a block, and the usual one.

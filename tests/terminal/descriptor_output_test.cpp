@@ -43,14 +43,38 @@ TEST(WriteAll, FailuresAreReportedAndLeaveErrnoAlone) {
   const struct {
     const char* name;
     int fd;
-  } cases[] = {{"closed pipe", fds[1]}, {"full disk", full}, {"closed descriptor", 1000}};
+    int error;
+  } cases[] = {{"closed pipe", fds[1], EPIPE},
+               {"full disk", full, ENOSPC},
+               {"closed descriptor", 1000, EBADF}};
   for (const auto& c : cases) {
     errno = 0;
     EXPECT_FALSE(writeAll(c.fd, "bytes")) << c.name;  // a SIGPIPE would end the test here
+    EXPECT_EQ(writeAllError(c.fd, "bytes"), c.error) << c.name;
     EXPECT_EQ(errno, 0) << c.name;
   }
   close(fds[1]);
   close(full);
+}
+
+TEST(StandardDescriptors, ClosedOnesAreOpenedOnDevNullAndOutputStillFails) {
+  const int savedInput = dup(STDIN_FILENO);
+  const int savedOutput = dup(STDOUT_FILENO);
+  close(STDIN_FILENO);
+  close(STDOUT_FILENO);
+  openMissingStandardDescriptors();
+  char byte = 0;
+  const ssize_t inputRead = read(STDIN_FILENO, &byte, 1);        // an empty input
+  const int outputError = writeAllError(STDOUT_FILENO, "lost");  // a closed output stays failing
+  const int next = open("/dev/null", O_RDONLY);  // nothing of ours lands on 0-2 any more
+  dup2(savedInput, STDIN_FILENO);
+  dup2(savedOutput, STDOUT_FILENO);
+  close(savedInput);
+  close(savedOutput);
+  close(next);
+  EXPECT_EQ(inputRead, 0);
+  EXPECT_EQ(outputError, EBADF);
+  EXPECT_GT(next, STDERR_FILENO);
 }
 
 }  // namespace

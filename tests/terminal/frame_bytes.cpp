@@ -58,18 +58,28 @@ int main() {
                         {"screen", loadTerminalCapabilities("screen")},
                         {"vt100", loadTerminalCapabilities("vt100")},
                         {"ansi fallback", ansiCapabilities()}};
-  std::printf("%-16s %-8s %9s %9s %9s\n", "terminal", "glyphs", "summary", "one total", "review");
+  const struct {
+    const char* name;
+    GlyphSet glyphs;
+    bool colours;
+  } renderings[] = {{"UTF-8", GlyphSet::kUnicode, true},
+                    {"ASCII", GlyphSet::kAscii, true},
+                    {"lines", GlyphSet::kLineDrawing, true},
+                    {"UTF-8 no colour", GlyphSet::kUnicode, false}};
+  std::printf("%-16s %-16s %9s %9s %9s\n", "terminal", "glyphs", "summary", "one total", "review");
   for (const Kind& kind : kinds) {
-    for (GlyphSet glyphs : {GlyphSet::kUnicode, GlyphSet::kAscii}) {
-      FrameEncoder encoder(kind.capabilities, glyphs);
+    for (const auto& rendering : renderings) {
+      FrameEncoder encoder(
+          rendering.colours ? kind.capabilities : withoutColours(kind.capabilities),
+          rendering.glyphs);
       ScreenCursor cursor;
       ScreenGrid grid = summaryGrid(cursor);
       const std::size_t summary = encoder.encodeFrame(grid, cursor, {}).size();
       put(grid, 10, 48, " 6.5");
       const std::size_t oneTotal = encoder.encodeFrame(grid, cursor, {}).size();
       const std::size_t review = encoder.encodeFrame(reviewLikeGrid(), {24, 21}, {}).size();
-      std::printf("%-16s %-8s %9zu %9zu %9zu\n", kind.name,
-                  glyphs == GlyphSet::kUnicode ? "UTF-8" : "ASCII", summary, oneTotal, review);
+      std::printf("%-16s %-16s %9zu %9zu %9zu\n", kind.name, rendering.name, summary, oneTotal,
+                  review);
     }
   }
   return 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -187,21 +188,32 @@ ScreenGrid fullGrid() {
   return grid;
 }
 
-TEST(FrameEncoder, SmallerTerminalShowsTheTopLeftWithoutScrolling) {
+// A terminal with fewer rows shows the rows that hold the cursor, moving no further than the
+// cursor needs, so the prompt being answered is in sight.
+TEST(FrameEncoder, SmallerTerminalShowsTheRowsAroundTheCursor) {
   const TerminalSize small{20, 60};
+  const struct {
+    ScreenCursor cursor;
+    int firstRow;  // the grid's row, from 0, on the terminal's top row
+  } steps[] = {{{24, 81}, 4}, {{10, 1}, 4}, {{3, 5}, 2}, {{1, 1}, 0}, {{24, 1}, 4}};
   for (const TerminalKind& kind : terminalKinds()) {
     SCOPED_TRACE(kind.name);
     VirtualTerminal terminal(small.rows, small.columns, kind.delayedWrap);
     FrameEncoder encoder(kind.capabilities, GlyphSet::kUnicode);
-    ScreenGrid expected = fullGrid();
-    // Where writing the last cell would scroll, it stays blank rather than scroll the screen.
-    if (kind.capabilities.lastCellScrolls) expected[19][59] = ScreenCell{};
-
-    replay(terminal, encoder.encodeFrame(fullGrid(), {24, 81}, small));
-
-    EXPECT_EQ(differences(terminal, expected, GlyphSet::kUnicode, kind.capabilities), "");
-    EXPECT_EQ(terminal.cursorRow(), 20);
-    EXPECT_EQ(terminal.cursorColumn(), 60);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.cursor.row);
+      replay(terminal, encoder.encodeFrame(fullGrid(), step.cursor, small));
+      ScreenGrid expected{};
+      for (int row = 0; row < small.rows; ++row) {
+        expected[static_cast<std::size_t>(row)] =
+            fullGrid()[static_cast<std::size_t>(step.firstRow + row)];
+      }
+      // Where writing the last cell would scroll, it stays blank rather than scroll the screen.
+      if (kind.capabilities.lastCellScrolls) expected[19][59] = ScreenCell{};
+      EXPECT_EQ(differences(terminal, expected, GlyphSet::kUnicode, kind.capabilities), "");
+      EXPECT_EQ(terminal.cursorRow(), step.cursor.row - step.firstRow);
+      EXPECT_EQ(terminal.cursorColumn(), std::min(step.cursor.column, 60));
+    }
   }
 }
 
@@ -253,41 +265,175 @@ TEST(FrameEncoder, ControlAndEscapeCodesInCellsAreShownNotObeyed) {
   }
 }
 
-TEST(FrameEncoder, AnySequenceOfFramesLeavesTheTerminalShowingTheLast) {
-  const std::string palette = testing::codesOf("  AZaz09.#═║╔╤│─▒█") + "\033\a\r\n\x01\x7f\x82";
-  const std::uint8_t attributes[] = {0x07, 0x0C, 0x17, 0x8C, 0x0F, 0x70};
-  for (const TerminalKind& kind : terminalKinds()) {
-    SCOPED_TRACE(kind.name);
-    std::mt19937 random(20240611);
-    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    VirtualTerminal terminal(kScreenRows, kScreenColumns, kind.delayedWrap);
-    FrameEncoder encoder(kind.capabilities, GlyphSet::kUnicode);
-    ScreenGrid grid{};
-    for (int frame = 0; frame < 200; ++frame) {
-      if (below(8) == 0) grid = ScreenGrid{};  // the writer cleared the screen
-      for (int edit = below(30); edit > 0; --edit) {
-        // The writer never writes row 25, so a cell there would never be sent anyway.
-        const int row = below(kPrintWindowRows);
-        const int column = below(kScreenColumns);
-        // Mostly short runs, so that unchanged cells lie between changed ones on a row.
-        const int longest =
-            below(4) == 0 ? kScreenColumns - column : std::min(4, kScreenColumns - column);
-        const int length = 1 + below(longest);
-        const std::uint8_t attribute = attributes[below(static_cast<int>(std::size(attributes)))];
-        for (int i = 0; i < length; ++i) {
-          grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column + i)] = ScreenCell{
-              static_cast<std::uint8_t>(
-                  palette[static_cast<std::size_t>(below(static_cast<int>(palette.size())))]),
-              attribute};
-        }
+// The kinds, one that enters its line-drawing set by a shift that needs enacs first, and one
+// whose reset of attributes leaves the line-drawing set on.
+std::vector<TerminalKind> withShiftedLineDrawing(std::vector<TerminalKind> kinds) {
+  kinds.push_back({"screen", loadTerminalCapabilities("screen"), true});
+  TerminalCapabilities sticky = ansiCapabilities();
+  sticky.lineDrawingPairs = "jjkkllmmnnqqttuuvvwwxx";
+  sticky.enterLineDrawing = "\033(0";
+  sticky.exitLineDrawing = "\033(B";
+  kinds.push_back({"reset keeps line drawing", sticky, false});
+  return kinds;
+}
+
+// The ways a frame can be rendered: colours or not (NO_COLOR), Unicode or the terminal's line
+// drawing (a locale that is not UTF-8).
+struct Rendering {
+  const char* name;
+  bool colours;
+  GlyphSet glyphs;
+};
+constexpr Rendering kRenderings[] = {
+    {"colours, Unicode", true, GlyphSet::kUnicode},
+    {"colours, line drawing", true, GlyphSet::kLineDrawing},
+    {"no colours, Unicode", false, GlyphSet::kUnicode},
+    {"no colours, line drawing", false, GlyphSet::kLineDrawing},
+};
+
+// The colour numbers in the SGR sequences of `bytes`: 30-49 and 90-107, 38 and 48 included.
+std::vector<int> coloursSent(const std::string& bytes) {
+  std::vector<int> colours;
+  for (std::size_t at = bytes.find("\033["); at != std::string::npos;
+       at = bytes.find("\033[", at + 1)) {
+    const std::size_t end = bytes.find_first_of("ABCDEFGHJKlhm", at + 2);
+    if (end == std::string::npos || bytes[end] != 'm') continue;
+    std::size_t from = at + 2;
+    while (from < end) {
+      const std::size_t to = std::min(bytes.find(';', from), end);
+      const int parameter = std::atoi(bytes.substr(from, to - from).c_str());
+      if ((parameter >= 30 && parameter <= 49) || (parameter >= 90 && parameter <= 107)) {
+        colours.push_back(parameter);
       }
-      const ScreenCursor cursor{1 + below(kPrintWindowRows), 1 + below(kScreenColumns + 1)};
-      replay(terminal, encoder.encodeFrame(grid, cursor, {}));
-      ASSERT_EQ(differences(terminal, grid, GlyphSet::kUnicode, kind.capabilities), "")
-          << "frame " << frame;
-      ASSERT_EQ(terminal.cursorRow(), cursor.row) << "frame " << frame;
-      ASSERT_EQ(terminal.cursorColumn(), std::min(cursor.column, kScreenColumns))
-          << "frame " << frame;
+      from = to + 1;
+    }
+  }
+  return colours;
+}
+
+TEST(FrameEncoder, WithoutColoursNoColourIsSentAndTheShortTotalsAreReversed) {
+  for (const TerminalKind& kind : withShiftedLineDrawing(terminalKinds())) {
+    SCOPED_TRACE(kind.name);
+    const TerminalCapabilities capabilities = withoutColours(kind.capabilities);
+    VirtualTerminal terminal(kScreenRows, kScreenColumns, kind.delayedWrap);
+    FrameEncoder encoder(capabilities, GlyphSet::kUnicode);
+    ScreenGrid grid = summaryLikeGrid();
+    const std::string first = encoder.encodeFrame(grid, kSummaryCursor, {});
+    replay(terminal, first);
+    EXPECT_EQ(differences(terminal, grid, GlyphSet::kUnicode, capabilities), "");
+
+    // The in-flight separator and value, the total and the approaches: the red ones that show.
+    std::vector<int> reversed;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (terminal.at(10, column).reverse) reversed.push_back(column);
+    }
+    EXPECT_EQ(reversed, (std::vector<int>{33, 39, 40, 41, 49, 50, 51, 60}));
+    // The layout is that of the coloured frame.
+    VirtualTerminal coloured(kScreenRows, kScreenColumns, kind.delayedWrap);
+    coloured.feed(
+        FrameEncoder(kind.capabilities, GlyphSet::kUnicode).encodeFrame(grid, kSummaryCursor, {}));
+    for (int row = 1; row <= kScreenRows; ++row) {
+      EXPECT_EQ(terminal.rowText(row), coloured.rowText(row)) << "row " << row;
+    }
+
+    // The in-flight hours reach their minimum: the mark goes with the colour.
+    put(grid, 10, 27, "      │     3.0");
+    std::string later = encoder.encodeFrame(grid, kSummaryCursor, {});
+    later += encoder.encodeDefaultPen();
+    replay(terminal, later);
+    EXPECT_FALSE(terminal.at(10, 33).reverse);
+    EXPECT_FALSE(terminal.at(10, 41).reverse);
+    EXPECT_TRUE(terminal.at(10, 49).reverse);
+
+    EXPECT_EQ(coloursSent(first + later), std::vector<int>{});
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int column = 1; column <= kScreenColumns; ++column) {
+        EXPECT_EQ(terminal.at(row, column).foreground, -1) << row << "," << column;
+        EXPECT_EQ(terminal.at(row, column).background, -1) << row << "," << column;
+      }
+    }
+  }
+}
+
+TEST(FrameEncoder, AnAsciiLocaleDrawsTheFrameFromTheTerminalsLineDrawingSet) {
+  const std::string indent(15, ' ');
+  for (const TerminalKind& kind : withShiftedLineDrawing(terminalKinds())) {
+    SCOPED_TRACE(kind.name);
+    VirtualTerminal terminal(kScreenRows, kScreenColumns, kind.delayedWrap);
+    FrameEncoder encoder(kind.capabilities, GlyphSet::kLineDrawing);
+    ScreenGrid grid = summaryLikeGrid();
+    replay(terminal, encoder.encodeFrame(grid, kSummaryCursor, {}));
+    EXPECT_EQ(differences(terminal, grid, GlyphSet::kLineDrawing, kind.capabilities), "");
+
+    // Double lines become the single ones of the set; where there is no set, ASCII stays.
+    if (kind.capabilities.hasLineDrawing()) {
+      EXPECT_EQ(terminal.rowText(7),
+                indent + "┌────────────────┬───────────┬───────┬────────────┐");
+      EXPECT_EQ(terminal.rowText(8),
+                indent + "│ Ground Trainer │ In Flight │ Total │ Approaches │");
+      EXPECT_EQ(terminal.rowText(10),
+                indent + "│       2.0      │     1.5   │   3.5 │      4     │");
+      EXPECT_EQ(terminal.rowText(11),
+                indent + "└────────────────┴───────────┴───────┴────────────┘");
+    } else {
+      EXPECT_EQ(terminal.rowText(7),
+                indent + "+================+===========+=======+============+");
+      EXPECT_EQ(terminal.rowText(8),
+                indent + "| Ground Trainer | In Flight | Total | Approaches |");
+    }
+
+    // A frame that ends in the set, and the default pen after it: text is text again.
+    put(grid, 11, 66, "╗");
+    replay(terminal, encoder.encodeFrame(grid, kSummaryCursor, {}));
+    replay(terminal, encoder.encodeDefaultPen());
+    terminal.feed("qx");
+    EXPECT_EQ(terminal.rowText(kSummaryCursor.row), "(R)eview or (Q)uit? qx");
+  }
+}
+
+TEST(FrameEncoder, AnySequenceOfFramesLeavesTheTerminalShowingTheLast) {
+  const std::string palette = testing::codesOf("  AZaqxz09.#═║╔╤│─▒█") + "\033\a\r\n\x01\x7f\x82";
+  const std::uint8_t attributes[] = {0x07, 0x0C, 0x17, 0x8C, 0x0F, 0x70};
+  for (const TerminalKind& kind : withShiftedLineDrawing(terminalKinds())) {
+    for (const Rendering& rendering : kRenderings) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + rendering.name);
+      const TerminalCapabilities capabilities =
+          rendering.colours ? kind.capabilities : withoutColours(kind.capabilities);
+      std::mt19937 random(20240611);
+      auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+      VirtualTerminal terminal(kScreenRows, kScreenColumns, kind.delayedWrap);
+      FrameEncoder encoder(capabilities, rendering.glyphs);
+      ScreenGrid grid{};
+      for (int frame = 0; frame < 200; ++frame) {
+        if (below(8) == 0) grid = ScreenGrid{};  // the writer cleared the screen
+        for (int edit = below(30); edit > 0; --edit) {
+          // The writer never writes row 25, so a cell there would never be sent anyway.
+          const int row = below(kPrintWindowRows);
+          const int column = below(kScreenColumns);
+          // Mostly short runs, so that unchanged cells lie between changed ones on a row.
+          const int longest =
+              below(4) == 0 ? kScreenColumns - column : std::min(4, kScreenColumns - column);
+          const int length = 1 + below(longest);
+          const std::uint8_t attribute = attributes[below(static_cast<int>(std::size(attributes)))];
+          for (int i = 0; i < length; ++i) {
+            grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column + i)] = ScreenCell{
+                static_cast<std::uint8_t>(
+                    palette[static_cast<std::size_t>(below(static_cast<int>(palette.size())))]),
+                attribute};
+          }
+        }
+        const ScreenCursor cursor{1 + below(kPrintWindowRows), 1 + below(kScreenColumns + 1)};
+        replay(terminal, encoder.encodeFrame(grid, cursor, {}));
+        ASSERT_EQ(differences(terminal, grid, rendering.glyphs, capabilities), "")
+            << "frame " << frame;
+        ASSERT_EQ(terminal.cursorRow(), cursor.row) << "frame " << frame;
+        ASSERT_EQ(terminal.cursorColumn(), std::min(cursor.column, kScreenColumns))
+            << "frame " << frame;
+      }
+      // Whatever the last frame left switched on, the default pen switches off.
+      terminal.feed(encoder.encodeDefaultPen() + "\033[1;1Hqx");
+      EXPECT_EQ(terminal.rowText(1).substr(0, 2), "qx");
+      EXPECT_FALSE(terminal.at(1, 1).reverse);
     }
   }
 }

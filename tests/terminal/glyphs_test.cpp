@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+#include "tests/terminal/sample_grids.h"
+
 namespace pellastrovin {
 namespace {
 
@@ -85,6 +87,33 @@ TEST(Glyphs, TypedCharactersOfTheUpperHalfFindTheirCodes) {
   for (char32_t other : {U'a', U'\u263A', U'\u20AC', U'\U0001F600', char32_t{0}}) {
     EXPECT_EQ(upperHalfCodeOf(other), std::nullopt) << std::uint32_t{other};
   }
+}
+
+TEST(Glyphs, BoxDrawingTakesTheSingleLineSymbolOfItsShape) {
+  const struct {
+    const char* glyphs;
+    char symbol;
+  } shapes[] = {
+      {"│║", 'x'},   {"─═", 'q'},   {"┌╔╒╓", 'l'}, {"┐╗╕╖", 'k'}, {"└╚╘╙", 'm'}, {"┘╝╛╜", 'j'},
+      {"├╠╞╟", 't'}, {"┤╣╡╢", 'u'}, {"┬╦╤╥", 'w'}, {"┴╩╧╨", 'v'}, {"┼╬╪╫", 'n'},
+  };
+  std::set<int> covered;
+  for (const auto& shape : shapes) {
+    for (char code : testing::codesOf(shape.glyphs)) {
+      const auto byte = static_cast<std::uint8_t>(code);
+      EXPECT_EQ(lineDrawingSymbol(byte), shape.symbol) << glyphOf(byte, GlyphSet::kUnicode);
+      covered.insert(byte);
+    }
+  }
+  // Every other code, shades and blocks included, keeps its glyph or stand-in.
+  for (int code = 0; code < 256; ++code) {
+    if (covered.count(code) == 0) {
+      EXPECT_EQ(lineDrawingSymbol(static_cast<std::uint8_t>(code)), std::nullopt) << code;
+    }
+  }
+  EXPECT_EQ(covered.size(), 40u);  // the box-drawing codes 179-218
+  EXPECT_EQ(*covered.begin(), 179);
+  EXPECT_EQ(*covered.rbegin(), 218);
 }
 
 TEST(Glyphs, LocaleCodesetChoosesTheSetAndLeavesTheLocaleAlone) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ Text one(char byte) {
 }
 const Text kUnknown = key(key_code::kUnknownKey);
 
-// Bursts are bytes that arrive without a pause; after each one about 50 ms pass in silence.
+// Bursts are bytes that arrive without a pause; after each one the wait for more runs out.
 struct DecoderCase {
   const char* name;
   std::vector<std::string> bursts;
@@ -189,6 +190,75 @@ TEST(KeyDecoder, ALetterAfterAPauseIsAlwaysItself) {
     const std::vector<Text> keys = takeAll(decoder);
     ASSERT_FALSE(keys.empty());
     EXPECT_EQ(keys.back(), "q") << testing::PrintToString(prefix);
+  }
+}
+
+// Bytes that arrive apart by the gaps given: a begun key waits half a second for its next byte.
+TEST(KeyDecoder, AKeySplitByASlowLinkIsTakenWhole) {
+  using std::chrono::milliseconds;
+  struct Piece {
+    milliseconds after;  // the gap before the bytes since the last ones
+    std::string bytes;
+  };
+  struct SplitCase {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Text> keys;
+  };
+  const std::vector<SplitCase> cases = {
+      {"F2 as ESC O, 60 ms, Q",
+       {{milliseconds(0), "O"}, {milliseconds(60), "Q"}},
+       {key(key_code::kF1 + 1)}},
+      {"F3 as ESC O, 499 ms, R",
+       {{milliseconds(0), "O"}, {milliseconds(499), "R"}},
+       {key(key_code::kF1 + 2)}},
+      {"Right as ESC [, 300 ms, C",
+       {{milliseconds(0), "["}, {milliseconds(300), "C"}},
+       {key(key_code::kRight)}},
+      {"ESC, 200 ms, r is Alt+R", {{milliseconds(0), ""}, {milliseconds(200), "r"}}, {key(19)}},
+      {"ESC O, 500 ms, Q: Alt+O, then the letter",
+       {{milliseconds(0), "O"}, {milliseconds(500), "Q"}},
+       {key(24), "Q"}},
+      {"ESC, 500 ms, q: Esc, then the letter",
+       {{milliseconds(0), ""}, {milliseconds(500), "q"}},
+       {one(''), "q"}},
+  };
+  for (const SplitCase& splitCase : cases) {
+    KeyDecoder decoder;
+    KeyDecoder::Clock::time_point now{};
+    for (const Piece& piece : splitCase.pieces) {
+      now += piece.after;
+      decoder.expireAt(now);  // what a wait that ran out until now would do
+      decoder.feedAt(piece.bytes, now);
+    }
+    EXPECT_EQ(decoder.waitLeft(now), KeyDecoder::Clock::duration::zero()) << splitCase.name;
+    EXPECT_EQ(takeAll(decoder), splitCase.keys) << splitCase.name;
+  }
+  KeyDecoder decoder;
+  decoder.feedAt("[", KeyDecoder::Clock::time_point{});
+  EXPECT_EQ(decoder.waitLeft(KeyDecoder::Clock::time_point{} + milliseconds(120)),
+            milliseconds(380));
+}
+
+// In a locale that is not UTF-8 the one-byte introducers begin sequences as ESC [ and ESC O do.
+TEST(KeyDecoder, EightBitIntroducersBeginSequencesOutsideUtf8) {
+  const struct {
+    const char* bytes;
+    std::vector<Text> keys;
+  } cases[] = {
+      {"\x9bR", {key(key_code::kF1 + 2)}},
+      {"\x9b"
+       "C",
+       {key(key_code::kRight)}},
+      {"\x8fQ", {key(key_code::kF1 + 1)}},
+      {"\x9b"
+       "5~",
+       {key(key_code::kPageUp)}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder eightBit(true);
+    eightBit.feed(c.bytes);
+    EXPECT_EQ(takeAll(eightBit), c.keys) << testing::PrintToString(std::string(c.bytes));
   }
 }
 

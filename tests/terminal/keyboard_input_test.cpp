@@ -317,11 +317,11 @@ TEST(KeyboardInputOnTerminal, ContinuingAfterSigstopSetsTheKeyModeAgain) {
   EXPECT_EQ(probe.seen().find("release"), std::string::npos);
 }
 
-TEST(KeyboardInputOnTerminal, ATerminalThatGoesAwayEndsTheInput) {
+TEST(KeyboardInputOnTerminal, ATerminalThatGoesAwayEndsAsAHangUp) {
   Probe probe = Probe::onTerminal("keys");
   ASSERT_TRUE(probe.expect("present")) << probe.seen();
-  probe.hangUp();
-  EXPECT_TRUE(exitedNormally(probe.waitChange()));  // through "input ended", not spinning
+  probe.hangUp();  // no SIGHUP reaches the probe: only the terminal's end tells
+  EXPECT_TRUE(endedBy(probe.waitChange(), SIGHUP));  // not spinning, not a normal end
 }
 
 TEST(KeyboardInputOnTerminal, WaitForAnyKeyTakesOneWholeKeyAfterTheDiscard) {

@@ -55,6 +55,22 @@ ScreenGrid summaryLikeGrid() {
   return grid;
 }
 
+namespace {
+
+// What the virtual terminal shows for `code`: its glyph in `glyphs`, or, for a frame drawn
+// from the terminal's line-drawing set, the single line that set shows.
+std::string expectedGlyph(std::uint8_t code, GlyphSet glyphs,
+                          const TerminalCapabilities& capabilities) {
+  const std::optional<char> symbol = lineDrawingSymbol(code);
+  if (glyphs == GlyphSet::kLineDrawing && symbol &&
+      !capabilities.lineDrawingCharacter(*symbol).empty()) {
+    return lineDrawingGlyphOf(*symbol);
+  }
+  return std::string(glyphOf(code, glyphs));
+}
+
+}  // namespace
+
 std::string differences(const VirtualTerminal& terminal, const ScreenGrid& grid, GlyphSet glyphs,
                         const TerminalCapabilities& capabilities) {
   std::ostringstream found;
@@ -66,20 +82,25 @@ std::string differences(const VirtualTerminal& terminal, const ScreenGrid& grid,
         wanted = grid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
       }
       const VirtualCell& shown = terminal.at(row, column);
-      const std::string_view glyph = glyphOf(wanted.code, glyphs);
-      const TerminalPen pen = penFor(wanted.attribute, capabilities);
+      const std::string glyph = expectedGlyph(wanted.code, glyphs, capabilities);
+      TerminalPen pen = penFor(wanted.attribute, capabilities);
       bool same = shown.glyph == glyph && shown.background == pen.background;
-      // A blank looks the same in any foreground; only its background shows.
+      // A blank looks the same in any foreground; only its background shows, and it must not
+      // be reversed into a block.
       if (glyph != " ") {
         same = same && shown.foreground == pen.foreground && shown.bold == pen.bold &&
-               shown.blink == pen.blink;
+               shown.blink == pen.blink && shown.reverse == pen.reverse;
+      } else {
+        pen.reverse = false;
+        same = same && !shown.reverse;
       }
       if (!same && count++ < 5) {
         found << "(" << row << "," << column << ") shows '" << shown.glyph << "' fg "
               << shown.foreground << " bg " << shown.background << (shown.bold ? " bold" : "")
-              << (shown.blink ? " blink" : "") << ", wanted '" << glyph << "' fg " << pen.foreground
-              << " bg " << pen.background << (pen.bold ? " bold" : "")
-              << (pen.blink ? " blink" : "") << "\n";
+              << (shown.blink ? " blink" : "") << (shown.reverse ? " reverse" : "") << ", wanted '"
+              << glyph << "' fg " << pen.foreground << " bg " << pen.background
+              << (pen.bold ? " bold" : "") << (pen.blink ? " blink" : "")
+              << (pen.reverse ? " reverse" : "") << "\n";
       }
     }
   }

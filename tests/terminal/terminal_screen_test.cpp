@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#include "console/screen_writer.h"
+#include "console/summary_screen.h"
+#include "log/month_window.h"
+
 #include "tests/terminal/sample_grids.h"
 #include "tests/terminal/virtual_terminal.h"
 
@@ -19,9 +23,10 @@ using testing::VirtualTerminal;
 class RecordingPort final : public TerminalPort {
  public:
   TerminalSize size() override { return size_; }
-  void send(std::string_view bytes) override {
+  int send(std::string_view bytes) override {
     writes.emplace_back(bytes);
     terminal.feed(bytes);
+    return 0;
   }
   void resize(TerminalSize size) {
     size_ = size;
@@ -84,7 +89,7 @@ TEST_F(TerminalScreenTest, BellRingsAtOnce) {
 TEST_F(TerminalScreenTest, ResizedTerminalIsRepaintedAtItsNewSize) {
   screen->takeOver();
   screen->present(grid, kSummaryCursor);
-  for (TerminalSize size : {TerminalSize{12, 40}, TerminalSize{25, 80}}) {
+  for (TerminalSize size : {TerminalSize{20, 40}, TerminalSize{25, 80}}) {
     port->resize(size);
     screen->invalidate();
     EXPECT_EQ(writesDuring([&] { screen->present(grid, kSummaryCursor); }), 1u);
@@ -114,12 +119,16 @@ TEST_F(TerminalScreenTest, PlainTextGoesAtTheCursorInDefaultColoursAndStays) {
   EXPECT_EQ(port->terminal.rowText(17), "File not found in module");
   EXPECT_EQ(port->terminal.at(17, 1).foreground, -1);
 
-  // The report is not drawn over, and the cursor stays below it.
+  // The report is not drawn over; a repaint of the whole screen writes it again after the grid.
+  EXPECT_EQ(writesDuring([&] { screen->present(grid, {16, 22}); }), 0u);
+  port->terminal.feed("\x1b[H\x1b[2J");  // the shell's lines while the program was stopped
   EXPECT_EQ(writesDuring([&] {
               screen->invalidate();
               screen->present(grid, {16, 22});
             }),
-            0u);
+            1u);
+  EXPECT_EQ(port->terminal.rowText(16).substr(20), "X");
+  EXPECT_EQ(port->terminal.rowText(17), "File not found in module");
   screen->handBack(grid, {16, 22});
   EXPECT_EQ(port->terminal.rowText(17), "File not found in module");
   EXPECT_TRUE(port->terminal.cursorVisible());
@@ -142,6 +151,68 @@ TEST_F(TerminalScreenTest, ReleaseGivesTheLookBackAndReclaimRepaintsAll) {
   screen->present(grid, {16, 22});
   EXPECT_EQ(port->terminal.counters().screenClears, 1);
   EXPECT_EQ(differences(), "");
+}
+
+TEST(ScreenChoices, NoColourAsksForNoneWhenSetAndNotEmpty) {
+  EXPECT_TRUE(coloursWanted(nullptr));
+  EXPECT_TRUE(coloursWanted(""));
+  for (const char* value : {"1", "0", "no", " "}) EXPECT_FALSE(coloursWanted(value)) << value;
+}
+
+// The summary screen of `status` drawn by the writer through a terminal device with `capabilities`
+// and shown on a virtual terminal.
+VirtualTerminal summaryShown(const TerminalCapabilities& capabilities, GlyphSet glyphs,
+                             const CurrencyStatus& status) {
+  auto owned = std::make_unique<RecordingPort>();
+  RecordingPort& port = *owned;
+  TerminalScreen screen(std::move(owned), capabilities, glyphs);
+  ScreenWriter writer(screen);
+  writer.start();
+  writer.clear();
+  drawSummary(writer, status, MonthWindow("12-23-2026"));
+  writer.presentFrame();
+  writer.finish();
+  return port.terminal;
+}
+
+TEST(TerminalScreenSummary, WithoutColoursTheShortTotalsAreInReverseVideoInTheSameLayout) {
+  // Ground trainer, in flight, total, approaches; and the columns reversed on the totals row.
+  const struct {
+    float ground, flight, total, approaches;
+    std::vector<int> reversed;
+  } cases[] = {
+      {0, 0, 0, 0, {33, 39, 40, 41, 49, 50, 51, 60}},  // the blanks before stay plain
+      {4, 2.5f, 6.5f, 8, {33, 39, 40, 41}},            // in flight only, with its separator
+      {1, 5, 6, 4, {60}},
+      {2, 4, 6, 6, {}},
+  };
+  const TerminalCapabilities xterm = loadTerminalCapabilities("xterm-256color");
+  for (const auto& c : cases) {
+    CurrencyStatus status;
+    status.groundTrainerHours = c.ground;
+    status.inFlightHours = c.flight;
+    status.totalHours = c.total;
+    status.approaches = c.approaches;
+    status.inFlightHoursMet = c.flight >= 3;
+    status.totalHoursMet = c.total >= 6;
+    status.approachesMet = c.approaches >= 6;
+    for (GlyphSet glyphs : {GlyphSet::kUnicode, GlyphSet::kLineDrawing}) {
+      SCOPED_TRACE(std::to_string(c.flight) + (glyphs == GlyphSet::kUnicode ? " UTF-8" : " C"));
+      const VirtualTerminal plain = summaryShown(withoutColours(xterm), glyphs, status);
+      const VirtualTerminal coloured = summaryShown(xterm, glyphs, status);
+      std::vector<int> reversed;
+      for (int row = 1; row <= kScreenRows; ++row) {
+        EXPECT_EQ(plain.rowText(row), coloured.rowText(row)) << "row " << row;
+        for (int column = 1; column <= kScreenColumns; ++column) {
+          const testing::VirtualCell& cell = plain.at(row, column);
+          EXPECT_EQ(cell.foreground, -1) << row << "," << column;
+          EXPECT_EQ(cell.background, -1) << row << "," << column;
+          if (cell.reverse) reversed.push_back(row == 10 ? column : -row);
+        }
+      }
+      EXPECT_EQ(reversed, c.reversed);
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/terminal/virtual_terminal.h"
+
 namespace pellastrovin {
 namespace {
 
@@ -114,17 +116,20 @@ std::string joined(const Lines& lines) {
   return text;
 }
 
-// The probe's first five rows as the pane shows them, in UTF-8 and in the ASCII stand-ins.
+// The probe's first five rows as the pane shows them: in UTF-8, in the terminal's own line
+// drawing where the locale is not UTF-8, and in the ASCII stand-ins.
 struct ProbeRow {
   std::string utf8;
+  std::string lineDrawn;
   std::string ascii;
 };
 const ProbeRow kProbeRows[] = {
-    {"╔══════════╤═══╗", "+==========+===+"},
-    {"║Light red │ok ║", "|Light red |ok |"},
-    {"╚══════════╧═══╝", "+==========+===+"},
-    {"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼", std::string(31, '?')},
+    {"╔══════════╤═══╗", "┌──────────┬───┐", "+==========+===+"},
+    {"║Light red │ok ║", "│Light red │ok │", "|Light red |ok |"},
+    {"╚══════════╧═══╝", "└──────────┴───┘", "+==========+===+"},
+    {"☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼", std::string(31, '?'), std::string(31, '?')},
     {"←[2J⌂é normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE",
+     "?[2J?? normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE",
      "?[2J?? normal text" + std::string(29, ' ') + "clipped-here|RIGHT-EDGE"},
 };
 
@@ -133,6 +138,37 @@ void expectProbeRows(const Lines& lines, bool utf8) {
     const ProbeRow& expected = kProbeRows[row - 1];
     EXPECT_EQ(lineAt(lines, row), utf8 ? expected.utf8 : expected.ascii) << joined(lines);
   }
+}
+
+// Lines captured with their escape sequences as the pane draws them: characters written in
+// the line-drawing set (shifted out to G1, which the pane's enacs makes line drawing, or with
+// G0 designated as line drawing) become the lines they show; colours are dropped. The capture
+// sends a set once where it starts, so the set in use carries over from line to line.
+Lines withLineDrawing(const Lines& captured) {
+  Lines shownLines;
+  bool g0LineDrawing = false;
+  bool g1LineDrawing = true;
+  bool shiftedOut = false;
+  for (const std::string& line : captured) {
+    std::string shown;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      const char c = line[at];
+      if (c == '\033' && at + 2 < line.size() && (line[at + 1] == '(' || line[at + 1] == ')')) {
+        (line[at + 1] == '(' ? g0LineDrawing : g1LineDrawing) = line[at + 2] == '0';
+        at += 2;
+      } else if (c == '\033') {
+        at = line.find('m', at);
+      } else if (c == '\016' || c == '\017') {
+        shiftedOut = c == '\016';
+      } else if (shiftedOut ? g1LineDrawing : g0LineDrawing) {
+        shown += testing::lineDrawingGlyphOf(c);
+      } else {
+        shown += c;
+      }
+    }
+    shownLines.push_back(shown);
+  }
+  return shownLines;
 }
 
 // The foreground of each character of a line captured with its SGR sequences: 'r' for bright
@@ -203,10 +239,14 @@ TEST(TerminalInTmux, ASmallerTerminalShowsThePartThatFitsAndGrowingBringsBackThe
   EXPECT_EQ(lineAt(lines, 6), "") << joined(lines);
 }
 
-TEST(TerminalInTmux, ALocaleThatIsNotUtf8GetsAsciiStandIns) {
+TEST(TerminalInTmux, ALocaleThatIsNotUtf8DrawsTheFrameInTheTerminalsLineDrawing) {
   ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed for this test";
   ProbePane pane("C");
-  expectProbeRows(pane.waitFor(rowIs(24, "BOTTOM-ROW")), false);
+  const Lines plain = pane.waitFor(rowIs(24, "BOTTOM-ROW"));
+  const Lines drawn = withLineDrawing(pane.capture(true));
+  for (std::size_t row = 1; row <= std::size(kProbeRows); ++row) {
+    EXPECT_EQ(lineAt(drawn, row), kProbeRows[row - 1].lineDrawn) << joined(plain);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <memory>
 
@@ -17,10 +18,10 @@ using testing::put;
 // A transcript device writing into a pipe, and what came out of the pipe so far.
 class PipeTranscript {
  public:
-  explicit PipeTranscript(GlyphSet glyphs = GlyphSet::kUnicode) {
+  explicit PipeTranscript(GlyphSet glyphs = GlyphSet::kUnicode, bool terminal = false) {
     EXPECT_EQ(pipe(fds_), 0);
     fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-    screen = std::make_unique<TranscriptScreen>(fds_[1], glyphs);
+    screen = std::make_unique<TranscriptScreen>(fds_[1], glyphs, terminal);
   }
   ~PipeTranscript() {
     screen.reset();
@@ -140,13 +141,49 @@ TEST(TranscriptScreen, PlainTextStartsAfterTheLineEndThatLeavesTheCursorRow) {
   }
 }
 
-TEST(TranscriptScreen, AClosedPipeOrAFullDiskOnlyStopsTheOutput) {
+// A terminal that cannot address its cursor: the row waited on stays open behind the cursor,
+// the bell sounds, and whatever follows starts behind it or on the next line.
+TEST(TranscriptScreen, OnADumbTerminalThePromptKeepsTheCursorAndTheBellSounds) {
+  const ScreenCursor behindPrompt{16, 21};
+  ScreenGrid summary = gridWith(16, "(R)eview or (Q)uit? ");
+  PipeTranscript file;
+  PipeTranscript terminal(GlyphSet::kUnicode, true);
+  for (PipeTranscript* transcript : {&file, &terminal}) {
+    transcript->screen->rowEnded(row("Your IFR currency has EXPIRED"));
+    transcript->screen->present(summary, behindPrompt);
+    transcript->screen->bell();
+    transcript->screen->present(summary, behindPrompt);
+  }
+  EXPECT_EQ(file.output(), "Your IFR currency has EXPIRED\n(R)eview or (Q)uit?\n");
+  EXPECT_EQ(terminal.output(), "Your IFR currency has EXPIRED\n(R)eview or (Q)uit? \a");
+
+  // The review replaces the summary: its first row starts on a line of its own.
+  terminal.screen->rowEnded(row("Date"));
+  // A page prompt that grows on its row goes out piece by piece.
+  ScreenGrid page = gridWith(24, "(C)ontinue");
+  terminal.screen->present(page, {24, 11});
+  put(page, 24, 11, ", (Q)uit? ");
+  terminal.screen->present(page, {24, 21});
+  terminal.screen->handBack(page, {24, 21});
+  EXPECT_EQ(terminal.output(),
+            "Your IFR currency has EXPIRED\n(R)eview or (Q)uit? \a\nDate\n"
+            "(C)ontinue, (Q)uit? \n");
+
+  PipeTranscript reported(GlyphSet::kUnicode, true);
+  reported.screen->present(summary, behindPrompt);
+  reported.screen->writePlain("\r\nFile not found\r\n\r\nHit any key");
+  EXPECT_EQ(reported.output(), "(R)eview or (Q)uit? \nFile not found\n\nHit any key");
+}
+
+TEST(TranscriptScreen, AClosedPipeOrAFullDiskStopsTheOutputAndKeepsTheError) {
   PipeTranscript transcript;
   transcript.closeReader();
-  transcript.screen->rowEnded(row("nobody reads this"));
-  transcript.screen->present(gridWith(2, "nor this"), {2, 9});
-  transcript.screen->writePlain("\r\nFile not found\r\n");
+  transcript.screen->rowEnded(row("nobody reads this"));  // held until the present
+  EXPECT_THROW(transcript.screen->present(gridWith(2, "nor this"), {2, 9}), OutputFailed);
+  EXPECT_THROW(transcript.screen->rowEnded(row("nor this")), OutputFailed);
+  transcript.screen->writePlain("\r\nFile not found\r\n");  // the end's calls stay quiet
   transcript.screen->handBack(gridWith(2, "nor this"), {2, 9});
+  EXPECT_EQ(transcript.screen->outputError(), EPIPE);
   sigset_t pending;
   sigemptyset(&pending);
   sigpending(&pending);
@@ -158,6 +195,7 @@ TEST(TranscriptScreen, AClosedPipeOrAFullDiskOnlyStopsTheOutput) {
     TranscriptScreen screen(full, GlyphSet::kUnicode);
     screen.rowEnded(row("no space"));
     screen.handBack(gridWith(2, "left"), {2, 5});
+    EXPECT_EQ(screen.outputError(), ENOSPC);
   }
   close(full);
 }

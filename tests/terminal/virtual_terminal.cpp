@@ -34,6 +34,14 @@ std::vector<int> parametersOf(std::string_view body) {
 
 }  // namespace
 
+std::string lineDrawingGlyphOf(char symbol) {
+  static constexpr std::string_view kSymbols = "qxlkmjtuwvn";
+  static constexpr std::string_view kGlyphs[] = {"─", "│", "┌", "┐", "└", "┘",
+                                                 "├", "┤", "┬", "┴", "┼"};
+  const std::size_t at = kSymbols.find(symbol);
+  return at == std::string_view::npos ? std::string(1, symbol) : std::string(kGlyphs[at]);
+}
+
 VirtualTerminal::VirtualTerminal(int rows, int columns, bool delayedWrap)
     : rows_(rows), columns_(columns), delayedWrap_(delayedWrap) {
   cells_.assign(static_cast<std::size_t>(rows),
@@ -72,13 +80,13 @@ void VirtualTerminal::feed(std::string_view input) {
   while (at < bytes.size()) {
     const unsigned char byte = static_cast<unsigned char>(bytes[at]);
     if (byte == 0x1B) {
-      // ESC ( B designates a character set; CSI runs to its final byte.
+      // ESC ( and ESC ) designate a character set; CSI runs to its final byte.
       if (at + 1 >= bytes.size()) break;
       std::size_t end = at + 2;
       if (bytes[at + 1] == '[') {
         while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
         ++end;
-      } else if (bytes[at + 1] == '(') {
+      } else if (bytes[at + 1] == '(' || bytes[at + 1] == ')') {
         ++end;
       }
       if (end > bytes.size()) break;
@@ -109,7 +117,11 @@ void VirtualTerminal::control(char byte) {
     case '\a':
       ++counters_.bells;
       break;
-    case '\x0f':  // shift in: back to the normal character set, as some sgr0 strings send
+    case '\x0e':  // shift out: G1
+      shiftedOut_ = true;
+      break;
+    case '\x0f':  // shift in: G0, as some sgr0 strings send
+      shiftedOut_ = false;
       break;
     default:
       ++counters_.rawControls;
@@ -117,7 +129,11 @@ void VirtualTerminal::control(char byte) {
 }
 
 void VirtualTerminal::escape(std::string_view sequence) {
-  if (sequence == "\033(B") return;
+  if (sequence.size() == 3 && (sequence[1] == '(' || sequence[1] == ')') &&
+      (sequence[2] == 'B' || sequence[2] == '0')) {
+    (sequence[1] == '(' ? g0LineDrawing_ : g1LineDrawing_) = sequence[2] == '0';
+    return;
+  }
   if (sequence.size() < 3 || sequence[1] != '[') {
     ++counters_.unknownSequences;
     return;
@@ -181,6 +197,10 @@ void VirtualTerminal::selectGraphicRendition(const std::vector<int>& parameters)
       pen_.bold = true;
     } else if (p == 5) {
       pen_.blink = true;
+    } else if (p == 7) {
+      pen_.reverse = true;
+    } else if (p == 27) {
+      pen_.reverse = false;
     } else if (p >= 30 && p <= 37) {
       pen_.foreground = p - 30;
     } else if (p == 39) {
@@ -207,6 +227,9 @@ void VirtualTerminal::put(std::string glyph) {
     wrapPending_ = false;
     column_ = 0;
     lineFeed();
+  }
+  if ((shiftedOut_ ? g1LineDrawing_ : g0LineDrawing_) && glyph.size() == 1) {
+    glyph = lineDrawingGlyphOf(glyph[0]);
   }
   VirtualCell& cell = cells_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)];
   cell = pen_;

@@ -14,11 +14,18 @@ struct VirtualCell {
   int background = -1;
   bool bold = false;
   bool blink = false;
+  bool reverse = false;
 };
 
-// Understands cursor addressing and movement, SGR colours and attributes, erase in line and
-// display, cursor visibility, CR, LF, BEL and shift-in; anything else is counted as unknown, and
-// every other control byte as a raw control that reached the terminal.
+// The glyph the VT100 line-drawing set shows for `symbol` (q, x, l, k, m, j, t, u, w, v, n as
+// single lines), or the symbol itself for the rest.
+std::string lineDrawingGlyphOf(char symbol);
+
+// Understands cursor addressing and movement, SGR colours and attributes (bold, blink, reverse),
+// erase in line and display, cursor visibility, CR, LF, BEL, and the character sets: G0 and G1
+// designated as ASCII or line drawing (ESC ( and ESC ) with B or 0), shift-out to G1 and
+// shift-in to G0. G1 starts as ASCII, as it does on terminals that need enacs. Anything else is
+// counted as unknown, and every other control byte as a raw control that reached the terminal.
 class VirtualTerminal {
  public:
   // `delayedWrap`: writing the last column waits to wrap (xenl) instead of wrapping at once.
@@ -68,6 +75,9 @@ class VirtualTerminal {
   bool wrapPending_ = false;
   bool cursorVisible_ = true;
   VirtualCell pen_;
+  bool g0LineDrawing_ = false;
+  bool g1LineDrawing_ = false;
+  bool shiftedOut_ = false;  // G1 in use
   Counters counters_;
   std::string partial_;  // an escape sequence or UTF-8 character cut by the end of a feed
 };
