@@ -38,6 +38,13 @@ log("date-with-points", [b"03.14.95   1.5  2  SIM"])
 log("point-in-columns-10-11", [b"03-01-95 .5   2  GRT", b"03-01-95  .5   2  GRT"])
 log("hours-overflow", [b"03-01-95   1E39.  2  SIM", b"03-01-95   3E38.  2  SIM"] * 2)
 log("based-and-marks", [b"&3-01-95   &H1F.  2  GRT", b"& -01-95", b"%3-01-95   1.5", b"3%-1-95"])
+# The typos the log's check names: shifted and tabbed lines, dates in other forms, codes in
+# other case, a second decimal, digits outside the columns, a UTF-8 byte-order mark.
+log("typos", b"\xef\xbb\xbf" + b"\r\n".join([
+    b"03-01-95  1.45  2  sim     C172", b" 03-02-95  1.5  2  SIM", b"03-03-95\t1.5\t2\tSIM",
+    b"9-27-94  1.5  2  SIM", b"03-04-1995  1.5  2  ACT", b"14-03-95  1.5  2  GRT",
+    b"03-05-59  1.5  2  SIM", b"03-06-95 12.5 123 ACT", b"03-07-95  1h.5 2x  XYZ",
+    b"03-08-95 -1.5 -2   SIM"]) + b"\r\n\x1a03-09-95  1.5  2  SIM\r\n")
 log("negative-and-wide", [b"03-01-95  -1.5 -2  SIM", b"03-01-95  12.5 12  GRT",
                           b"03-01-95   12.5 12 ACT"])
 log("years-and-months", [b"10-01-94   1.0  1  SIM", b"09-30-94   1.0  1  SIM",

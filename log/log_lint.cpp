@@ -154,6 +154,12 @@ bool isDigitAtColumn(TextView line, std::size_t column) {
   return column >= 1 && column <= line.size() && isDigitByte(line[column - 1]);
 }
 
+// Whether a digit or a sign stands in `column`: what a number written there may start with.
+bool isNumberStartAtColumn(TextView line, std::size_t column) {
+  return isDigitAtColumn(line, column) || (column >= 1 && column <= line.size() &&
+                                           (line[column - 1] == '-' || line[column - 1] == '+'));
+}
+
 class LineCheck {
  public:
   LineCheck(TextView line, std::size_t number, const MonthWindow& window)
@@ -315,11 +321,11 @@ class LineCheck {
     }
     // Digits in columns 9-10 that run on from the date belong to it (a four-digit year).
     std::size_t first = 10;
-    while (first > 9 && isDigitAtColumn(line_, first - 1)) --first;
-    if (isDigitAtColumn(line_, 10) && !isDigitAtColumn(line_, first - 1)) {
+    while (first > 9 && isNumberStartAtColumn(line_, first - 1)) --first;
+    if (isNumberStartAtColumn(line_, 10) && !isDigitAtColumn(line_, first - 1)) {
       warn(first, LintKind::kDigitsNotRead,
-           "the digits before column 11 are not read: " + counted +
-               "; write the hours in columns 11-14");
+           quoted(columns(line_, static_cast<TextCount>(first), 10)) +
+               " before column 11 is not read: " + counted + "; write the hours in columns 11-14");
     }
     if (isDigitAtColumn(line_, pointColumn + 2)) {
       warn(pointColumn + 2, LintKind::kHoursMoreDecimals,
@@ -372,7 +378,7 @@ class LineCheck {
       warn(kTypeCodeColumn, LintKind::kTypeCodeUnknown,
            (code.empty() ? std::string("no type code in columns 20-22")
                          : "type code " + quoted(code) + " is not \"GRT\", \"SIM\" or \"ACT\"") +
-               ": its " + numberText(*hours) + " hours count nowhere (its approaches count)");
+               ": its hours (" + numberText(*hours) + ") count nowhere (its approaches count)");
     }
   }
 
@@ -386,6 +392,17 @@ class LineCheck {
       return;
     }
     const std::string counted = "the approaches count " + numberText(approaches.value);
+    // Column 15 belongs to the hours when their field or their second decimal reaches it.
+    const auto point = static_cast<std::size_t>(positionOf(line_, "."));
+    const std::size_t beforeFirst = kApproachesFirstColumn - 1;
+    if (point + 2 < beforeFirst && isNumberStartAtColumn(line_, beforeFirst) &&
+        isDigitAtColumn(line_, kApproachesFirstColumn)) {
+      warn(beforeFirst, LintKind::kDigitsNotRead,
+           quoted(columns(line_, static_cast<TextCount>(beforeFirst),
+                          static_cast<TextCount>(beforeFirst))) +
+               " before column 16 is not read: " + counted +
+               "; write the approaches in columns 16-18");
+    }
     if (isDigitAtColumn(line_, kApproachesLastColumn) &&
         isDigitAtColumn(line_, kApproachesLastColumn + 1)) {
       warn(kApproachesLastColumn + 1, LintKind::kDigitsNotRead,

@@ -11,7 +11,8 @@
 // Checks: only the failures the reader, the fields and the tally may raise, each with its own
 // message; the same lines, failure and totals whatever the block size and read size; a second
 // pass after closing reads the same lines again; a status whose verdict and qualifying date
-// agree with its minimums.
+// agree with its minimums; the log's check names as an error the line the pass failed on,
+// and none before it.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "fuzz/fuzz_support.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
+#include "log/log_lint.h"
 #include "log/month_window.h"
 #include "tests/support/memory_file_system.h"
 
@@ -123,6 +125,42 @@ PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_
   return record;
 }
 
+// Whether `failure` is a running total's overflow: the sum of many lines, which the log's check
+// does not name.
+bool isTotalOverflow(const RunFailure& failure) {
+  for (const FailureLocation site :
+       {failure_site::kTallyGroundTrainer, failure_site::kTallyInFlight,
+        failure_site::kTallyApproaches, failure_site::kTallyTotal}) {
+    if (failure.location() == site) return true;
+  }
+  return false;
+}
+
+// The check of the same log finds an error exactly where the pass failed on a line, and none
+// on the lines the pass read through.
+void checkLintAgrees(const std::string& content, const MonthWindow& window,
+                     const PassRecord& usual) {
+  MemoryFileSystem files(content);
+  const LintResult result = lintLog(files, window);
+  std::optional<std::size_t> firstError;
+  for (const LintFinding& finding : result.findings) {
+    if (finding.severity == LintSeverity::kError && !firstError) firstError = finding.line;
+    check(finding.line >= 1 && finding.column >= 1, "a finding has a line and a column");
+  }
+  if (!usual.failure) {
+    check(!firstError, "a log the pass reads through has no error");
+    return;
+  }
+  // A line that fails in the tally was read; one too long to read was not.
+  const std::size_t failedLine =
+      usual.lines.size() + (usual.failure->location() == failure_site::kReadLineTooLong ? 1 : 0);
+  if (isTotalOverflow(*usual.failure)) {
+    check(!firstError || *firstError > usual.lines.size(), "no error before a total overflows");
+  } else {
+    check(firstError == failedLine, "the first error is on the line the pass failed on");
+  }
+}
+
 // The lines of the second of two openings of the same log, each read through to its end; for
 // a log the first pass read without failure. These are read as copies, the first pass's as
 // views, so that the two ways of reading are compared too.
@@ -191,6 +229,8 @@ void runOne(FuzzInput& input) {
     check(sameFailure(record.failure, usual.failure), "the same failure whatever the sizes");
     check(sameStatus(record.status, usual.status), "the same totals whatever the sizes");
   }
+
+  checkLintAgrees(content, window, usual);
 
   // A pass that failed in the tally read only part of the log; the second opening reads it all.
   if (!usual.failure) {
