@@ -49,6 +49,24 @@ float slideIntoCentury(float difference) {
   return shifted - kYearsAhead;
 }
 
+// The month of a log line, from columns 1-2.
+inline float lineMonth(TextView line) {
+  return storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
+                      failure_site::kWindowLineMonth);
+}
+
+// How many months before the current month and year a line of month `month` (not 0) is dated,
+// its year read from columns 7-8.
+inline float monthsBeforeNow(float currentMonth, float currentYear, float month, TextView line) {
+  const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
+                                  failure_site::kWindowLineYear);
+  const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear - year));
+  // The line's month on the current year's scale: last year's months fall below 1.
+  const float monthOnOurScale =
+      checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
+  return checkedArithmetic(currentMonth - monthOnOurScale);
+}
+
 bool isWholeWithin(double value, double lowest, double highest) {
   return value >= lowest && value <= highest && value == std::floor(value);
 }
@@ -101,25 +119,19 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-std::optional<float> MonthWindow::monthsBefore(TextView line) const {
-  const float month =
-      storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
-                   failure_site::kWindowLineMonth);
-  if (month == 0.0f) return std::nullopt;  // not an entry at all
-  const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
-                                  failure_site::kWindowLineYear);
-  const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear_ - year));
-  // The line's month on the current year's scale: last year's months fall below 1.
-  const float monthOnOurScale =
-      checkedArithmetic(month - checkedArithmetic(kMonthsPerYear * yearsBack));
-  return checkedArithmetic(currentMonth_ - monthOnOurScale);
+int MonthWindow::monthsBack(TextView line) const {
+  const float month = lineMonth(line);
+  if (month == 0.0f) return kNotCounted;  // not an entry at all
+  const float back = monthsBeforeNow(currentMonth_, currentYear_, month, line);
+  // A later month has not been flown yet; earlier than five months back has lapsed.
+  if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
+  return static_cast<int>(back);
 }
 
-int MonthWindow::monthsBack(TextView line) const {
-  const std::optional<float> back = monthsBefore(line);
-  // A later month has not been flown yet; earlier than five months back has lapsed.
-  if (!back || *back < 0.0f || *back >= static_cast<float>(kMonths)) return kNotCounted;
-  return static_cast<int>(*back);
+std::optional<float> MonthWindow::monthsBefore(TextView line) const {
+  const float month = lineMonth(line);
+  if (month == 0.0f) return std::nullopt;
+  return monthsBeforeNow(currentMonth_, currentYear_, month, line);
 }
 
 }  // namespace pellastrovin
