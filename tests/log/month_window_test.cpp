@@ -94,6 +94,16 @@ TEST(MonthWindow, TakesMonthsAsNumbersWithoutRangeCheck) {
   }
 }
 
+TEST(MonthWindow, SaysHowManyMonthsBackOrAheadAnEntryIs) {
+  const MonthWindow june(dateText({2026, 6, 15}));
+  EXPECT_EQ(june.monthsBefore(datedLine(6, 26)), 0.0f);
+  EXPECT_EQ(june.monthsBefore(datedLine(12, 25)), 6.0f);    // lapsed
+  EXPECT_EQ(june.monthsBefore(datedLine(7, 26)), -1.0f);    // not flown yet
+  EXPECT_EQ(june.monthsBefore(datedLine(6, 62)), -432.0f);  // 2062, a slip for 26
+  EXPECT_EQ(june.monthsBefore(datedLine(6, 76)), 600.0f);   // 1976: 50 years back
+  EXPECT_EQ(june.monthsBefore("00-01-26"), std::nullopt);   // no entry
+}
+
 TEST(MonthWindow, FailsOnUnreadableMonthOrYearOfALine) {
   const MonthWindow june(dateText({2026, 6, 15}));
   expectFailure([&] { june.admits("%1-01-26"); },
