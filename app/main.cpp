@@ -2,10 +2,23 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/end_sequence.h"
 #include "app/lint_report.h"
 #include "app/program_run.h"
 #include "app/status_report.h"
 #include "console/terminal/descriptor_output.h"
+
+namespace {
+
+// Prints `text` on standard output: status 0, or the output error's end when it fails.
+int printText(std::string_view text) {
+  if (const int error = pellastrovin::writeAllError(STDOUT_FILENO, text)) {
+    return pellastrovin::endForOutputError(error);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   using namespace pellastrovin;
@@ -20,9 +33,9 @@ int main(int argc, char* argv[]) {
   const CommandLine& line = *parsed.commandLine;
   switch (line.mode) {
     case RunMode::kHelp:
-      return writeAll(STDOUT_FILENO, usageText()) ? 0 : 1;
+      return printText(usageText());
     case RunMode::kVersion:
-      return writeAll(STDOUT_FILENO, versionText()) ? 0 : 1;
+      return printText(versionText());
     case RunMode::kStatus:
     case RunMode::kJson:
       return runStatusReport(line);

@@ -103,9 +103,11 @@ std::string missingWords(const MissingAmounts& missing) {
   return words;
 }
 
-void writeTo(int descriptor, std::string_view text) {
-  // Nobody is left to tell when standard output or error cannot be written; the status says it.
-  static_cast<void>(writeAll(descriptor, text));
+// Writes the answer to standard output and gives `status`, or the output error's end when the
+// answer could not be written: a script must never read an empty answer as a verdict.
+int answerWith(std::string_view text, int status) {
+  if (const int error = writeAllError(STDOUT_FILENO, text)) return endForOutputError(error);
+  return status;
 }
 
 }  // namespace
@@ -216,17 +218,15 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
   const bool asJson = line.mode == RunMode::kJson;
   FlightLogReader log(fileSystem);
   const auto failed = [&](const RunFailure& failure) {
-    if (asJson) {
-      writeTo(STDOUT_FILENO, failureJson(failure));
-    } else {
-      writeTo(STDERR_FILENO, failureReportLine(failure) + "\n");
-    }
+    if (asJson) return answerWith(failureJson(failure), failure.number());
+    // Nobody is left to tell when standard error cannot be written; the status still says it.
+    static_cast<void>(writeAll(STDERR_FILENO, failureReportLine(failure) + "\n"));
     return int{failure.number()};
   };
   try {
     const StatusAnswer answer = answerFor(log, today());
-    writeTo(STDOUT_FILENO, asJson ? statusJson(answer) : statusLines(answer, localeGlyphSet()));
-    return statusExitCode(answer, line.warnDays);
+    return answerWith(asJson ? statusJson(answer) : statusLines(answer, localeGlyphSet()),
+                      statusExitCode(answer, line.warnDays));
   } catch (const RunFailure& failure) {
     return failed(failure);
   } catch (const std::bad_alloc&) {

@@ -150,6 +150,13 @@ class StandardDescriptorsTest(ProgramTestCase):
              "pellastrovin: standard output: No space left on device\n"),
             ("a closed output", "</dev/null >&-", 57,
              "pellastrovin: standard output: Bad file descriptor\n"),
+            ("--status on a full disk", "--status >/dev/full", 61,
+             "pellastrovin: standard output: No space left on device\n"),
+            ("--json to a closed output", "--json >&-", 57,
+             "pellastrovin: standard output: Bad file descriptor\n"),
+            ("--version on a full disk", "--version >/dev/full", 61,
+             "pellastrovin: standard output: No space left on device\n"),
+            # Last: it removes the log.
             ("the report on a full disk", "</dev/null >/dev/full", 61,
              "pellastrovin: standard output: No space left on device\n"),
         ]
