@@ -21,9 +21,9 @@ std::string counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void writeTo(int descriptor, std::string_view text) {
-  // Nobody is left to tell when standard output or error cannot be written.
-  static_cast<void>(writeAll(descriptor, text));
+// Nobody is left to tell when standard error cannot be written; the status still says it.
+void writeToStandardError(std::string_view text) {
+  static_cast<void>(writeAll(STDERR_FILENO, text));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ int lintExitCode(const std::vector<LintFinding>& findings) {
 
 int runLint(FileSystem& fileSystem, const DateSource& today) {
   const auto failed = [](const RunFailure& failure) {
-    writeTo(STDERR_FILENO, failureReportLine(failure) + "\n");
+    writeToStandardError(failureReportLine(failure) + "\n");
     return int{failure.number()};
   };
   try {
@@ -59,9 +59,10 @@ int runLint(FileSystem& fileSystem, const DateSource& today) {
     for (const LintFinding& finding : result.findings) {
       lines += lintFindingLine(result.logName, finding);
     }
-    writeTo(STDOUT_FILENO, lines);
+    // Findings that could not be written must not end as a clean check.
+    if (const int error = writeAllError(STDOUT_FILENO, lines)) return endForOutputError(error);
     if (!result.findings.empty()) {
-      writeTo(STDERR_FILENO, lintSummaryLine(result.logName, result.findings));
+      writeToStandardError(lintSummaryLine(result.logName, result.findings));
     }
     return lintExitCode(result.findings);
   } catch (const RunFailure& failure) {

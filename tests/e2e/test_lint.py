@@ -73,6 +73,15 @@ class LintTest(ProgramTestCase):
         self.assertEqual((code, out), (75, ""))
         self.assertTrue(err.startswith("Path/File access error in module IFR"), err)
 
+    def test_findings_that_cannot_be_written_are_no_clean_check(self):
+        self.write_log([self.entry(0, "1.5", 1, "sim")])
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([PROGRAM, "--lint"], stdin=subprocess.DEVNULL, stdout=full,
+                                    stderr=subprocess.PIPE, cwd=self.workdir, timeout=10)
+        self.assertEqual(result.returncode, 61)
+        self.assertEqual(result.stderr,
+                         b"pellastrovin: standard output: No space left on device\n")
+
     def test_the_findings_name_the_file_actually_read(self):
         self.write_log([self.entry(0, "1.5", 1, "Sim")], name="ifr.dat")
         code, out, err = self.lint()
