@@ -178,14 +178,14 @@ class LineCheck {
       checkNotAnEntry();
       return std::move(findings_);
     }
-    std::optional<float> back;
+    float back = 0;
     try {
-      back = window_.monthsBefore(line_);
+      back = *window_.monthsBefore(line_);  // a line whose month is not 0 has a place
     } catch (const RunFailure& failure) {
       stops(7, "the year in columns 7-8 cannot be read as a number", failure);
       return std::move(findings_);
     }
-    inWindow_ = back && *back >= 0 && *back < static_cast<float>(MonthWindow::kMonths);
+    inWindow_ = back >= 0 && back < static_cast<float>(MonthWindow::kMonths);
     checkTab();
     checkDate(*month, back);
     const std::optional<double> hours = checkHours();
@@ -248,7 +248,7 @@ class LineCheck {
          "write blanks instead");
   }
 
-  void checkDate(double month, std::optional<float> back) {
+  void checkDate(double month, float back) {
     const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
     if (!wholeMonth) {
       warn(1, LintKind::kMonthOutOfRange,
@@ -269,9 +269,9 @@ class LineCheck {
                "; write the date as MM-DD-YY in columns 1-8, the year as two digits in 7-8");
       return;
     }
-    if (back && *back < 0) {
+    if (back < 0) {
       const CalendarMonth now = window_.lastCountedMonth();
-      const int index = now.year * 12 + (now.month - 1) - static_cast<int>(*back);
+      const int index = now.year * 12 + (now.month - 1) - static_cast<int>(back);
       warn(1, LintKind::kDateAfterThisMonth,
            "the date reads as month " + std::to_string(index % 12 + 1) + " of " +
                std::to_string(index / 12) +
