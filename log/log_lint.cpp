@@ -526,7 +526,7 @@ std::vector<LintFinding> lintFileBytes(TextView bytes) {
          "the columns do not stand where they show; save the log as ASCII or UTF-8 text");
   }
   if (bytes.starts_with(kByteOrderMark)) {
-    warn({}, LintKind::kByteOrderMark,
+    warn({}, LintKind::kSkippedByteOrderMark,
          "the file starts with a UTF-8 byte-order mark: it is skipped, and the columns count "
          "from the byte after it");
   }

@@ -17,27 +17,27 @@ enum class LintSeverity { kWarning, kError };
 
 // What a finding is about: one kind for each rule the check applies.
 enum class LintKind {
-  kLineTooLong,         // longer than 32,767 bytes
-  kNumberFails,         // a field's number stops the run: "Overflow" or "Type mismatch"
-  kNoHoursPoint,        // the line has no "."
-  kPointBeforeHours,    // the first "." is in columns 1-9
-  kMonthReadsZero,      // holds a date or a type code, but the month reads as 0
-  kMonthOutOfRange,     // a month that is no whole number 1-12
-  kYearNotTwoDigits,    // the year is not two digits in columns 7-8
-  kDateAfterThisMonth,  // not counted yet
-  kTypeCodeCase,        // "sim" for "SIM"
-  kTypeCodeOffColumn,   // a type code one column left or right of columns 20-22
-  kTypeCodeUnknown,     // another code on a line with hours
-  kHoursMoreDecimals,   // only one decimal is read
-  kPointInColumn10,     // the hours count 0
-  kDigitsNotRead,       // digits of the hours or approaches outside the columns read
-  kNumberEndsEarly,     // a character in the field ends its number
-  kTab,                 // a tab shifts the columns
-  kNegative,            // negative hours or approaches
-  kUtf16Text,           // the whole file
-  kEndMarkBeforeEnd,    // a byte 26 with lines after it
-  kByteZero,            // bytes 0, dropped
-  kByteOrderMark,       // skipped
+  kLineTooLong,           // longer than 32,767 bytes
+  kNumberFails,           // a field's number stops the run: "Overflow" or "Type mismatch"
+  kNoHoursPoint,          // the line has no "."
+  kPointBeforeHours,      // the first "." is in columns 1-9
+  kMonthReadsZero,        // holds a date or a type code, but the month reads as 0
+  kMonthOutOfRange,       // a month that is no whole number 1-12
+  kYearNotTwoDigits,      // the year is not two digits in columns 7-8
+  kDateAfterThisMonth,    // not counted yet
+  kTypeCodeCase,          // "sim" for "SIM"
+  kTypeCodeOffColumn,     // a type code one column left or right of columns 20-22
+  kTypeCodeUnknown,       // another code on a line with hours
+  kHoursMoreDecimals,     // only one decimal is read
+  kPointInColumn10,       // the hours count 0
+  kDigitsNotRead,         // digits of the hours or approaches outside the columns read
+  kNumberEndsEarly,       // a character in the field ends its number
+  kTab,                   // a tab shifts the columns
+  kNegative,              // negative hours or approaches
+  kUtf16Text,             // the whole file
+  kEndMarkBeforeEnd,      // a byte 26 with lines after it
+  kByteZero,              // bytes 0, dropped
+  kSkippedByteOrderMark,  // skipped
 };
 
 // One finding, at a 1-based line (as the reader splits them) and byte column (in the line as

@@ -85,7 +85,7 @@ TEST(LogLint, NamesEachKindOfFindingAtItsLineAndColumn) {
   expectFindings(
       result.findings,
       {
-          {1, 1, kWarning, LintKind::kByteOrderMark, "byte-order mark: it is skipped"},
+          {1, 1, kWarning, LintKind::kSkippedByteOrderMark, "byte-order mark: it is skipped"},
           {3, 12, kError, LintKind::kNoHoursPoint,
            "the hours have no decimal point (write 1.0 for one hour); this entry stops the run "
            "with \"Illegal function call\""},
