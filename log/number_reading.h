@@ -47,7 +47,11 @@ inline bool roundShortDecimal(std::uint64_t digits, int places, double& value) {
   if (places < 0 || places > kShortDecimalPlaces || (places > 0 && digits >= kExactDoubleDigits)) {
     return false;
   }
-  value = static_cast<double>(digits) / kShortDecimalDivisors[static_cast<std::size_t>(places)];
+  // Below 10^18 the digits convert as a signed number, in one instruction.
+  const auto whole = static_cast<double>(static_cast<std::int64_t>(digits));
+  // A whole number skips the division by 1, which would give it unchanged but take as long as
+  // any other: the month and year of every line are whole.
+  value = places == 0 ? whole : whole / kShortDecimalDivisors[static_cast<std::size_t>(places)];
   return true;
 }
 
