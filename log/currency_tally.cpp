@@ -42,40 +42,38 @@ void CurrencyTally::add(TextView line) {
   const NumberReading approaches = entry.approachesReading();
 
   const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
-  // The hours go to one total and add zero to the other, chosen without a branch on the type
-  // that varies from line to line. Adding zero leaves a float total as it is: a total is never
-  // -0, as no reading is, so it cannot fail either.
-  const bool toGroundTrainer = kind == HoursKind::kGroundTrainer;
+  // The hours join the total of their type, chosen without a branch on the type that varies
+  // from line to line; an entry of no such type adds zero to the ground-trainer total. Adding
+  // zero leaves a float total as it is: a total is never -0, as no reading is, so it cannot
+  // fail either, and so only the chosen total can fail.
+  const bool countsHours = kind != HoursKind::kNone;
   const bool toInFlight = kind == HoursKind::kInFlight;
+  float& hoursTotal = toInFlight ? inFlightHours_ : groundTrainerHours_;
   // The new totals are worked out first and kept only when the whole line has been read.
-  const float groundTrainerHours =
-      storeAsFloat(double{groundTrainerHours_} + (toGroundTrainer ? double{storedHours} : 0.0),
-                   failure_site::kTallyGroundTrainer);
-  const float inFlightHours =
-      storeAsFloat(double{inFlightHours_} + (toInFlight ? double{storedHours} : 0.0),
-                   failure_site::kTallyInFlight);
+  const float newHoursTotal =
+      storeAsFloat(double{hoursTotal} + (countsHours ? double{storedHours} : 0.0),
+                   toInFlight ? failure_site::kTallyInFlight : failure_site::kTallyGroundTrainer);
   // The approaches join their float total without being rounded to a float first.
   const float approachesTotal =
       storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
-
-  groundTrainerHours_ = groundTrainerHours;
-  inFlightHours_ = inFlightHours;
+  hoursTotal = newHoursTotal;
   approaches_ = approachesTotal;
+
   // Likewise the exact sums: a zero term adds nothing to them.
   const ExactDecimal noHours;
-  const ExactDecimal& groundTrainerTerm = toGroundTrainer ? hours.exact : noHours;
-  const ExactDecimal& inFlightTerm = toInFlight ? hours.exact : noHours;
+  const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
   CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
-  exactTotalHours_.add(kind != HoursKind::kNone ? hours.exact : noHours);
-  exactInFlightHours_.add(inFlightTerm);
-  month.groundTrainerHours.add(groundTrainerTerm);
-  month.inFlightHours.add(inFlightTerm);
-  exactApproaches_.add(approaches.exact);
+  (toInFlight ? month.inFlightHours : month.groundTrainerHours).add(hoursTerm);
   month.approaches.add(approaches.exact);
 
   // The first entry that brings the totals to all three minimums gives the qualifying date.
-  if (qualifyingDate_.empty() && minimumsMet().all()) {
-    qualifyingDate_ = Text(entry.dateText());
+  if (qualifyingDate_.empty()) {
+    runningTotalHours_.add(hoursTerm);
+    runningInFlightHours_.add(toInFlight ? hours.exact : noHours);
+    runningApproaches_.add(approaches.exact);
+    if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
+      qualifyingDate_ = Text(entry.dateText());
+    }
   }
 }
 
@@ -87,7 +85,9 @@ CurrencyStatus CurrencyTally::finish() const {
       storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
-  const MinimumsMet met = minimumsMet();
+  CurrencySums window;
+  for (const CurrencySums& month : monthSums_) window.add(month);
+  const MinimumsMet met = minimumsMetBy(window);
   status.totalHoursMet = met.totalHours;
   status.inFlightHoursMet = met.inFlightHours;
   status.approachesMet = met.approaches;

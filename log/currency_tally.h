@@ -87,19 +87,16 @@ class CurrencyTally {
   enum class HoursKind { kGroundTrainer, kInFlight, kNone };
   static HoursKind hoursKindOf(TextView typeCode);
 
-  // Which minimums the exact sums meet.
-  MinimumsMet minimumsMet() const {
-    return minimumsMetBy(exactTotalHours_, exactInFlightHours_, exactApproaches_);
-  }
-
   const MonthWindow& window_;
   float groundTrainerHours_ = 0;
   float inFlightHours_ = 0;
   float approaches_ = 0;
-  ExactSum exactTotalHours_;
-  ExactSum exactInFlightHours_;
-  ExactSum exactApproaches_;
   MonthlySums monthSums_;
+  // The exact sums in file order, kept only until they first meet all three minimums: they
+  // serve the qualifying date alone, and the final sums are those of the months added up.
+  ExactSum runningTotalHours_;
+  ExactSum runningInFlightHours_;
+  ExactSum runningApproaches_;
   Text qualifyingDate_;
 };
 

@@ -24,12 +24,6 @@ constexpr std::array<long double, kExactPowers + 1> kPowersOfTen = [] {
   return powers;
 }();
 
-// Divisors 10^1 to 10^3 as doubles, for the short decimals that `result` divides exactly.
-constexpr int kExactShortDivisors = 3;
-constexpr std::array<double, kExactShortDivisors + 1> kShortDivisors = {1.0, 10.0, 100.0, 1000.0};
-// Digits below 2^53 convert to a double exactly.
-constexpr std::uint64_t kExactDoubleDigits = std::uint64_t{1} << 53;
-
 constexpr bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -149,23 +143,10 @@ class DecimalReader {
     const auto exponent = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(written + placeShift_, -kExponentLimit, kExponentLimit));
     const ExactDecimal exact{negative_, digits_, exponent};
-    if (exponent == 0) {
-      // Digits times 10^0: the 80-bit value holds them exactly, so the one rounding to 64 bits
-      // is that of the conversion alone; and below 10^18 they are far from an overflow.
-      const auto whole = static_cast<double>(digits_);
-      return {negative_ ? -whole : whole, exact};
-    }
-    if (exponent < 0 && exponent >= -kExactShortDivisors && digits_ < kExactDoubleDigits) {
-      // A few decimals, as hours are written: one division of two exact doubles, rounded once,
-      // gives the same double as the 80-bit quotient rounded to 64 bits. The two roundings
-      // could only differ if the 80-bit quotient fell exactly on a midpoint M of 53-bit
-      // doubles. For q = digits / 10^k (k <= 3) that is not itself a double, |q - M| is at
-      // least 1 / (10^k 2^j) where 2^j scales M to a whole number, while |q| < 2^54 / 2^j: so
-      // q lies further than 2^-64 times its size from M, more than an 80-bit rounding moves
-      // it, whenever 10^k < 1024. A quotient the 80 bits hold exactly is rounded once either way.
-      const double quotient =
-          static_cast<double>(digits_) / kShortDivisors[static_cast<std::size_t>(-exponent)];
-      return {negative_ ? -quotient : quotient, exact};
+    // Whole numbers and a few decimals round once, exactly as the 80-bit value would; and below
+    // 10^18 they are far from an overflow.
+    if (double value = 0.0; roundShortDecimal(digits_, -exponent, value)) {
+      return {negative_ ? -value : value, exact};
     }
     const long double magnitude = scaleByPowerOfTen(digits_, exponent);
     if (!(magnitude < static_cast<long double>(DBL_MAX))) fail(failure_number::kOverflow, where);
@@ -273,7 +254,7 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
 
 }  // namespace
 
-NumberReading readNumber(TextView text, FailureLocation where) {
+NumberReading readNumberInFull(TextView text, FailureLocation where) {
   std::size_t start = 0;
   while (start < text.size() && isLeadingBlank(text[start])) ++start;
   if (start < text.size() && text[start] == '&') {

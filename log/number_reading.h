@@ -2,6 +2,10 @@
 // storing a value into a 32-bit float.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "base/run_failure.h"
 #include "base/text.h"
 #include "log/exact_decimal.h"
@@ -25,10 +29,73 @@ inline constexpr std::size_t kMaxNumberCharacters = 255;
 // this large, so the value of such a number is an overflow or zero.
 inline constexpr std::int32_t kExponentLimit = 999'999'999;
 
+// Decimals of up to this many places, written with digits below 2^53, take one division.
+inline constexpr int kShortDecimalPlaces = 3;
+inline constexpr std::array<double, kShortDecimalPlaces + 1> kShortDecimalDivisors = {
+    1.0, 10.0, 100.0, 1000.0};
+inline constexpr std::uint64_t kExactDoubleDigits = std::uint64_t{1} << 53;
+
+// Sets `value` to the 64-bit float that `digits` * 10^-`places` rounds to, when one exact
+// conversion or division gives it, as it does for whole numbers and for a few decimals as hours
+// are written; false for any other. `digits` are below 10^18.
+// Whole digits (places 0, divided by 1 exactly) are held exactly by the 80-bit reading, so the
+// one rounding to 64 bits is that of the conversion alone. For a few decimals, one division of
+// two exact doubles, rounded once, gives the same double as the 80-bit quotient rounded to 64
+// bits. The two roundings could only differ if the 80-bit quotient fell exactly on a midpoint M
+// of 53-bit doubles. For q = digits / 10^k (k <= 3) that is not itself a double, |q - M| is at
+// least 1 / (10^k 2^j) where 2^j scales M to a whole number, while |q| < 2^54 / 2^j: so q lies
+// further than 2^-64 times its size from M, more than an 80-bit rounding moves it, whenever
+// 10^k < 1024. A quotient the 80 bits hold exactly is rounded once either way.
+inline bool roundShortDecimal(std::uint64_t digits, int places, double& value) {
+  if (places < 0 || places > kShortDecimalPlaces || (places > 0 && digits >= kExactDoubleDigits)) {
+    return false;
+  }
+  // Below 10^18 the digits convert as a signed number, in one instruction.
+  const auto whole = static_cast<double>(static_cast<std::int64_t>(digits));
+  // A whole number skips the division by 1, which would give it unchanged but take as long as
+  // any other: the month and year of every line are whole.
+  value = places == 0 ? whole : whole / kShortDecimalDivisors[static_cast<std::size_t>(places)];
+  return true;
+}
+
+// `readNumber` by all its rules, decimal and based.
+NumberReading readNumberInFull(TextView text, FailureLocation where);
+
 // Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
 // largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
 // mismatch" on a type mark that is not accepted; `where` names the caller's step.
-NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber);
+inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
+  // A quick exit for a text made only of blanks, at most 18 digits and at most one point, up to
+  // its end, as the log's fields are. That is the decimal rule itself on such a text: no sign,
+  // exponent or type mark can follow, since the text ends; every digit is significant or a
+  // leading zero, so the digits are all kept and each after the point moves it one place; it
+  // cannot reach the 255th character, and cannot fail. Any other text is read in full.
+  if (text.size() <= kMaxNumberCharacters) {
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int places = 0;
+    bool sawPoint = false;
+    bool plain = true;
+    for (const char c : text) {
+      if (const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'}; digit <= 9) {
+        digits = digits * 10 + digit;  // wraps only past 18 digits, which are read in full
+        ++digitCount;
+        places += sawPoint ? 1 : 0;
+      } else if (c == '.' && !sawPoint) {
+        sawPoint = true;
+      } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+        plain = false;
+        break;
+      }
+    }
+    if (plain && digitCount <= kExactSignificantDigits) {
+      if (digits == 0) return {};  // zero carries no sign and no places
+      double value = 0.0;
+      if (roundShortDecimal(digits, places, value)) return {value, {false, digits, -places}};
+    }
+  }
+  return readNumberInFull(text, where);
+}
 
 // The 64-bit value of `readNumber`.
 inline double textToNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
