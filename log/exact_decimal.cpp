@@ -69,11 +69,13 @@ void ExactSum::addBeyondFixed(bool negative, std::uint64_t digits, std::int32_t 
 
 void ExactSum::add(const ExactSum& other, int sign) {
   const std::int64_t units = other.fixed_;
-  std::int64_t sum = 0;
-  const bool overflows = sign < 0 ? __builtin_sub_overflow(fixed_, units, &sum)
-                                  : __builtin_add_overflow(fixed_, units, &sum);
-  if (!overflows) {
-    fixed_ = sum;
+  // Whether the count takes `units` with `sign` within 64 bits; each bound itself cannot
+  // overflow, since it moves INT64_MIN or INT64_MAX towards zero.
+  const bool fits = sign >= 0    ? fitsBesideFixed(units)
+                    : units >= 0 ? fixed_ >= INT64_MIN + units
+                                 : fixed_ <= INT64_MAX + units;
+  if (fits) {
+    fixed_ = sign >= 0 ? fixed_ + units : fixed_ - units;
   } else {
     // Split as the count is when it moves into the limbs; each part can change its sign.
     addToLimb(-1, sign * (units % kLimbBase));

@@ -88,10 +88,13 @@ inline NumberReading readNumber(TextView text, FailureLocation where = failure_s
         break;
       }
     }
+    // Such a text is read to its end.
     if (plain && digitCount <= kExactSignificantDigits) {
-      if (digits == 0) return {};  // zero carries no sign and no places
+      if (digits == 0) return {0.0, {}, text.size()};  // zero carries no sign and no places
       double value = 0.0;
-      if (roundShortDecimal(digits, places, value)) return {value, {false, digits, -places}};
+      if (roundShortDecimal(digits, places, value)) {
+        return {value, {false, digits, -places}, text.size()};
+      }
     }
   }
   return readNumberInFull(text, where);

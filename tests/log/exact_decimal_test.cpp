@@ -107,6 +107,7 @@ TEST(ExactSum, AddsAndTakesAwayWholeSums) {
       // Counts near the limit of the fixed-point part, which their sum overflows.
       {{"9000000000"}, {"9000000000"}, 1, 18000000000, 0},
       {{"-9000000000"}, {"9000000000"}, -1, -18000000000, 0},
+      {{"9000000000"}, {"-9000000000"}, -1, 18000000000, 0},
   };
   for (const Case& c : cases) {
     ExactSum sum = sumOf(c.terms);

@@ -208,6 +208,7 @@ TEST(ReadNumber, SaysWhereTheNumberEnded) {
   for (const Case& c : {
            Case{"", 0},
            Case{"AB", 0},
+           Case{"   ", 3},  // blanks alone are a zero read to the end
            Case{" 1.5", 4},
            Case{" 1 . 5  ", 8},  // blanks inside and after a decimal number are taken
            Case{"  2x3", 3},     // the x ends it
