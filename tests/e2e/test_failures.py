@@ -146,23 +146,32 @@ class EndBySignalTest(ProgramTestCase):
         self.assertTrue(terminal.mode_restored())
         self.assertTrue(terminal.cursor_visible())
 
-    def test_stop_and_continue_give_the_terminal_back_and_take_it_again(self):
-        # A stop only stops a job of a job-control shell; run it as one.
-        foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
-        terminal = self.show_summary(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
-        pid = terminal.program_pid()
+    def stop_and_wait(self, pid):
+        """Sends SIGTSTP to `pid` and waits until the process is stopped."""
         os.kill(pid, signal.SIGTSTP)
         deadline = time.monotonic() + 5
         while open(f"/proc/{pid}/stat").read().split(")")[-1].split()[0] != "T":
             self.assertLess(time.monotonic(), deadline, "the program did not stop")
             time.sleep(0.05)
+
+    @staticmethod
+    def write_to_pane(terminal, text):
+        """Writes `text` to the pane's terminal as a shell would while the program is stopped."""
+        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
+        with open(tty, "w", encoding="utf-8") as pane:
+            pane.write(text)
+
+    def test_stop_and_continue_give_the_terminal_back_and_take_it_again(self):
+        # A stop only stops a job of a job-control shell; run it as one.
+        foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
+        terminal = self.show_summary(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
+        pid = terminal.program_pid()
+        self.stop_and_wait(pid)
         with open(os.path.join(self.workdir, ".mode-before"), encoding="utf-8") as before:
             self.assertEqual(self.pane_mode(terminal), before.read())
         self.assertTrue(terminal.cursor_visible())
         # Wipe the terminal while the program is stopped: continuing must draw it all again.
-        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
-        with open(tty, "w", encoding="utf-8") as pane:
-            pane.write("\x1b[H\x1b[2J")
+        self.write_to_pane(terminal, "\x1b[H\x1b[2J")
         terminal.wait_for(lambda rows: SUMMARY_PROMPT not in rows, what="the wiped screen")
         os.kill(pid, signal.SIGCONT)
         terminal.wait_for_text(SUMMARY_PROMPT)
@@ -177,14 +186,8 @@ class EndBySignalTest(ProgramTestCase):
         terminal.wait_for_text(KEY_REQUEST)
         time.sleep(0.5)  # the pause before the key wait is over
         pid = terminal.program_pid()
-        os.kill(pid, signal.SIGTSTP)
-        deadline = time.monotonic() + 5
-        while open(f"/proc/{pid}/stat").read().split(")")[-1].split()[0] != "T":
-            self.assertLess(time.monotonic(), deadline, "the program did not stop")
-            time.sleep(0.05)
-        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
-        with open(tty, "w", encoding="utf-8") as pane:
-            pane.write("\x1b[H\x1b[2Jshell lines\r\n")
+        self.stop_and_wait(pid)
+        self.write_to_pane(terminal, "\x1b[H\x1b[2Jshell lines\r\n")
         terminal.wait_for(lambda rows: KEY_REQUEST not in rows, what="the wiped screen")
         os.kill(pid, signal.SIGCONT)
         rows = terminal.wait_for_text(KEY_REQUEST)
