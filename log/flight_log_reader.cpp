@@ -2,6 +2,7 @@
 #include "log/flight_log_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -82,18 +83,25 @@ constexpr bool isLineSpecial(char byte) {
 const char* findLineSpecial(const char* from, const char* const to) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  constexpr std::uint64_t kFirstPlain = kEveryByte * (kEndOfLogMark + 1);
+  constexpr std::uint64_t kFirstPlainByte = kEndOfLogMark + 1;
   constexpr std::ptrdiff_t kWord = sizeof(std::uint64_t);
   for (; to - from >= kWord; from += kWord) {
     std::uint64_t word = 0;
     std::memcpy(&word, from, sizeof word);
-    // Nonzero exactly when some byte of the word is below 27: subtracting 27 from each byte
-    // sets its high bit, with no borrow from a lower byte when none below is under 27.
-    if (((word - kFirstPlain) & ~word & kHighBits) == 0) continue;
-    for (std::ptrdiff_t at = 0; at < kWord; ++at) {
-      if (isLineSpecial(from[at])) return from + at;
-    }
-    // Only a tab or another plain control byte: the search goes on past the word.
+    // Each byte's high bit set exactly when the byte is below 27: its low seven bits plus
+    // 128 - 27 reach 128 from 27 on, without a carry into the next byte, and a byte from 128
+    // on is no special.
+    const std::uint64_t below =
+        ~(((word & ~kHighBits) + kEveryByte * (0x80 - kFirstPlainByte)) | word) & kHighBits;
+    if (below == 0) continue;
+    // The first such byte in the text is found from the bit count, without a branch on each
+    // byte, since where a line ends varies from line to line.
+    const int firstBelow = (std::endian::native == std::endian::little ? std::countr_zero(below)
+                                                                       : std::countl_zero(below)) /
+                           8;
+    if (isLineSpecial(from[firstBelow])) return from + firstBelow;
+    // A tab or another plain control byte: the search goes on from the byte after it.
+    from += firstBelow + 1 - kWord;
   }
   while (from != to && !isLineSpecial(*from)) ++from;
   return from;
