@@ -2,6 +2,7 @@
 #include "log/flight_log_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -77,23 +78,48 @@ constexpr bool isLineSpecial(char byte) {
          (byte == '\0' || byte == '\n' || byte == '\r' || byte == kEndOfLogMark);
 }
 
-// The first line special from `from` up to `to`, or `to` when none is there. Eight bytes are
-// tested at once: a word with no byte below 27 holds no special, which is most of a line.
-const char* findLineSpecial(const char* from, const char* const to) {
+constexpr std::ptrdiff_t kWord = sizeof(std::uint64_t);
+
+// The eight bytes from `at` as one word, each byte's high bit set exactly when the byte is
+// below 27 (where every line special lies): its low seven bits plus 128 - 27 reach 128 from 27
+// on, without a carry into the next byte, and a byte from 128 on is none.
+std::uint64_t bytesBelowPlain(const char* at) {
   constexpr std::uint64_t kEveryByte = 0x0101010101010101;
   constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  constexpr std::uint64_t kFirstPlain = kEveryByte * (kEndOfLogMark + 1);
-  constexpr std::ptrdiff_t kWord = sizeof(std::uint64_t);
+  constexpr std::uint64_t kFirstPlainByte = kEndOfLogMark + 1;
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return ~(((word & ~kHighBits) + kEveryByte * (0x80 - kFirstPlainByte)) | word) & kHighBits;
+}
+
+// The offset of the first byte that `bytesBelowPlain` marked (`marks` not 0), found from the
+// bit count without a branch on each byte, since where a line ends varies from line to line.
+std::ptrdiff_t firstMarkedByte(std::uint64_t marks) {
+  return (std::endian::native == std::endian::little ? std::countr_zero(marks)
+                                                     : std::countl_zero(marks)) /
+         8;
+}
+
+// The first line special from `from` up to `to`, or `to` when none is there. Words are tested
+// at once: one with no byte below 27 holds no special, which is most of a line. Two are taken
+// in each step, so that a line of 32 to 47 bytes ends in the same step, whatever its length.
+const char* findLineSpecial(const char* from, const char* const to) {
+  constexpr std::ptrdiff_t kStep = 2 * kWord;
+  for (; to - from >= kStep; from += kStep) {
+    const std::uint64_t first = bytesBelowPlain(from);
+    const std::uint64_t second = bytesBelowPlain(from + kWord);
+    if ((first | second) == 0) continue;
+    const std::ptrdiff_t at = first != 0 ? firstMarkedByte(first) : kWord + firstMarkedByte(second);
+    if (isLineSpecial(from[at])) return from + at;
+    // A tab or another plain control byte: the search goes on from the byte after it.
+    from += at + 1 - kStep;
+  }
   for (; to - from >= kWord; from += kWord) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, from, sizeof word);
-    // Nonzero exactly when some byte of the word is below 27: subtracting 27 from each byte
-    // sets its high bit, with no borrow from a lower byte when none below is under 27.
-    if (((word - kFirstPlain) & ~word & kHighBits) == 0) continue;
-    for (std::ptrdiff_t at = 0; at < kWord; ++at) {
-      if (isLineSpecial(from[at])) return from + at;
-    }
-    // Only a tab or another plain control byte: the search goes on past the word.
+    const std::uint64_t marks = bytesBelowPlain(from);
+    if (marks == 0) continue;
+    const std::ptrdiff_t at = firstMarkedByte(marks);
+    if (isLineSpecial(from[at])) return from + at;
+    from += at + 1 - kWord;
   }
   while (from != to && !isLineSpecial(*from)) ++from;
   return from;
