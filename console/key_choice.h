@@ -1,8 +1,8 @@
 // The prompts' key loop: poll until the key, upper-cased, is one of the accepted letters.
 #pragma once
 
-#include "console/key_source.h"
 #include "base/text.h"
+#include "console/key_source.h"
 
 namespace pellastrovin {
 
