@@ -27,7 +27,8 @@ CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
   // All three compared, without a branch on each: the codes vary from line to line.
   const std::uint32_t code = codeNumber(typeCode);
   const bool groundTrainer = code == codeNumber("GRT");
-  const bool inFlight = (code == codeNumber("SIM")) | (code == codeNumber("ACT"));
+  const bool inFlight = (static_cast<unsigned>(code == codeNumber("SIM")) |
+                         static_cast<unsigned>(code == codeNumber("ACT"))) != 0;
   return groundTrainer ? HoursKind::kGroundTrainer
                        : (inFlight ? HoursKind::kInFlight : HoursKind::kNone);
 }
