@@ -181,7 +181,7 @@ void FlightLogReader::open() {
     fail(failureNumberFor(opened.error, SystemCall::kOpen), failure_site::kOpenLog);
   }
   descriptor_ = descriptor;
-  filled_ = next_ = 0;
+  filled_ = next_ = blockOffset_ = 0;
   atEnd_ = false;
   atLogStart_ = true;
 }
@@ -212,6 +212,7 @@ void FlightLogReader::skipByteOrderMark() {
 
 bool FlightLogReader::fillBuffer() {
   if (atEnd_) return false;
+  blockOffset_ += filled_;
   next_ = 0;
   filled_ = readInto(buffer_.get(), blockSize_);
   if (std::exchange(atLogStart_, false)) skipByteOrderMark();
@@ -318,7 +319,7 @@ void FlightLogReader::closeAll() {
   if (!isOpen()) return;
   const int descriptor = descriptor_;
   descriptor_ = -1;
-  filled_ = next_ = 0;
+  filled_ = next_ = blockOffset_ = 0;
   atEnd_ = false;
   // After EINTR the descriptor is already released, so the close is done.
   const int error = fileSystem_.close(descriptor);

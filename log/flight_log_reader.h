@@ -68,6 +68,10 @@ class FlightLogReader {
   // Whether the log is open.
   bool isOpen() const noexcept { return descriptor_ >= 0; }
 
+  // How many bytes of the file the reader has taken: the offset in the file of the next byte,
+  // a skipped byte-order mark and dropped bytes 0 counted. 0 when closed.
+  std::size_t offset() const noexcept { return blockOffset_ + next_; }
+
   // The name the last open opened, "IFR.DAT" or that name in other case; empty before.
   const std::string& openedName() const noexcept { return openedName_; }
 
@@ -111,6 +115,7 @@ class FlightLogReader {
   std::unique_ptr<char[]> buffer_;  // one block
   std::size_t filled_ = 0;          // bytes held in the buffer
   std::size_t next_ = 0;            // position of the next byte in the buffer
+  std::size_t blockOffset_ = 0;     // offset in the file of the buffer's first byte
   int descriptor_ = -1;
   bool atEnd_ = false;       // set at the end of the file or at a byte 26, until closed
   bool atLogStart_ = false;  // until the first block after an open has been read

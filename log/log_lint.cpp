@@ -427,84 +427,164 @@ class LineCheck {
 
 // ---- The file's bytes. ----
 
-// Bytes held in memory, served as the log to a reader, so that places in them are counted
-// in lines exactly as the run counts them.
-class BytesFileSystem final : public FileSystem {
+// The log from the byte after its first byte 26 on: the rest of the block the mark came in,
+// then what the open file still holds, so that a reader reads the lines there.
+class AfterMarkFileSystem final : public FileSystem {
  public:
-  explicit BytesFileSystem(TextView bytes) : bytes_(bytes) {}
-  OpenResult openForReading(const char*) override {
-    next_ = 0;
-    return {0, 0};
-  }
+  AfterMarkFileSystem(FileSystem& inner, int descriptor, TextView held)
+      : inner_(inner), descriptor_(descriptor), held_(held) {}
+  OpenResult openForReading(const char*) override { return {descriptor_, 0}; }
   ReadResult read(int, char* into, std::size_t capacity) override {
-    const std::size_t count = std::min(capacity, bytes_.size() - next_);
-    std::memcpy(into, bytes_.data() + next_, count);
-    next_ += count;
+    if (held_.empty()) return inner_.read(descriptor_, into, capacity);
+    const std::size_t count = std::min(capacity, held_.size());
+    std::memcpy(into, held_.data(), count);
+    held_.remove_prefix(count);
     return {count, 0};
   }
-  int close(int) override { return 0; }
+  int close(int) override { return 0; }  // the file is closed by its opener
   ListResult listCurrentDirectory() override { return {}; }
 
  private:
-  TextView bytes_;
-  std::size_t next_ = 0;
+  FileSystem& inner_;
+  int descriptor_;
+  TextView held_;
 };
 
-// Where the byte after `bytes` stands when the reader has read them: its line and column.
-struct Place {
-  std::size_t line = 1;
-  std::size_t column = 1;
-};
-
-// The lines the reader reads from `bytes`, to each of which `each` is applied.
-template <typename Each>
-std::size_t readLines(TextView bytes, Each each) {
-  BytesFileSystem memory(bytes);
-  FlightLogReader reader(memory);
-  reader.open();
-  std::size_t count = 0;
-  while (!reader.atEnd()) {
-    ++count;
-    each(reader.readLineView());
-  }
-  return count;
-}
-
-Place placeAfter(TextView bytes) {
-  std::size_t lastLength = 0;
-  const std::size_t lines = readLines(bytes, [&](TextView line) { lastLength = line.size(); });
-  if (lines == 0 || bytes.ends_with('\r') || bytes.ends_with('\n')) return {lines + 1, 1};
-  return {lines, lastLength + 1};
-}
-
-// Keeps a copy of every byte read through it, and reads what the reader left unread before a
-// close, so that the bytes after a byte 26 are known too.
+// Gathers what the check says about the file's bytes while the reader reads them: the start
+// of the file, and the bytes 0 and the first byte 26 by their offsets in the file. Only the
+// start and the rest of the block the mark came in are kept, so that the memory taken does
+// not grow with the file (which may never end, as /dev/zero does not).
 class RecordingFileSystem final : public FileSystem {
  public:
+  // UTF-16 text is told by this many bytes of the file's start.
+  static constexpr std::size_t kStartSize = 256;
+
   explicit RecordingFileSystem(FileSystem& inner) : inner_(inner) {}
-  const std::string& bytes() const noexcept { return bytes_; }
+
+  TextView start() const noexcept { return start_; }
+  // The bytes 0 before the first byte 26, and the offset of the first.
+  std::size_t zeroCount() const noexcept { return zeroCount_; }
+  std::optional<std::size_t> firstZero() const noexcept { return firstZero_; }
+  // The offset of the first byte 26, and whether a line end stands right before it.
+  std::optional<std::size_t> mark() const noexcept { return mark_; }
+  bool lineEndBeforeMark() const noexcept { return lineEndBeforeMark_; }
+  // The lines after the mark that hold more than blanks and tabs, as the reader reads them;
+  // none when they could not be read. Known after the close.
+  std::optional<std::size_t> linesAfterMark() const noexcept { return linesAfterMark_; }
 
   OpenResult openForReading(const char* name) override { return inner_.openForReading(name); }
   ReadResult read(int descriptor, char* into, std::size_t capacity) override {
     const ReadResult result = inner_.read(descriptor, into, capacity);
-    if (result.error == 0) bytes_.append(into, std::min(result.count, capacity));
+    if (result.error == 0) note(TextView(into, std::min(result.count, capacity)));
     return result;
   }
+  // Reads on to the mark when the reader stopped before it (a line too long), so that every
+  // byte 0 before it is counted, and counts the lines after it.
   int close(int descriptor) override {
-    std::array<char, 64 * 1024> rest;
-    for (;;) {
-      const ReadResult more = read(descriptor, rest.data(), rest.size());
-      // A read error here only leaves the bytes after the mark unknown.
+    std::array<char, 64 * 1024> block;
+    while (!mark_) {
+      const ReadResult more = read(descriptor, block.data(), block.size());
+      // A read error here only leaves the rest of the file unknown.
       if ((more.error != 0 && more.error != EINTR) || (more.error == 0 && more.count == 0)) break;
     }
+    if (mark_) countLinesAfterMark(descriptor);
     return inner_.close(descriptor);
   }
   ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
 
  private:
+  // Takes in the next bytes of the file. The reader reads no block past the one holding the
+  // mark, and the bytes after it there are kept for `countLinesAfterMark`.
+  void note(TextView bytes) {
+    start_.append(bytes.substr(0, kStartSize - start_.size()));
+    for (std::size_t at = 0; at < bytes.size() && !mark_; ++at) {
+      if (bytes[at] == '\0') {
+        if (!firstZero_) firstZero_ = offset_ + at;
+        ++zeroCount_;
+      } else if (bytes[at] == kEndOfLogMark) {
+        mark_ = offset_ + at;
+        lineEndBeforeMark_ = previous_ == '\r' || previous_ == '\n';
+        afterMark_.assign(bytes.substr(at + 1));
+      }
+      previous_ = bytes[at];
+    }
+    offset_ += bytes.size();
+  }
+
+  // The lines after the mark, read by a reader of their own block by block.
+  void countLinesAfterMark(int descriptor) {
+    AfterMarkFileSystem rest(inner_, descriptor, afterMark_);
+    FlightLogReader reader(rest);
+    std::size_t count = 0;
+    try {
+      reader.open();
+      while (!reader.atEnd()) {
+        if (reader.readLineView().find_first_not_of(" \t") != TextView::npos) ++count;
+      }
+      reader.closeAll();
+    } catch (const RunFailure&) {
+      return;  // a line too long or a read error: how many lines follow is not known
+    }
+    linesAfterMark_ = count;
+  }
+
   FileSystem& inner_;
-  std::string bytes_;
+  std::string start_;
+  std::size_t offset_ = 0;  // of the next byte read
+  char previous_ = '\0';
+  std::size_t zeroCount_ = 0;
+  std::optional<std::size_t> firstZero_;
+  std::optional<std::size_t> mark_;
+  bool lineEndBeforeMark_ = false;
+  std::string afterMark_;
+  std::optional<std::size_t> linesAfterMark_;
 };
+
+// A place in the log as the reader splits it: a 1-based line and byte column.
+struct Place {
+  std::size_t line = 1;
+  std::size_t column = 1;
+};
+
+// Where the first byte 0 and the first byte 26 stand, found as the check reads the lines.
+struct FilePlaces {
+  std::optional<Place> zero;
+  std::optional<Place> mark;
+};
+
+// The findings on the file as a whole: UTF-16 text, a byte-order mark, bytes 0, a byte 26
+// before the lines that follow it.
+std::vector<LintFinding> lintFile(const RecordingFileSystem& file, const FilePlaces& places) {
+  std::vector<LintFinding> findings;
+  const auto warn = [&](Place place, LintKind kind, std::string message) {
+    findings.push_back(
+        {place.line, place.column, LintSeverity::kWarning, kind, std::move(message)});
+  };
+  const bool utf16 = looksLikeUtf16(file.start());
+  if (utf16) {
+    warn({}, LintKind::kUtf16Text,
+         "the file is UTF-16 text: the program reads one byte a column and drops the bytes 0, so "
+         "the columns do not stand where they show; save the log as ASCII or UTF-8 text");
+  }
+  if (file.start().starts_with(kByteOrderMark)) {
+    warn({}, LintKind::kSkippedByteOrderMark,
+         "the file starts with a UTF-8 byte-order mark: it is skipped, and the columns count "
+         "from the byte after it");
+  }
+  if (places.zero && !utf16) {
+    warn(*places.zero, LintKind::kByteZero,
+         countText(file.zeroCount(), "byte 0", "bytes 0") +
+             " in the file, the first here: they are dropped, and the columns after them count "
+             "without them");
+  }
+  const std::size_t unread = file.linesAfterMark().value_or(0);
+  if (places.mark && unread > 0) {
+    warn(*places.mark, LintKind::kEndMarkBeforeEnd,
+         "a byte 26 (Ctrl-Z) ends the log here: " + countText(unread, "line", "lines") +
+             " after it " + (unread == 1 ? "is" : "are") + " not read");
+  }
+  return findings;
+}
 
 }  // namespace
 
@@ -513,75 +593,51 @@ std::vector<LintFinding> lintLine(TextView line, std::size_t lineNumber,
   return LineCheck(line, lineNumber, window).run();
 }
 
-std::vector<LintFinding> lintFileBytes(TextView bytes) {
-  std::vector<LintFinding> findings;
-  const auto warn = [&](Place place, LintKind kind, std::string message) {
-    findings.push_back(
-        {place.line, place.column, LintSeverity::kWarning, kind, std::move(message)});
-  };
-  const bool utf16 = looksLikeUtf16(bytes);
-  if (utf16) {
-    warn({}, LintKind::kUtf16Text,
-         "the file is UTF-16 text: the program reads one byte a column and drops the bytes 0, so "
-         "the columns do not stand where they show; save the log as ASCII or UTF-8 text");
-  }
-  if (bytes.starts_with(kByteOrderMark)) {
-    warn({}, LintKind::kSkippedByteOrderMark,
-         "the file starts with a UTF-8 byte-order mark: it is skipped, and the columns count "
-         "from the byte after it");
-  }
-  try {
-    const std::size_t mark = bytes.find(kEndOfLogMark);
-    const TextView read = bytes.substr(0, mark);
-    const std::size_t zero = read.find('\0');
-    if (zero != TextView::npos && !utf16) {
-      const auto count = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\0'));
-      warn(placeAfter(read.substr(0, zero)), LintKind::kByteZero,
-           countText(count, "byte 0", "bytes 0") +
-               " in the file, the first here: they are dropped, and the columns after them "
-               "count without them");
-    }
-    if (mark != TextView::npos) {
-      std::size_t unread = 0;
-      readLines(bytes.substr(mark + 1), [&](TextView line) {
-        if (line.find_first_not_of(" \t") != TextView::npos) ++unread;
-      });
-      if (unread > 0) {
-        warn(placeAfter(read), LintKind::kEndMarkBeforeEnd,
-             "a byte 26 (Ctrl-Z) ends the log here: " + countText(unread, "line", "lines") +
-                 " after it " + (unread == 1 ? "is" : "are") + " not read");
-      }
-    }
-  } catch (const RunFailure&) {
-    // A line too long to read: the line check names it, and no place beyond it can be named.
-  }
-  return findings;
-}
-
 LintResult lintLog(FileSystem& fileSystem, const MonthWindow& window) {
   RecordingFileSystem recorder(fileSystem);
   FlightLogReader log(recorder);
   LintResult result;
   log.open();
   result.logName = log.openedName();
+  FilePlaces places;
   std::size_t number = 0;
+  // The first byte 0 is in the line whose bytes, from `lineStart` on, reach past it. The bytes
+  // before it are the line's own, as no byte 0 or line end comes earlier, so its column counts
+  // from the line's start; a line too long holds it when its first 32,767 bytes do.
+  std::size_t lineStart = 0;
+  const auto placeZero = [&](std::size_t lineEnd) {
+    const std::optional<std::size_t> zero = recorder.firstZero();
+    if (!places.zero && zero && *zero >= lineStart && *zero < lineEnd) {
+      places.zero = Place{number, *zero - lineStart + 1};
+    }
+  };
   try {
+    std::size_t lastLength = 0;
     while (!log.atEnd()) {
       ++number;
+      lineStart = log.offset();
       const TextView line = log.readLineView();
+      placeZero(log.offset());
+      lastLength = line.size();
       std::vector<LintFinding> found = lintLine(line, number, window);
       result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
                              std::make_move_iterator(found.end()));
     }
+    // The reader stops on the first byte 26: after the last line's end, or at its end.
+    if (recorder.mark()) {
+      places.mark = number == 0 || recorder.lineEndBeforeMark() ? Place{number + 1, 1}
+                                                                : Place{number, lastLength + 1};
+    }
   } catch (const RunFailure& failure) {
     if (failure.location() != failure_site::kReadLineTooLong) throw;
+    placeZero(lineStart + kMaxTextLength + 1);
     result.findings.push_back(
         {number, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
          "the line is longer than 32,767 bytes; it stops the run with \"" +
              std::string(failure.message()) + "\", and the lines after it are not checked"});
   }
   log.closeAll();
-  std::vector<LintFinding> found = lintFileBytes(recorder.bytes());
+  std::vector<LintFinding> found = lintFile(recorder, places);
   result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
                          std::make_move_iterator(found.end()));
   std::stable_sort(result.findings.begin(), result.findings.end(),

@@ -53,10 +53,6 @@ struct LintFinding {
 // The findings on `line`, line `lineNumber` of the log, read with `window`.
 std::vector<LintFinding> lintLine(TextView line, std::size_t lineNumber, const MonthWindow& window);
 
-// The findings on the log's bytes as a whole: UTF-16 text, a byte-order mark, bytes 0, a byte 26
-// before the lines that follow it.
-std::vector<LintFinding> lintFileBytes(TextView bytes);
-
 // What checking the log found.
 struct LintResult {
   std::string logName;                // the file read: "IFR.DAT" or that name in other case
