@@ -9,6 +9,7 @@
 
 #include "tests/log/log_lines.h"
 #include "tests/support/expect_failure.h"
+#include "tests/support/generated_file_system.h"
 #include "tests/support/memory_file_system.h"
 
 namespace pellastrovin {
@@ -150,6 +151,56 @@ TEST(LogLint, ReadsWhatTheRunReadsAfterAFaultOfTheFile) {
       lintOf(crlf({logLine("12-01-26", " 1.5", " 2", "SIM"), tooLong, "12-01-26"})).findings,
       {{2, kMaxTextLength + 1, kError, LintKind::kLineTooLong,
         "stops the run with \"Out of string space\""}});
+}
+
+TEST(LogLint, PlacesTheBytesOfTheFileWhereTheReaderSplitsTheLines) {
+  using namespace std::string_literals;
+  const std::string tooLong = "12" + std::string(8, ' ') + '\0' + std::string(kMaxTextLength, ' ');
+  const struct {
+    std::string bytes;
+    std::vector<Expected> expected;
+  } cases[] = {
+      // A carriage return alone ends a line; a byte-order mark is no column.
+      {"ab\rde\0f"s, {{2, 3, kWarning, LintKind::kByteZero, "1 byte 0 in the file, the first"}}},
+      {kByteOrderMark + "ab\0"s,
+       {{1, 1, kWarning, LintKind::kSkippedByteOrderMark, "byte-order mark"},
+        {1, 3, kWarning, LintKind::kByteZero, "1 byte 0"}}},
+      // Columns after a byte 0 count without it, up to a mark that ends the line.
+      {"ab\0c\0d\x1a\r\nx"s,
+       {{1, 3, kWarning, LintKind::kByteZero, "2 bytes 0"},
+        {1, 5, kWarning, LintKind::kEndMarkBeforeEnd, "1 line after it is not read"}}},
+      {"ab\r\x1a x\n\n \t\ny", {{2, 1, kWarning, LintKind::kEndMarkBeforeEnd, "2 lines after"}}},
+      // Bytes 0 after the mark are not read, so not counted; a blank line after it is no line.
+      {"ab\x1a\0 \r\n"s, {}},
+      // A line too long still holds the first byte 0 within its first 32,767 bytes.
+      {tooLong,
+       {{1, 11, kWarning, LintKind::kByteZero, "1 byte 0"},
+        {1, kMaxTextLength + 1, kError, LintKind::kLineTooLong, "longer than 32,767 bytes"}}},
+  };
+  for (std::size_t index = 0; index < std::size(cases); ++index) {
+    SCOPED_TRACE("case " + std::to_string(index));
+    expectFindings(lintOf(cases[index].bytes).findings, cases[index].expected);
+  }
+}
+
+TEST(LogLint, KeepsNoMoreOfAHugeLogThanAFewBlocks) {
+  // 8 MiB of bytes 0 inside an entry and 256 Ki lines after a byte 26, some 270 MB: the
+  // findings count them all, while the heap stays within a bound far below the log's size.
+  constexpr std::size_t kZeros = std::size_t{8} << 20;
+  constexpr std::size_t kLinePairs = std::size_t{256} << 10;
+  const Text entry = logLine("11-30-26", " 1.5", " 1", "GRT");
+  GeneratedFileSystem files({
+      // Enough lines before the bytes 0 that the file's start is no UTF-16 text.
+      {crlf({logLine("12-01-26", " 1.5", " 2", "SIM", "C172")}), 10},
+      {entry.substr(0, 12)},
+      {std::string(1, '\0'), kZeros},
+      {entry.substr(12) + "\r\n\x1a"},
+      {std::string(1022, 'x') + "\r\n \t\r\n", kLinePairs},
+  });
+  expectFindings(lintLog(files, kDecember).findings,
+                 {{11, 13, kWarning, LintKind::kByteZero, "8388608 bytes 0 in the file"},
+                  {12, 1, kWarning, LintKind::kEndMarkBeforeEnd, "262144 lines after it"}});
+  EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
 }
 
 TEST(LogLint, FailsAsTheRunFailsWhenTheLogCannotBeRead) {
