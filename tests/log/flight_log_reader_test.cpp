@@ -188,6 +188,30 @@ TEST_F(LogDirectoryTest, SkipsAByteOrderMarkAtEachOpening) {
   }
 }
 
+TEST(LogReaderOffset, CountsEveryByteTakenInAnyBlockSize) {
+  // The mark skipped, a carriage return alone, a byte 0 dropped, and the stop on a byte 26.
+  const std::string bytes =
+      "\xEF\xBB\xBF"
+      "ab\r"
+      "\0c\r\n"s +
+      "d\ne\x1azz";
+  for (const std::size_t blockSize : kBlockSizes) {
+    MemoryFileSystem files(bytes);
+    FlightLogReader reader(files, blockSize);
+    reader.open();
+    std::vector<std::size_t> offsets{reader.offset()};
+    while (!reader.atEnd()) {
+      static_cast<void>(reader.readLineView());
+      offsets.push_back(reader.offset());
+    }
+    offsets.push_back(reader.offset());
+    EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 6, 10, 12, 13, 13}))
+        << "block size " << blockSize;
+    reader.closeAll();
+    EXPECT_EQ(reader.offset(), 0u);
+  }
+}
+
 TEST_F(LogDirectoryTest, AMissingLogFails53) {
   writeFile("IFR.DAT.bak", "x");
   writeFile("IFR.DA", "x");
