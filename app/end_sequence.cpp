@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "console/terminal/descriptor_output.h"
 #include "console/terminal/signal_watch.h"
@@ -56,6 +57,15 @@ Text failureReportLine(const RunFailure& failure) {
   line += " at address ";
   line += failureLocationText(failure.location());
   return line;
+}
+
+int reportFailureOnStandardError(const RunFailure& failure) noexcept {
+  try {
+    static_cast<void>(writeAll(STDERR_FILENO, failureReportLine(failure) + "\n"));
+  } catch (const std::bad_alloc&) {
+    // No room for the line: the status alone tells the failure.
+  }
+  return failure.number();
 }
 
 Text failureReportText(const RunFailure& failure) {

@@ -24,6 +24,11 @@ Text failureLocationText(FailureLocation location);
 // The report's line: the message and where it happened.
 Text failureReportLine(const RunFailure& failure);
 
+// For the modes without a screen: writes the report's line on standard error and returns the
+// failure's number, the exit status. Nobody is left to tell when standard error cannot be
+// written; the status still says what failed.
+int reportFailureOnStandardError(const RunFailure& failure) noexcept;
+
 // The report's text: a line end, the report's line, a line end.
 Text failureReportText(const RunFailure& failure);
 

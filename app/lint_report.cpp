@@ -48,10 +48,6 @@ int lintExitCode(const std::vector<LintFinding>& findings) {
 }
 
 int runLint(FileSystem& fileSystem, const DateSource& today) {
-  const auto failed = [](const RunFailure& failure) {
-    writeToStandardError(failureReportLine(failure) + "\n");
-    return int{failure.number()};
-  };
   try {
     const MonthWindow window(dateText(today()));
     const LintResult result = lintLog(fileSystem, window);
@@ -66,9 +62,10 @@ int runLint(FileSystem& fileSystem, const DateSource& today) {
     }
     return lintExitCode(result.findings);
   } catch (const RunFailure& failure) {
-    return failed(failure);
+    return reportFailureOnStandardError(failure);
   } catch (const std::bad_alloc&) {
-    return failed(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory));
+    return reportFailureOnStandardError(
+        RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory));
   }
 }
 

@@ -53,13 +53,6 @@ std::string shownOnScreen(TextView text, GlyphSet glyphs) {
   return characters;
 }
 
-// What the entries of the whole window add.
-CurrencySums windowSums(const CurrencyStatus& status) {
-  CurrencySums window;
-  for (const CurrencySums& month : status.sumsByMonth) window.add(month);
-  return window;
-}
-
 // An exact amount in the fewest digits that give it back; hours keep a point ("3.0").
 std::string amountText(const ExactSum& amount, bool hours) {
   char digits[64];
@@ -172,7 +165,7 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
 std::string statusJson(const StatusAnswer& answer) {
   const CurrencyStatus& status = answer.status;
   const CurrencyForecast& forecast = answer.forecast;
-  const CurrencySums sums = windowSums(status);
+  const CurrencySums sums = windowSums(status.sumsByMonth);
   Json json;
   json["log"] = answer.logName;
   json["today"] = isoDate(answer.today);
@@ -219,9 +212,7 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
   FlightLogReader log(fileSystem);
   const auto failed = [&](const RunFailure& failure) {
     if (asJson) return answerWith(failureJson(failure), failure.number());
-    // Nobody is left to tell when standard error cannot be written; the status still says it.
-    static_cast<void>(writeAll(STDERR_FILENO, failureReportLine(failure) + "\n"));
-    return int{failure.number()};
+    return reportFailureOnStandardError(failure);
   };
   try {
     const StatusAnswer answer = answerFor(log, today());

@@ -3,6 +3,14 @@
 
 namespace pellastrovin {
 
+Text upperCase(TextView text) {
+  Text upper(text);
+  for (char& byte : upper) {
+    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - ('a' - 'A'));
+  }
+  return upper;
+}
+
 void failIllegalFunctionCall(FailureLocation where) {
   throw RunFailure(failure_number::kIllegalFunctionCall, where);
 }

@@ -61,6 +61,9 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   return static_cast<TextCount>(found + 1);
 }
 
+// A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
+Text upperCase(TextView text);
+
 // `first` followed by `second`; fails 5 when together they exceed 32,767 bytes.
 Text joinTexts(TextView first, TextView second, FailureLocation where = failure_site::kJoinTexts);
 

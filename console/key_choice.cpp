@@ -3,14 +3,6 @@
 
 namespace pellastrovin {
 
-Text upperCase(TextView text) {
-  Text upper(text);
-  for (char& byte : upper) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - ('a' - 'A'));
-  }
-  return upper;
-}
-
 Text KeyChoice::choose(TextView acceptedLetters) {
   for (;;) {
     const Text key = upperCase(keys_.poll());

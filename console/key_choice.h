@@ -6,9 +6,6 @@
 
 namespace pellastrovin {
 
-// A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
-Text upperCase(TextView text);
-
 class KeyChoice {
  public:
   explicit KeyChoice(KeySource& keys) noexcept : keys_(keys) {}

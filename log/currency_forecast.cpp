@@ -26,15 +26,6 @@ CalendarDate dateOf(const std::chrono::year_month_day& day) {
           static_cast<int>(static_cast<unsigned>(day.day()))};
 }
 
-// The sums of the window `ahead` months after the current one: the months it still reaches.
-CurrencySums windowSums(const MonthlySums& sums, int ahead) {
-  CurrencySums window;
-  for (int monthsBack = 0; monthsBack + ahead < MonthWindow::kMonths; ++monthsBack) {
-    window.add(sums[static_cast<std::size_t>(monthsBack)]);
-  }
-  return window;
-}
-
 }  // namespace
 
 MissingAmounts missingFrom(const CurrencySums& sums) {
@@ -49,7 +40,7 @@ MissingAmounts missingFrom(const CurrencySums& sums) {
 
 CurrencyForecast forecastCurrency(const CalendarMonth& currentMonth, const MonthlySums& sums) {
   CurrencyForecast forecast;
-  const CurrencySums now = windowSums(sums, 0);
+  const CurrencySums now = windowSums(sums);
   forecast.current = minimumsMetBy(now).all();
   forecast.missingNow = missingFrom(now);
   if (!forecast.current) return forecast;

@@ -78,6 +78,14 @@ void CurrencyTally::add(TextView line) {
   }
 }
 
+CurrencySums windowSums(const MonthlySums& sums, int monthsAhead) {
+  CurrencySums window;
+  for (int monthsBack = 0; monthsBack + monthsAhead < MonthWindow::kMonths; ++monthsBack) {
+    window.add(sums[static_cast<std::size_t>(monthsBack)]);
+  }
+  return window;
+}
+
 CurrencyStatus CurrencyTally::finish() const {
   CurrencyStatus status;
   status.groundTrainerHours = groundTrainerHours_;
@@ -86,9 +94,7 @@ CurrencyStatus CurrencyTally::finish() const {
       storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
-  CurrencySums window;
-  for (const CurrencySums& month : monthSums_) window.add(month);
-  const MinimumsMet met = minimumsMetBy(window);
+  const MinimumsMet met = minimumsMetBy(windowSums(monthSums_));
   status.totalHoursMet = met.totalHours;
   status.inFlightHoursMet = met.inFlightHours;
   status.approachesMet = met.approaches;

@@ -52,6 +52,10 @@ inline MinimumsMet minimumsMetBy(const CurrencySums& sums) {
 // The sums of each month of the window, by months back: the current month first.
 using MonthlySums = std::array<CurrencySums, MonthWindow::kMonths>;
 
+// The sums of the window `monthsAhead` months after the current one: of `sums`, the months it
+// still reaches (all of them for the current window).
+CurrencySums windowSums(const MonthlySums& sums, int monthsAhead = 0);
+
 // What one pass over the log found. The totals are 32-bit floats as shown; whether each
 // minimum is met is decided on the exact decimal sums of what the log says.
 struct CurrencyStatus {

@@ -27,10 +27,6 @@ bool isLetterByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char upperByte(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // The digits that start at `at`; at most `most` of them.
 std::size_t digitsAt(TextView text, std::size_t at, std::size_t most) {
   std::size_t count = 0;
@@ -71,12 +67,6 @@ std::size_t dateColumn(TextView line) {
 // Whether `text` is "GRT", "SIM" or "ACT" exactly.
 bool isTypeCode(TextView text) {
   return text == "GRT" || text == "SIM" || text == "ACT";
-}
-
-Text upperCase(TextView text) {
-  Text upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), upperByte);
-  return upper;
 }
 
 // The 1-based column of the first "GRT", "SIM" or "ACT", in any case, that stands as a word

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/expect_failure.h"
 
 namespace pellastrovin {
@@ -79,6 +82,24 @@ TEST(JoinTexts, JoinsUpToTheLongestTextAndFailsBeyond) {
   expectFailure([&] { joinTexts(half, rest + "c"); },
                 {5, "Illegal function call", failure_site::kJoinTexts});
   expectFailure([&] { joinTexts(half, half, kCaller); }, {5, "Illegal function call", kCaller});
+}
+
+TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
+  using namespace std::string_literals;
+  struct Case {
+    Text text;
+    Text upper;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"", ""},
+           {"r", "R"},
+           {"Q", "Q"},
+           {"az`{@[", "AZ`{@["},              // the neighbours of the two ranges stay
+           {"\x82\x81\xa4", "\x82\x81\xa4"},  // upper-half letters are not upper-cased
+           {"\0r"s, "\0R"s},                  // two-byte key texts byte by byte
+       }) {
+    EXPECT_EQ(upperCase(c.text), c.upper) << ::testing::PrintToString(c.text);
+  }
 }
 
 }  // namespace

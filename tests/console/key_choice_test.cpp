@@ -1,4 +1,4 @@
-// upperCase and KeyChoice against a scripted key source.
+// KeyChoice against a scripted key source.
 #include "console/key_choice.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +12,6 @@ namespace pellastrovin {
 namespace {
 
 using namespace std::string_literals;
-
-TEST(UpperCase, ChangesOnlyTheLettersAToZ) {
-  struct Case {
-    Text text;
-    Text upper;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"", ""},
-           {"r", "R"},
-           {"Q", "Q"},
-           {"az`{@[", "AZ`{@["},              // the neighbours of the two ranges stay
-           {"\x82\x81\xa4", "\x82\x81\xa4"},  // upper-half letters are not upper-cased
-           {"\0r"s, "\0R"s},                  // two-byte key texts byte by byte
-       }) {
-    EXPECT_EQ(upperCase(c.text), c.upper) << ::testing::PrintToString(c.text);
-  }
-}
 
 using testing::ScriptedKeys;
 

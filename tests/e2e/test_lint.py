@@ -95,10 +95,10 @@ class LintTest(ProgramTestCase):
         self.write_log_bytes(demo)
         self.assertEqual(self.lint(), (0, "", ""))
         # The benchmark's log: entries of three years, nine in ten in the window.
-        spec = importlib.util.spec_from_file_location("run_bench",
-                                                      os.path.join(BENCH, "run_bench.py"))
-        bench = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(bench)
+        found = importlib.util.spec_from_file_location("run_bench",
+                                                       os.path.join(BENCH, "run_bench.py"))
+        bench = importlib.util.module_from_spec(found)
+        found.loader.exec_module(bench)
         bench.write_log(os.path.join(self.workdir, "IFR.DAT"), 20_000, self.today)
         self.assertEqual(self.lint(), (0, "", ""))
 
