@@ -56,7 +56,9 @@ inline TextView columns(TextView line, TextCount first, TextCount last) noexcept
 inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   const TextView searched = text.substr(0, kMaxTextLength);
   if (searched.empty()) return 0;
-  const std::size_t found = searched.find(pattern);
+  // A pattern of one byte, as the hours' "." of every line, is a search for that byte alone.
+  const std::size_t found =
+      pattern.size() == 1 ? searched.find(pattern.front()) : searched.find(pattern);
   if (found == TextView::npos) return 0;
   return static_cast<TextCount>(found + 1);
 }

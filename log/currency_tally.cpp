@@ -36,9 +36,9 @@ void CurrencyTally::add(TextView line) {
   hoursTotal = newHoursTotal;
   approaches_ = approachesTotal;
 
-  // Likewise the exact sums: a zero term adds nothing to them.
-  const ExactDecimal noHours;
-  const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
+  // Likewise the exact sums: a zero term adds nothing to them. The terms are copies, which
+  // stay in registers.
+  const ExactDecimal hoursTerm = countsHours ? hours.exact : ExactDecimal{};
   CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
   (toInFlight ? month.inFlightHours : month.groundTrainerHours).add(hoursTerm);
   month.approaches.add(approaches.exact);
@@ -46,7 +46,7 @@ void CurrencyTally::add(TextView line) {
   // The first entry that brings the totals to all three minimums gives the qualifying date.
   if (qualifyingDate_.empty()) {
     runningTotalHours_.add(hoursTerm);
-    runningInFlightHours_.add(toInFlight ? hours.exact : noHours);
+    runningInFlightHours_.add(toInFlight ? hoursTerm : ExactDecimal{});
     runningApproaches_.add(approaches.exact);
     if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
       qualifyingDate_ = Text(entry.dateText());

@@ -112,6 +112,7 @@ MonthWindow::MonthWindow(TextView dateText)
   const int month = static_cast<int>(currentMonth_);
   const int year = static_cast<int>(fullYear);
   lastCounted_ = {month, year};
+  rememberedAnswers_.fill(kNotAsked);
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
 }
@@ -120,7 +121,7 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-int MonthWindow::monthsBack(TextView line) const {
+int MonthWindow::monthsBackByRules(TextView line) const {
   const LogEntry entry(line);
   const float month = lineMonth(entry);
   if (month == 0.0f) return kNotCounted;  // not an entry at all
