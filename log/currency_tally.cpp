@@ -36,15 +36,15 @@ void CurrencyTally::add(TextView line) {
   hoursTotal = newHoursTotal;
   approaches_ = approachesTotal;
 
-  // Likewise the exact sums: a zero term adds nothing to them. The terms are copies, which
-  // stay in registers.
-  const ExactDecimal hoursTerm = countsHours ? hours.exact : ExactDecimal{};
+  // Likewise the exact sums. Nearly every entry is of a type that counts hours, so that test
+  // is a branch the processor foresees.
   CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
-  (toInFlight ? month.inFlightHours : month.groundTrainerHours).add(hoursTerm);
+  if (countsHours) (toInFlight ? month.inFlightHours : month.groundTrainerHours).add(hours.exact);
   month.approaches.add(approaches.exact);
 
   // The first entry that brings the totals to all three minimums gives the qualifying date.
   if (qualifyingDate_.empty()) {
+    const ExactDecimal hoursTerm = countsHours ? hours.exact : ExactDecimal{};
     runningTotalHours_.add(hoursTerm);
     runningInFlightHours_.add(toInFlight ? hoursTerm : ExactDecimal{});
     runningApproaches_.add(approaches.exact);

@@ -1,10 +1,10 @@
 // The search for the next byte that ends the plain run of a log line, eight bytes at a time.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "base/byte_words.h"
 
 namespace pellastrovin {
 
@@ -20,36 +20,16 @@ constexpr bool isLineSpecial(char byte) {
          (byte == '\0' || byte == '\n' || byte == '\r' || byte == kEndOfLogMark);
 }
 
-inline constexpr std::ptrdiff_t kWord = sizeof(std::uint64_t);
-
-// The eight bytes from `at` as one word, the first byte lowest, as a little-endian machine
-// loads them.
-inline std::uint64_t wordAt(const char* at) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, at, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t reversed = 0;
-    for (int byte = 0; byte < kWord; ++byte, word >>= 8) reversed = reversed << 8 | (word & 0xFF);
-    word = reversed;
-  }
-  return word;
-}
+inline constexpr std::ptrdiff_t kWord = byte_words::kBytes;
 
 // The word of the eight bytes from `at` with the high bit set of its first byte that is below
 // 27 (where every line special lies) or from 155 on, and of none before it; a log rarely holds
 // a byte from 155 on, and one costs only a second look. Bytes after the first marked one may be
 // marked wrongly, by the borrow a byte below 27 takes from them, which no search looks at.
 inline std::uint64_t firstByteBelowPlain(const char* at) {
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   constexpr std::uint64_t kFirstPlainByte = kEndOfLogMark + 1;
-  return (wordAt(at) - kEveryByte * kFirstPlainByte) & kHighBits;
-}
-
-// The offset of the first byte that `firstByteBelowPlain` marked (`marks` not 0), found from
-// the bit count without a branch on each byte, since where a line ends varies from line to line.
-inline std::ptrdiff_t firstMarkedByte(std::uint64_t marks) {
-  return std::countr_zero(marks) / 8;
+  return (byte_words::wordAt(at) - byte_words::kEveryByte * kFirstPlainByte) &
+         byte_words::kHighBits;
 }
 
 // The first line special from `from` up to `to`, or `to` when none is there. Words are tested
@@ -64,7 +44,7 @@ inline const char* findLineSpecial(const char* from, const char* const to) {
       from += kStep;
       continue;
     }
-    const std::ptrdiff_t at = first != 0 ? firstMarkedByte(first) : kWord + firstMarkedByte(second);
+    const std::ptrdiff_t at = first != 0 ? byte_words::firstMarkedByte(first) : kWord + byte_words::firstMarkedByte(second);
     if (isLineSpecial(from[at])) return from + at;
     // A tab, another plain control byte or a byte from 155 on: the search goes on after it.
     from += at + 1;

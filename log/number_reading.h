@@ -3,12 +3,11 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
+#include "base/byte_words.h"
 #include "base/run_failure.h"
 #include "base/text.h"
 #include "log/exact_decimal.h"
@@ -104,7 +103,8 @@ class RememberedReadings {
     std::uint64_t bytes = 0;
     if (size >= 4) {
       // Two four-byte pieces, from the start and up to the end, overlapping on a shorter text.
-      bytes = fourBytesAt(text.data()) | fourBytesAt(text.data() + size - 4) << (8 * (size - 4));
+      bytes = byte_words::wordAt<4>(text.data()) |
+              byte_words::wordAt<4>(text.data() + size - 4) << (8 * (size - 4));
     } else {
       bytes = byteAt(text, 0) | byteAt(text, size / 2) << (8 * (size / 2)) |
               byteAt(text, size - 1) << (8 * (size - 1));
@@ -136,15 +136,6 @@ class RememberedReadings {
 
   static std::uint64_t byteAt(TextView text, std::size_t at) noexcept {
     return static_cast<unsigned char>(text[at]);
-  }
-  // The four bytes from `at`, the first lowest, as a little-endian machine loads them.
-  static std::uint64_t fourBytesAt(const char* at) noexcept {
-    std::uint32_t bytes = 0;
-    std::memcpy(&bytes, at, sizeof bytes);
-    if constexpr (std::endian::native == std::endian::big) {
-      bytes = (bytes >> 24) | ((bytes >> 8) & 0xFF00) | ((bytes << 8) & 0xFF0000) | (bytes << 24);
-    }
-    return bytes;
   }
   // A slot for each key by Fibonacci hashing, which spreads keys that differ in a byte or two.
   static std::size_t slotOf(std::uint64_t key) noexcept {
