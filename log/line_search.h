@@ -33,21 +33,28 @@ inline std::uint64_t firstByteBelowPlain(const char* at) {
 }
 
 // The first line special from `from` up to `to`, or `to` when none is there. Words are tested
-// at once: one with no byte below 27 holds no special, which is most of a line. Two are taken
-// in each step, so that a line of 32 to 47 bytes ends in the same step, whatever its length.
+// at once: one with no byte below 27 holds no special, which is most of a line. Three are taken
+// in each step, and the marked byte found among them without a branch on which word holds it,
+// so that a line of 24 to 47 bytes ends in the second step, whatever its length.
 inline const char* findLineSpecial(const char* from, const char* const to) {
-  constexpr std::ptrdiff_t kStep = 2 * kWord;
-  while (to - from >= kStep) {
-    const std::uint64_t first = firstByteBelowPlain(from);
-    const std::uint64_t second = firstByteBelowPlain(from + kWord);
-    if ((first | second) == 0) {
-      from += kStep;
-      continue;
-    }
-    const std::ptrdiff_t at = first != 0 ? byte_words::firstMarkedByte(first) : kWord + byte_words::firstMarkedByte(second);
-    if (isLineSpecial(from[at])) return from + at;
-    // A tab, another plain control byte or a byte from 155 on: the search goes on after it.
-    from += at + 1;
+  constexpr std::ptrdiff_t kStep = 3 * kWord;
+  if (to - from >= kStep) {
+    const char* const lastStep = to - kStep;
+    do {
+      const std::uint64_t first = firstByteBelowPlain(from);
+      const std::uint64_t second = firstByteBelowPlain(from + kWord);
+      const std::uint64_t third = firstByteBelowPlain(from + 2 * kWord);
+      if ((first | second | third) == 0) {
+        from += kStep;
+        continue;
+      }
+      const std::ptrdiff_t at = first != 0    ? byte_words::firstMarkedByte(first)
+                                : second != 0 ? kWord + byte_words::firstMarkedByte(second)
+                                              : 2 * kWord + byte_words::firstMarkedByte(third);
+      if (isLineSpecial(from[at])) return from + at;
+      // A tab, another plain control byte or a byte from 155 on: the search goes on after it.
+      from += at + 1;
+    } while (from <= lastStep);
   }
   while (from != to && !isLineSpecial(*from)) ++from;
   return from;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "base/byte_words.h"
 #include "base/run_failure.h"
@@ -63,14 +63,14 @@ inline bool roundShortDecimal(std::uint64_t digits, int places, double& value) {
 // `readNumber` by all its rules, decimal and based.
 NumberReading readNumberInFull(TextView text, FailureLocation where);
 
-// The reading of a text of at most 18 blanks, digits and one point, as the log's fields are,
-// taken in one loop; none for any other text. That is the decimal rule itself on such a text:
-// no sign, exponent or type mark can follow, since the text ends; every digit is significant or
-// a leading zero, so the digits are all kept and each after the point moves it one place; it
-// cannot reach the 255th character, and cannot fail. (The fuzz target text_to_number checks it
-// against readNumberInFull.)
-inline std::optional<NumberReading> readPlainNumber(TextView text) {
-  if (text.size() > static_cast<std::size_t>(kExactSignificantDigits)) return std::nullopt;
+// Sets `reading` to the reading of a text of at most 18 blanks, digits and one point, as the
+// log's fields are, taken in one loop; false for any other text. That is the decimal rule
+// itself on such a text: no sign, exponent or type mark can follow, since the text ends; every
+// digit is significant or a leading zero, so the digits are all kept and each after the point
+// moves it one place; it cannot reach the 255th character, and cannot fail. (The fuzz target
+// text_to_number checks it against readNumberInFull.)
+inline bool readPlainNumber(TextView text, NumberReading& reading) {
+  if (text.size() > static_cast<std::size_t>(kExactSignificantDigits)) return false;
   std::uint64_t digits = 0;
   int places = 0;
   int pastPoint = 0;  // 1 once the point is passed
@@ -81,13 +81,17 @@ inline std::optional<NumberReading> readPlainNumber(TextView text) {
     } else if (c == '.' && pastPoint == 0) {
       pastPoint = 1;
     } else if (c != ' ') {
-      return std::nullopt;
+      return false;
     }
   }
-  if (digits == 0) return NumberReading{0.0, {}, text.size()};  // zero has no sign, no places
   double value = 0.0;
-  if (!roundShortDecimal(digits, places, value)) return std::nullopt;
-  return NumberReading{value, {false, digits, -places}, text.size()};
+  if (digits == 0) {
+    places = 0;  // zero has no sign and no places
+  } else if (!roundShortDecimal(digits, places, value)) {
+    return false;
+  }
+  reading = {value, {false, digits, -places}, text.size()};
+  return true;
 }
 
 // The readings of short plain texts, remembered by their bytes: the hours and the approaches
@@ -154,15 +158,16 @@ inline RememberedReadings rememberedReadings;
 inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
   // A short plain text is read once and then remembered; a longer one is read by the plain loop
   // when it can be; any other text by all the rules.
+  NumberReading reading;
   if (text.size() - 1 < RememberedReadings::kLongestText) {
     const std::uint64_t key = RememberedReadings::keyOf(text);
-    if (NumberReading remembered; rememberedReadings.find(key, remembered)) return remembered;
-    if (const std::optional<NumberReading> plain = readPlainNumber(text)) {
-      rememberedReadings.remember(key, *plain);
-      return *plain;
+    if (rememberedReadings.find(key, reading)) return reading;
+    if (readPlainNumber(text, reading)) {
+      rememberedReadings.remember(key, reading);
+      return reading;
     }
-  } else if (const std::optional<NumberReading> plain = readPlainNumber(text)) {
-    return *plain;
+  } else if (readPlainNumber(text, reading)) {
+    return reading;
   }
   return readNumberInFull(text, where);
 }
@@ -177,7 +182,7 @@ inline double textToNumber(TextView text, FailureLocation where = failure_site::
 inline float storeAsFloat(double value, FailureLocation where) {
   // Exactly the doubles of this magnitude or more round to infinity as floats.
   constexpr double kRoundsToInfinity = 0x1.ffffffp127;
-  if (!(value < kRoundsToInfinity && value > -kRoundsToInfinity)) {
+  if (!(std::fabs(value) < kRoundsToInfinity)) {
     throw RunFailure(failure_number::kOverflow, where);
   }
   return static_cast<float>(value);
