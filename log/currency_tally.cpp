@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "log/currency_history.h"
+
 namespace pellastrovin {
 
 namespace {
@@ -14,15 +16,8 @@ constexpr std::uint32_t codeNumber(TextView code) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 16;
 }
 
-}  // namespace
-
-MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
-                          const ExactSum& approaches) {
-  return {totalHours.atLeast(kMinimumTotalHours), inFlightHours.atLeast(kMinimumInFlightHours),
-          approaches.atLeast(kMinimumApproaches)};
-}
-
-CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
+// The kind of hours an entry of `typeCode` logs.
+HoursKind hoursKindOf(TextView typeCode) {
   if (typeCode.size() != 3) return HoursKind::kNone;
   // All three compared, without a branch on each: the codes vary from line to line.
   const std::uint32_t code = codeNumber(typeCode);
@@ -33,45 +28,60 @@ CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
                        : (inFlight ? HoursKind::kInFlight : HoursKind::kNone);
 }
 
-void CurrencyTally::add(TextView line) {
-  const int monthsBack = window_.monthsBack(line);
-  if (monthsBack == MonthWindow::kNotCounted) return;
-  const LogEntry entry(line);
-  // Every in-window entry is cut for hours, whatever its type.
-  const NumberReading hours = entry.hoursReading();
-  const HoursKind kind = hoursKindOf(entry.typeCode());
-  const NumberReading approaches = entry.approachesReading();
+}  // namespace
 
-  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
-  // The hours join the total of their type, chosen without a branch on the type that varies
-  // from line to line; an entry of no such type adds zero to the ground-trainer total. Adding
-  // zero leaves a float total as it is: a total is never -0, as no reading is, so it cannot
-  // fail either, and so only the chosen total can fail.
-  const bool countsHours = kind != HoursKind::kNone;
-  const bool toInFlight = kind == HoursKind::kInFlight;
+MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
+                          const ExactSum& approaches) {
+  return {totalHours.atLeast(kMinimumTotalHours), inFlightHours.atLeast(kMinimumInFlightHours),
+          approaches.atLeast(kMinimumApproaches)};
+}
+
+CountedEntry readCountedEntry(const LogEntry& entry) {
+  CountedEntry counted;
+  counted.hours = entry.hoursReading();
+  counted.kind = hoursKindOf(entry.typeCode());
+  counted.approaches = entry.approachesReading();
+  counted.storedHours = storeAsFloat(counted.hours.value, failure_site::kTallyHours);
+  return counted;
+}
+
+void CurrencyTally::add(TextView line) {
+  // With a history every entry up to the current month counts; without, the window's alone.
+  const int monthsAgo = history_ ? window_.monthsAgo(line) : window_.monthsBack(line);
+  if (monthsAgo == MonthWindow::kNotCounted) return;
+  const LogEntry entry(line);
+  const CountedEntry counted = readCountedEntry(entry);
+  const EntryTerms terms = counted.terms();
+  if (monthsAgo < MonthWindow::kMonths) addToWindow(entry, counted, terms, monthsAgo);
+  if (history_) history_->add(monthsAgo, history_->daySlot(monthsAgo, entry.day()), terms);
+}
+
+void CurrencyTally::addToWindow(const LogEntry& entry, const CountedEntry& counted,
+                                const EntryTerms& terms, int monthsBack) {
+  // The hours join the float total of their type, chosen without a branch on the type that
+  // varies from line to line; an entry of no such type adds zero to the ground-trainer total.
+  // Adding zero leaves a float total as it is: a total is never -0, as no reading is, so it
+  // cannot fail either, and so only the chosen total can fail.
+  const bool countsHours = counted.kind != HoursKind::kNone;
+  const bool toInFlight = counted.kind == HoursKind::kInFlight;
   float& hoursTotal = toInFlight ? inFlightHours_ : groundTrainerHours_;
   // The new totals are worked out first and kept only when the whole line has been read.
   const float newHoursTotal =
-      storeAsFloat(double{hoursTotal} + (countsHours ? double{storedHours} : 0.0),
+      storeAsFloat(double{hoursTotal} + (countsHours ? double{counted.storedHours} : 0.0),
                    toInFlight ? failure_site::kTallyInFlight : failure_site::kTallyGroundTrainer);
   // The approaches join their float total without being rounded to a float first.
   const float approachesTotal =
-      storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
+      storeAsFloat(double{approaches_} + counted.approaches.value, failure_site::kTallyApproaches);
   hoursTotal = newHoursTotal;
   approaches_ = approachesTotal;
 
-  // Likewise the exact sums: a zero term adds nothing to them.
-  const ExactDecimal noHours;
-  const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
-  CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
-  (toInFlight ? month.inFlightHours : month.groundTrainerHours).add(hoursTerm);
-  month.approaches.add(approaches.exact);
+  monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
 
   // The first entry that brings the totals to all three minimums gives the qualifying date.
   if (qualifyingDate_.empty()) {
-    runningTotalHours_.add(hoursTerm);
-    runningInFlightHours_.add(toInFlight ? hours.exact : noHours);
-    runningApproaches_.add(approaches.exact);
+    runningTotalHours_.add(terms.hours);
+    runningInFlightHours_.add(toInFlight ? terms.hours : ExactDecimal{});
+    runningApproaches_.add(terms.approaches);
     if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
       qualifyingDate_ = Text(entry.dateText());
     }

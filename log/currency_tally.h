@@ -18,6 +18,38 @@ inline constexpr int kMinimumApproaches = 6;
 
 enum class Verdict { kCurrent, kExpired };
 
+class LogHistory;
+
+// Where an entry's hours go, by its type code: exactly "GRT", "SIM" or "ACT", or nowhere.
+enum class HoursKind { kGroundTrainer, kInFlight, kNone };
+
+// What one counted entry adds to the exact sums: its hours to the total of its type (nothing
+// for another type), its approaches whatever its type.
+struct EntryTerms {
+  ExactDecimal hours;  // zero when the type adds no hours
+  bool inFlight = false;
+  ExactDecimal approaches;
+};
+
+// One counted entry as the tally reads it: its hours, as read and as stored in a 32-bit float,
+// the kind they are of, and its approaches.
+struct CountedEntry {
+  NumberReading hours;
+  float storedHours = 0;
+  HoursKind kind = HoursKind::kNone;
+  NumberReading approaches;
+
+  EntryTerms terms() const {
+    return {kind == HoursKind::kNone ? ExactDecimal{} : hours.exact, kind == HoursKind::kInFlight,
+            approaches.exact};
+  }
+};
+
+// Reads what `entry` adds when it is counted: every counted entry is cut for hours, whatever
+// its type. Fails as the entry's fields fail (5, 6, 13), and 6 when the hours overflow a
+// 32-bit float.
+CountedEntry readCountedEntry(const LogEntry& entry);
+
 // The exact sums of what the entries of some months add, as the log writes them.
 struct CurrencySums {
   ExactSum groundTrainerHours;
@@ -33,6 +65,12 @@ struct CurrencySums {
     groundTrainerHours.add(other.groundTrainerHours);
     inFlightHours.add(other.inFlightHours);
     approaches.add(other.approaches);
+  }
+  // Adds what one entry adds; a zero term adds nothing, so an entry of no hours type adds its
+  // zero hours to the ground trainer's sum, without a branch on the type.
+  void add(const EntryTerms& terms) {
+    (terms.inFlight ? inFlightHours : groundTrainerHours).add(terms.hours);
+    approaches.add(terms.approaches);
   }
 };
 
@@ -71,27 +109,31 @@ struct CurrencyStatus {
   MonthlySums sumsByMonth;  // what the window's minimums are tested on, month by month
 };
 
-// Accumulates the in-window entries of one pass, line by line in file order. It keeps a
-// reference to the window, which must outlive it.
+// Accumulates the in-window entries of one pass, line by line in file order, and with a
+// history, the entries of every month up to the current one into it. It keeps references to
+// the window and the history, which must outlive it.
 class CurrencyTally {
  public:
-  explicit CurrencyTally(const MonthWindow& window) noexcept : window_(window) {}
+  explicit CurrencyTally(const MonthWindow& window, LogHistory* history = nullptr) noexcept
+      : window_(window), history_(history) {}
 
   // Adds `line` when it is an in-window entry: its hours to the ground-trainer ("GRT") or
-  // in-flight ("SIM", "ACT") total, its approaches whatever its type. Fails as the line's
-  // fields fail (5, 6, 13), and 6 when a float total would overflow; then nothing of the line
-  // has been added.
+  // in-flight ("SIM", "ACT") total, its approaches whatever its type; with a history, adds it
+  // there too when it is an entry dated up to the current month. Fails as the line's fields
+  // fail (5, 6, 13), and 6 when a float total would overflow; then nothing of the line has
+  // been added.
   void add(TextView line);
 
   // The status after the lines added so far. Fails 6 when the total hours overflow.
   CurrencyStatus finish() const;
 
  private:
-  // Where an entry's hours go, by its type code: exactly "GRT", "SIM" or "ACT", or nowhere.
-  enum class HoursKind { kGroundTrainer, kInFlight, kNone };
-  static HoursKind hoursKindOf(TextView typeCode);
+  // The window's part of `add`, for an entry `monthsBack` months back read as `counted`.
+  void addToWindow(const LogEntry& entry, const CountedEntry& counted, const EntryTerms& terms,
+                   int monthsBack);
 
   const MonthWindow& window_;
+  LogHistory* history_;
   float groundTrainerHours_ = 0;
   float inFlightHours_ = 0;
   float approaches_ = 0;

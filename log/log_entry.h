@@ -1,6 +1,8 @@
 // One log line with its fields cut on demand: date, month, year, hours, approaches, type.
 #pragma once
 
+#include <optional>
+
 #include "base/text.h"
 #include "log/number_reading.h"
 
@@ -17,6 +19,17 @@ class LogEntry {
 
   // Columns 1-8: month, separator, day, separator, two-digit year.
   TextView dateText() const noexcept { return columns(line_, 1, 8); }
+  // The day in columns 4-5, when they hold it as one or two digits ("05", " 5" or "5 "); none
+  // otherwise. The day sorts entries within their month; it is no part of the window.
+  std::optional<int> day() const noexcept {
+    const TextView field = columns(line_, 4, 5);
+    if (field.size() != 2) return std::nullopt;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digit(field[0]) && digit(field[1])) return (field[0] - '0') * 10 + (field[1] - '0');
+    if (field[0] == ' ' && digit(field[1])) return field[1] - '0';
+    if (digit(field[0]) && field[1] == ' ') return field[0] - '0';
+    return std::nullopt;
+  }
   // The number in columns 1-2.
   double month() const { return textToNumber(columns(line_, 1, 2), failure_site::kEntryMonth); }
   // The number in columns 7-8, the two-digit year.

@@ -119,13 +119,20 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-int MonthWindow::monthsBack(TextView line) const {
+int MonthWindow::monthsAgo(TextView line) const {
   const float month = lineMonth(line);
   if (month == 0.0f) return kNotCounted;  // not an entry at all
   const float back = monthsBeforeNow(currentMonth_, currentYear_, month, line);
-  // A later month has not been flown yet; earlier than five months back has lapsed.
-  if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
+  // A later month has not been flown yet. Two-digit years lie within 50 years of today, so
+  // `back` is a few hundred months at most.
+  if (back < 0.0f) return kNotCounted;
   return static_cast<int>(back);
+}
+
+int MonthWindow::monthsBack(TextView line) const {
+  const int ago = monthsAgo(line);
+  // Earlier than five months back has lapsed.
+  return ago < kMonths ? ago : kNotCounted;
 }
 
 std::optional<float> MonthWindow::monthsBefore(TextView line) const {
