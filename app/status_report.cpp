@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -51,16 +50,6 @@ std::string shownOnScreen(TextView text, GlyphSet glyphs) {
   std::string characters;
   for (const char byte : text) characters += glyphOf(static_cast<std::uint8_t>(byte), glyphs);
   return characters;
-}
-
-// An exact amount in the fewest digits that give it back; hours keep a point ("3.0").
-std::string amountText(const ExactSum& amount, bool hours) {
-  char digits[64];
-  const double value = amount.nearestDouble();
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  std::string text(digits, end);
-  if (hours && std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
 }
 
 // An exact amount as a JSON number: hours as decimals, whole approaches as whole numbers.

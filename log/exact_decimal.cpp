@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -169,6 +170,15 @@ int ExactSum::compareWith(std::int64_t whole) const {
   // All of it from key -1 up cancels; the limbs below sum to less than one unit of key -1.
   const auto below = limbs_.lower_bound(kLowKey);
   return below == limbs_.begin() ? 0 : signOf(std::prev(below)->second);
+}
+
+std::string amountText(const ExactSum& amount, bool hours) {
+  char digits[64];
+  const double value = amount.nearestDouble();
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  std::string text(digits, end);
+  if (hours && std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
 }
 
 }  // namespace pellastrovin

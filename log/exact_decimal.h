@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace pellastrovin {
 
@@ -100,5 +101,9 @@ class ExactSum {
   std::int64_t fixed_ = 0;                      // the ordinary terms, in units of 10^-9
   std::map<std::int32_t, std::int64_t> limbs_;  // key k holds a multiple of 10^(9k)
 };
+
+// `amount` in the fewest digits that read back as its nearest 64-bit float; amounts of hours
+// (`hours`) keep a point, so that 3 hours read "3.0" and 2 approaches "2".
+std::string amountText(const ExactSum& amount, bool hours);
 
 }  // namespace pellastrovin

@@ -140,6 +140,22 @@ TEST(ExactSum, GivesTheNearestDouble) {
   }
 }
 
+TEST(ExactSum, AmountTextIsTheShortestReadingAndHoursKeepAPoint) {
+  const struct {
+    std::vector<std::string> terms;
+    bool hours;
+    const char* expected;
+  } cases[] = {
+      {{"3"}, true, "3.0"},        {{"0.1", "2.1", "0.8"}, true, "3.0"},
+      {{"0.5"}, true, "0.5"},      {{"2"}, false, "2"},
+      {{"2.5"}, false, "2.5"},     {{"-1.5"}, true, "-1.5"},
+      {{"1E300"}, true, "1e+300"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(amountText(sumOf(c.terms), c.hours), c.expected) << describe(c.terms);
+  }
+}
+
 // A plain reference: one signed decimal digit per place, 10^-100 to 10^50, carried on demand.
 class DigitByDigitSum {
  public:
