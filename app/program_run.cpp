@@ -21,13 +21,13 @@ namespace {
 
 constexpr int kNormalExit = 0;
 
-void runSteps(RunResources& run) {
+void runSteps(RunResources& run, const DateSource& today) {
   run.keyboard.start();
   // Between blocks, and when a signal broke a blocked open or read, the reading looks at the
   // recorded signals: a request to end then ends the run in any phase.
   run.log.setInterruptionCheck([&keyboard = run.keyboard] { keyboard.actOnSignals(); });
   run.writer.start();
-  const MonthWindow window = MonthWindow::fromToday();
+  const MonthWindow window = MonthWindow::fromToday(today);
   run.writer.clear();
 
   const CurrencyStatus status = evaluateLog(run.log, window);
@@ -51,9 +51,9 @@ int endAfterFailure(const RunFailure& failure, RunResources& run) {
 }
 
 // Runs the steps and ends through the end sequence; returns the exit status.
-int runAndEnd(RunResources& run) {
+int runAndEnd(RunResources& run, const DateSource& today) {
   try {
-    runSteps(run);
+    runSteps(run, today);
   } catch (const RunFailure& failure) {
     return endAfterFailure(failure, run);
   } catch (const std::bad_alloc&) {
@@ -73,8 +73,8 @@ int runAndEnd(RunResources& run) {
 
 }  // namespace
 
-CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
-  CurrencyTally tally(window);
+CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogHistory* history) {
+  CurrencyTally tally(window, history);
   log.open();
   // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
   // the date text it copies.
@@ -83,14 +83,14 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
   return tally.finish();
 }
 
-int runProgram() {
+int runProgram(const DateSource& today) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
   FlightLogReader log;
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};
 
-  const int status = runAndEnd(run);
+  const int status = runAndEnd(run, today);
   if (const int error = device->outputError(); error != 0) return endForOutputError(error);
   return status;
 }
