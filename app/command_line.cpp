@@ -57,6 +57,7 @@ std::string applyOn(CommandLine& line, std::string_view value) {
     return "--on: " + std::string(value) + " " + std::string(why);
   };
   constexpr std::string_view kForm = "YYYY-MM-DD";
+  if (value.empty()) return "--on needs DATE, a day written " + std::string(kForm);
   bool formed = value.size() == kForm.size();
   for (std::size_t at = 0; formed && at < kForm.size(); ++at) {
     formed = kForm[at] == '-' ? value[at] == '-' : value[at] >= '0' && value[at] <= '9';
