@@ -1,34 +1,9 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
-#include <cstdint>
-
 #include "log/currency_history.h"
 
 namespace pellastrovin {
-
-namespace {
-
-// The three characters of a type code as one number, so that a code compares in one step.
-constexpr std::uint32_t codeNumber(TextView code) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 16;
-}
-
-// The kind of hours an entry of `typeCode` logs.
-HoursKind hoursKindOf(TextView typeCode) {
-  if (typeCode.size() != 3) return HoursKind::kNone;
-  // All three compared, without a branch on each: the codes vary from line to line.
-  const std::uint32_t code = codeNumber(typeCode);
-  const bool groundTrainer = code == codeNumber("GRT");
-  const bool inFlight = (static_cast<unsigned>(code == codeNumber("SIM")) |
-                         static_cast<unsigned>(code == codeNumber("ACT"))) != 0;
-  return groundTrainer ? HoursKind::kGroundTrainer
-                       : (inFlight ? HoursKind::kInFlight : HoursKind::kNone);
-}
-
-}  // namespace
 
 MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
                           const ExactSum& approaches) {
@@ -39,7 +14,7 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
 CountedEntry readCountedEntry(const LogEntry& entry) {
   CountedEntry counted;
   counted.hours = entry.hoursReading();
-  counted.kind = hoursKindOf(entry.typeCode());
+  counted.kind = entry.hoursKind();
   counted.approaches = entry.approachesReading();
   counted.storedHours = storeAsFloat(counted.hours.value, failure_site::kTallyHours);
   return counted;

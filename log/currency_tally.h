@@ -20,9 +20,6 @@ enum class Verdict { kCurrent, kExpired };
 
 class LogHistory;
 
-// Where an entry's hours go, by its type code: exactly "GRT", "SIM" or "ACT", or nowhere.
-enum class HoursKind { kGroundTrainer, kInFlight, kNone };
-
 // What one counted entry adds to the exact sums: its hours to the total of its type (nothing
 // for another type), its approaches whatever its type.
 struct EntryTerms {
