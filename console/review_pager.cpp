@@ -32,7 +32,7 @@ void writeEntryRow(ScreenWriter& writer, const LogEntry& entry) {
   writer.write(entry.hoursShown(), Ending::StayOnLine);
   writer.write(joined({separator, "  "}), Ending::StayOnLine);
   writer.write(entry.approachesShown(), Ending::StayOnLine);
-  writer.write(joined({" ", separator, "  "}), Ending::StayOnLine);
+  writer.write(joined({separator, "  "}), Ending::StayOnLine);
   writer.write(entry.typeCode(), Ending::StayOnLine);
   writer.write(joined({"  ", separator, " "}), Ending::StayOnLine);
   const TextView aircraft = entry.aircraft();

@@ -48,8 +48,8 @@ class LogEntry {
   TextView aircraft() const noexcept { return columns(line_, 28, 38); }
   // Columns 11-14: the hours as the review shows them.
   TextView hoursShown() const noexcept { return columns(line_, 11, 14); }
-  // Columns 16-17: the approaches as the review shows them.
-  TextView approachesShown() const noexcept { return columns(line_, 16, 17); }
+  // Columns 16-18: the approaches as the review shows them, the columns they are read from.
+  TextView approachesShown() const noexcept { return columns(line_, 16, 18); }
 
  private:
   static constexpr TextCount kHoursFirstColumn = 11;

@@ -122,9 +122,11 @@ TEST(ReviewPager, AsksForTheNextPageWhileTheLogHasLinesLeft) {
 TEST(ReviewPager, ShowsTheFieldsAsWrittenInAFramedTable) {
   const Review result = review(
       "03-14-26  12.5 12  GRT     SIMULATOR\r\n"
-      "12-23-26    .5  3  sim\r\n",
+      "12-23-26    .5  3  sim\r\n"
+      "12-01-26   1.0   9 GRT\r\n"
+      "12-01-26   1.0 123 GRT     C172\r\n",
       {});
-  ASSERT_EQ(result.rows.size(), 6u);
+  ASSERT_EQ(result.rows.size(), 8u);
   EXPECT_EQ(result.rows[0],
             "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd\xcd\xcd\xcd\xd1"
             "\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd"
@@ -134,8 +136,15 @@ TEST(ReviewPager, ShowsTheFieldsAsWrittenInAFramedTable) {
   EXPECT_EQ(result.rows[3],
             "\xba"
             "12-23-26\xb3   .5\xb3   3 \xb3  sim  \xb3            \xba");
-  EXPECT_EQ(result.rows[4].substr(0, 1), "\xc8");
-  EXPECT_EQ(result.rows[5], "");
+  // The approaches show all of columns 16-18, which they are read from.
+  EXPECT_EQ(result.rows[4],
+            "\xba"
+            "12-01-26\xb3  1.0\xb3    9\xb3  GRT  \xb3            \xba");
+  EXPECT_EQ(result.rows[5],
+            "\xba"
+            "12-01-26\xb3  1.0\xb3  123\xb3  GRT  \xb3 C172       \xba");
+  EXPECT_EQ(result.rows[6].substr(0, 1), "\xc8");
+  EXPECT_EQ(result.rows[7], "");
 }
 
 TEST(ReviewPager, StopsOnALineThatCannotBeRead) {

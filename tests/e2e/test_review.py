@@ -21,9 +21,9 @@ class ReviewPagerTest(ProgramTestCase):
                          f"N{index + 1:04d}") for index in range(count)]
 
     def table_row(self, line):
-        date, hours, approaches, type_code = line[0:8], line[10:14], line[15:17], line[19:22]
+        date, hours, approaches, type_code = line[0:8], line[10:14], line[15:18], line[19:22]
         aircraft = line[27:38]
-        return (INDENT + "║" + date + "│ " + hours + "│  " + approaches + " │  " + type_code
+        return (INDENT + "║" + date + "│ " + hours + "│  " + approaches + "│  " + type_code
                 + "  │ " + aircraft + " " * (11 - len(aircraft)) + "║").rstrip()
 
     def open_review(self, lines, line_end="\r\n"):
@@ -94,7 +94,7 @@ class ReviewPagerTest(ProgramTestCase):
         ]
         rows = self.wait_for_end(self.open_review(lines))
         self.assertEqual(rows[3], INDENT + "║" + day + "│  1.5│   2 │  GRT  │ " + " " * 11 + "║")
-        self.assertEqual(rows[4], INDENT + "║" + day + "│ .5 1│  " + " │  " + "  │ "
+        self.assertEqual(rows[4], INDENT + "║" + day + "│ .5 1│  " + "│  " + "  │ "
                          + " " * 11 + "║")
         self.assertEqual(rows[5], BOTTOM)
 
