@@ -24,6 +24,10 @@ class ScreenDevice {
   // the device writes nothing; present and rowEnded throw OutputFailed, the others stay quiet.
   virtual int outputError() const noexcept { return 0; }
 
+  // How many rows of the grid the device can show at once now: a terminal's rows, or all of
+  // them where every row is kept as it leaves (a transcript).
+  virtual int shownRows() { return kScreenRows; }
+
   // The writer takes over the screen: its visible cursor is hidden from now on.
   virtual void takeOver() = 0;
   // A line end is about to leave `row` (before any scroll it causes).

@@ -26,6 +26,7 @@ class TerminalScreen final : public ScreenDevice {
   TerminalScreen(std::unique_ptr<TerminalPort> port, TerminalCapabilities capabilities,
                  GlyphSet glyphs);
 
+  int shownRows() override { return port_->size().rows; }
   void takeOver() override;
   void rowEnded(const ScreenRow& row) override;
   void bell() override;
