@@ -28,7 +28,9 @@ class TerminalScreen final : public ScreenDevice {
 
   int shownRows() override { return port_->size().rows; }
   void takeOver() override;
-  void rowEnded(const ScreenRow& row) override;
+  void rowEnded(const ScreenRow& row, int rowNumber) override;
+  void rowLeft(const ScreenRow& row, int rowNumber) override;
+  void cleared() override;
   void bell() override;
   void present(const ScreenGrid& grid, ScreenCursor cursor) override;
   void invalidate() override;

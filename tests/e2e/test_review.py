@@ -172,5 +172,21 @@ class ReviewPagerTest(ProgramTestCase):
         self.assertEqual(prompts, ["(R)eview or (Q)uit?", PROMPT])
 
 
+    def test_a_field_that_sends_the_cursor_home_leaves_each_row_once_in_the_transcript(self):
+        lines = self.entries(5)
+        lines[2] = lines[2][:27] + "N0003\x0bCD"  # byte 11 in the aircraft field
+        self.write_log(lines)
+        status, transcript = self.run_redirected(b"r")
+        self.assertEqual(status, 0)
+        review = transcript.split("\n")
+        review = review[review.index(TOP):]
+        # The third entry's row stops where the cursor went home; the rest of its field and its
+        # edge land on row 1, and the entries after it are written over the heading.
+        before_home = self.table_row(lines[2][:27] + "N0003").rstrip("║").rstrip()
+        self.assertEqual(review, [TOP, HEADING, MIDDLE, self.table_row(lines[0]),
+                                  self.table_row(lines[1]), before_home, "CD   ║" + TOP[6:],
+                                  self.table_row(lines[3]), self.table_row(lines[4]), BOTTOM,
+                                  ""])
+
 if __name__ == "__main__":
     unittest.main()
