@@ -1,6 +1,7 @@
 """--status and --json end to end: exit statuses, standard output and error, no terminal touched."""
 
 import json
+import os
 import subprocess
 import unittest
 
@@ -69,18 +70,53 @@ class StatusTest(ProgramTestCase):
         self.assertEqual((code, out), (5, ""))
         self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
 
-    def test_a_command_line_it_cannot_use_prints_the_usage_and_exits_64(self):
+    def test_a_command_line_it_cannot_use_gives_one_reason_and_exits_64(self):
         self.write_log(self.current_log())
-        for arguments in (["--bogus"], ["IFR.DAT"], ["--status", "--json"], ["--status", "--warn"],
-                          ["--status", "--warn", "soon"], ["--warn", "30"]):
+        cases = [
+            (["--frob"], "unknown option '--frob'"),
+            (["IFR.DAT"], "unexpected argument 'IFR.DAT'"),
+            (["--status", "--json"], "--status and --json are two modes; give only one"),
+            (["--status", "--warn"], "option '--warn' needs a value"),
+            (["--status", "--warn", "soon"],
+             "--warn needs DAYS, a whole number of days, not 'soon'"),
+            (["--warn", "30"], "--warn goes with --status or --json"),
+            (["-C", "no such place", "--status"],
+             "cannot enter directory 'no such place': No such file or directory"),
+            (["-C", "IFR.DAT"], "cannot enter directory 'IFR.DAT': Not a directory"),
+        ]
+        for arguments, reason in cases:
             with self.subTest(arguments=arguments):
                 code, out, err = self.run_program(*arguments)
                 self.assertEqual((code, out), (64, ""))
-                self.assertTrue(err.startswith("pellastrovin: "), err)
-                self.assertIn("Usage: pellastrovin", err)
-        code, out, _ = self.run_program("--help")
-        self.assertEqual(code, 0)
-        self.assertIn("--warn DAYS", out)
+                self.assertEqual(err, f"pellastrovin: {reason}\n"
+                                      "Try 'pellastrovin --help' for more information.\n")
+
+    def test_help_and_version_have_their_short_options(self):
+        for arguments in (["--help"], ["-h"]):
+            code, out, err = self.run_program(*arguments)
+            self.assertEqual((code, err), (0, ""))
+            self.assertTrue(out.startswith("Usage: pellastrovin"), out)
+            self.assertIn("-C, --directory=DIR", out)
+        for arguments in (["--version"], ["-V"]):
+            self.assertEqual(self.run_program(*arguments), (0, "pellastrovin 1.0\n", ""))
+
+    def test_directory_runs_as_if_started_there(self):
+        logbook = os.path.join(self.workdir, "logbook")
+        os.mkdir(logbook)
+        self.write_log(self.current_log(), name="logbook/IFR.DAT")
+        for arguments in (["-C", "logbook"], ["-Clogbook"], ["--directory=logbook"],
+                          ["--directory", logbook], ["-C", "logbook", "-C", "."]):
+            with self.subTest(arguments=arguments):
+                code, out, err = self.run_program(*arguments, "--json")
+                self.assertEqual((code, err), (0, ""), out)
+                self.assertTrue(json.loads(out)["current"])
+        # The screens read the log there too.
+        result = subprocess.run([PROGRAM, "-C", "logbook"], stdin=subprocess.DEVNULL,
+                                capture_output=True, cwd=self.workdir, timeout=10)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"You are IFR current.", result.stdout)
+        # Without it the log is not found in the directory the program started in.
+        self.assertEqual(self.run_program("--status")[0], 53)
 
     def test_the_status_in_a_terminal_leaves_it_as_it_was(self):
         self.write_log(self.current_log())

@@ -81,6 +81,23 @@ TEST(LogEntry, ReadsTheApproachesFromColumns16To18) {
   }
 }
 
+TEST(LogEntry, SaysWhereTheHoursOfEachTypeCodeGo) {
+  struct Case {
+    TextView typeCode;
+    HoursKind kind;
+  };
+  for (const Case& c : {Case{"GRT", HoursKind::kGroundTrainer}, Case{"SIM", HoursKind::kInFlight},
+                        Case{"ACT", HoursKind::kInFlight}, Case{"sim", HoursKind::kNone},
+                        Case{"Act", HoursKind::kNone}, Case{"GR", HoursKind::kNone},
+                        Case{"", HoursKind::kNone}, Case{"XC ", HoursKind::kNone}}) {
+    EXPECT_EQ(LogEntry(logLine("03-14-95", " 1.5", " 2", c.typeCode)).hoursKind(), c.kind)
+        << c.typeCode;
+  }
+  // Only columns 20-22 are the code: a longer word there is cut to them.
+  EXPECT_EQ(LogEntry(logLine("03-14-95", " 1.5", " 2", "SIMULATOR")).hoursKind(),
+            HoursKind::kInFlight);
+}
+
 TEST(LogEntry, NumberFieldsFailAsTheirReadingAtTheirOwnStep) {
   const ExpectedFailure mismatch{13, "Type mismatch", {}};
   const auto at = [&](FailureLocation where) {
