@@ -17,6 +17,8 @@ class LogEntry {
 
   // Columns 1-8: month, separator, day, separator, two-digit year.
   TextView dateText() const noexcept { return columns(line_, 1, 8); }
+  // Columns 4-5: the day, which nothing counts by; the JSON answer names it in a date.
+  TextView dayText() const noexcept { return columns(line_, 4, 5); }
   // The number in columns 1-2.
   double month() const { return textToNumber(columns(line_, 1, 2), failure_site::kEntryMonth); }
   // The number in columns 7-8, the two-digit year.
