@@ -34,7 +34,8 @@ void runSteps(RunResources& run) {
   const Text choice = SummaryScreen(run.writer, run.keyboard).show(status, window);
   if (choice == "R") {
     run.log.open();
-    ReviewPager(run.writer, run.keyboard).run(run.log, window);
+    const ScreenRowCount screenRows = [&device = run.device] { return device.shownRows(); };
+    ReviewPager(run.writer, run.keyboard, screenRows).run(run.log, window);
     run.log.closeAll();
   }
 }

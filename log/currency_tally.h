@@ -93,10 +93,6 @@ class CurrencyTally {
   CurrencyStatus finish() const;
 
  private:
-  // Where an entry's hours go, by its type code: exactly "GRT", "SIM" or "ACT", or nowhere.
-  enum class HoursKind { kGroundTrainer, kInFlight, kNone };
-  static HoursKind hoursKindOf(TextView typeCode);
-
   const MonthWindow& window_;
   float groundTrainerHours_ = 0;
   float inFlightHours_ = 0;

@@ -57,8 +57,8 @@ class MonthWindow {
 
   // For an in-window entry, how many months before the current one it is dated: 0 to 5 (a
   // month written with a fraction counts in the month it begins in); kNotCounted for any other
-  // line. Reads only its month (columns 1-2) and year (7-8). A month of 0 is no entry. Fails
-  // as `readNumber` on those fields, and 6 should the window arithmetic overflow.
+  // line. Reads only its month and year, as its LogEntry cuts them. A month of 0 is no entry.
+  // Fails as `readNumber` on those fields, and 6 should the window arithmetic overflow.
   int monthsBack(TextView line) const;
 
   // For a line whose month is not 0: how many months before the current one it is dated, on
