@@ -10,6 +10,7 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
 }
 
 void CurrencyTally::add(TextView line) {
+  ++linesTaken_;
   const int monthsBack = window_.monthsBack(line);
   if (monthsBack == MonthWindow::kNotCounted) return;
   const LogEntry entry(line);
@@ -50,6 +51,8 @@ void CurrencyTally::add(TextView line) {
     runningApproaches_.add(approaches.exact);
     if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
       qualifyingDate_ = Text(entry.dateText());
+      qualifyingLine_ = linesTaken_;
+      qualifyingDay_ = window_.entryDate(line);
     }
   }
 }
@@ -70,6 +73,8 @@ CurrencyStatus CurrencyTally::finish() const {
       storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
+  status.qualifyingLine = qualifyingLine_;
+  status.qualifyingDay = qualifyingDay_;
   const MinimumsMet met = minimumsMetBy(windowSums(monthSums_));
   status.totalHoursMet = met.totalHours;
   status.inFlightHoursMet = met.inFlightHours;

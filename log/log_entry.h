@@ -33,6 +33,7 @@ class LogEntry {
   // one edit here.
   static constexpr ColumnRange kDateColumns{1, 8};  // month, separator, day, separator, year
   static constexpr ColumnRange kMonthColumns{1, 2};
+  static constexpr ColumnRange kDayColumns{4, 5};
   static constexpr ColumnRange kYearColumns{7, 8};  // the two-digit year
   // The hours field starts here and runs to the character after the line's first ".".
   static constexpr TextCount kHoursFirstColumn = 11;
@@ -63,6 +64,8 @@ class LogEntry {
   TextView line() const noexcept { return line_; }
 
   TextView dateText() const noexcept { return kDateColumns.of(line_); }
+  // The day, which nothing counts by; the JSON answer names it in a date.
+  TextView dayText() const noexcept { return kDayColumns.of(line_); }
   // The number in the month's columns; a failure is reported at `where`, the caller's step.
   double month(FailureLocation where = failure_site::kEntryMonth) const {
     return textToNumber(kMonthColumns.of(line_), where);
