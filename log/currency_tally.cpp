@@ -11,28 +11,23 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
           approaches.atLeast(kMinimumApproaches)};
 }
 
-CountedEntry readCountedEntry(const LogEntry& entry) {
-  CountedEntry counted;
-  counted.hours = entry.hoursReading();
-  counted.kind = entry.hoursKind();
-  counted.approaches = entry.approachesReading();
-  counted.storedHours = storeAsFloat(counted.hours.value, failure_site::kTallyHours);
-  return counted;
-}
-
 void CurrencyTally::add(TextView line) {
+  ++linesTaken_;
   // With a history every entry up to the current month counts; without, the window's alone.
-  const int monthsAgo = history_ ? window_.monthsAgo(line) : window_.monthsBack(line);
+  const int monthsAgo = history_ != nullptr ? window_.monthsAgo(line) : window_.monthsBack(line);
   if (monthsAgo == MonthWindow::kNotCounted) return;
   const LogEntry entry(line);
   const CountedEntry counted = readCountedEntry(entry);
-  const EntryTerms terms = counted.terms();
-  if (monthsAgo < MonthWindow::kMonths) addToWindow(entry, counted, terms, monthsAgo);
-  if (history_) history_->add(monthsAgo, history_->daySlot(monthsAgo, entry.day()), terms);
+  // The window's part first: the only one that can still fail, so that then nothing of the
+  // line has been added anywhere.
+  if (monthsAgo < MonthWindow::kMonths) addToWindow(entry, counted, monthsAgo);
+  if (history_ != nullptr) {
+    history_->add(monthsAgo, history_->daySlot(monthsAgo, entry.day()), counted.terms());
+  }
 }
 
 void CurrencyTally::addToWindow(const LogEntry& entry, const CountedEntry& counted,
-                                const EntryTerms& terms, int monthsBack) {
+                                int monthsBack) {
   // The hours join the float total of their type, chosen without a branch on the type that
   // varies from line to line; an entry of no such type adds zero to the ground-trainer total.
   // Adding zero leaves a float total as it is: a total is never -0, as no reading is, so it
@@ -50,6 +45,7 @@ void CurrencyTally::addToWindow(const LogEntry& entry, const CountedEntry& count
   hoursTotal = newHoursTotal;
   approaches_ = approachesTotal;
 
+  const EntryTerms terms = counted.terms();
   monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
 
   // The first entry that brings the totals to all three minimums gives the qualifying date.
@@ -59,6 +55,8 @@ void CurrencyTally::addToWindow(const LogEntry& entry, const CountedEntry& count
     runningApproaches_.add(terms.approaches);
     if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
       qualifyingDate_ = Text(entry.dateText());
+      qualifyingLine_ = linesTaken_;
+      qualifyingDay_ = window_.entryDate(entry.line());
     }
   }
 }
@@ -79,6 +77,8 @@ CurrencyStatus CurrencyTally::finish() const {
       storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
+  status.qualifyingLine = qualifyingLine_;
+  status.qualifyingDay = qualifyingDay_;
   const MinimumsMet met = minimumsMetBy(windowSums(monthSums_));
   status.totalHoursMet = met.totalHours;
   status.inFlightHoursMet = met.inFlightHours;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "base/text.h"
 #include "log/exact_decimal.h"
@@ -44,8 +46,13 @@ struct CountedEntry {
 
 // Reads what `entry` adds when it is counted: every counted entry is cut for hours, whatever
 // its type. Fails as the entry's fields fail (5, 6, 13), and 6 when the hours overflow a
-// 32-bit float.
-CountedEntry readCountedEntry(const LogEntry& entry);
+// 32-bit float. Inline, as the first pass reads every counted line with it.
+inline CountedEntry readCountedEntry(const LogEntry& entry) {
+  const NumberReading hours = entry.hoursReading();
+  const HoursKind kind = entry.hoursKind();
+  const NumberReading approaches = entry.approachesReading();
+  return {hours, storeAsFloat(hours.value, failure_site::kTallyHours), kind, approaches};
+}
 
 // The exact sums of what the entries of some months add, as the log writes them.
 struct CurrencySums {
@@ -99,6 +106,9 @@ struct CurrencyStatus {
   float totalHours = 0;
   float approaches = 0;
   Text qualifyingDate;  // the date text of the entry that first met all three; else empty
+  std::uint64_t qualifyingLine = 0;  // that entry's line in the log, from 1; else 0
+  // That entry's calendar date, when its day is one of its month (MonthWindow::entryDate).
+  std::optional<CalendarDate> qualifyingDay;
   Verdict verdict = Verdict::kExpired;
   bool totalHoursMet = false;
   bool inFlightHoursMet = false;
@@ -114,11 +124,12 @@ class CurrencyTally {
   explicit CurrencyTally(const MonthWindow& window, LogHistory* history = nullptr) noexcept
       : window_(window), history_(history) {}
 
-  // Adds `line` when it is an in-window entry: its hours to the ground-trainer ("GRT") or
-  // in-flight ("SIM", "ACT") total, its approaches whatever its type; with a history, adds it
-  // there too when it is an entry dated up to the current month. Fails as the line's fields
-  // fail (5, 6, 13), and 6 when a float total would overflow; then nothing of the line has
-  // been added.
+  // Takes the log's next line, and adds it when it is an in-window entry: its hours to the
+  // ground-trainer ("GRT") or in-flight ("SIM", "ACT") total, its approaches whatever its type;
+  // with a history, adds it there too when it is an entry dated up to the current month.
+  // Fails as the line's fields fail (5, 6, 13), and 6 when a float total would overflow; then
+  // nothing of the line has been added. Each call is one line of the log, so the calls count its
+  // line numbers.
   void add(TextView line);
 
   // The status after the lines added so far. Fails 6 when the total hours overflow.
@@ -126,8 +137,7 @@ class CurrencyTally {
 
  private:
   // The window's part of `add`, for an entry `monthsBack` months back read as `counted`.
-  void addToWindow(const LogEntry& entry, const CountedEntry& counted, const EntryTerms& terms,
-                   int monthsBack);
+  void addToWindow(const LogEntry& entry, const CountedEntry& counted, int monthsBack);
 
   const MonthWindow& window_;
   LogHistory* history_;
@@ -141,6 +151,9 @@ class CurrencyTally {
   ExactSum runningInFlightHours_;
   ExactSum runningApproaches_;
   Text qualifyingDate_;
+  std::uint64_t qualifyingLine_ = 0;
+  std::optional<CalendarDate> qualifyingDay_;
+  std::uint64_t linesTaken_ = 0;  // the lines added so far, counted or not
 };
 
 }  // namespace pellastrovin

@@ -34,8 +34,8 @@ class LogEntry {
   // one edit here.
   static constexpr ColumnRange kDateColumns{1, 8};  // month, separator, day, separator, year
   static constexpr ColumnRange kMonthColumns{1, 2};
+  static constexpr ColumnRange kDayColumns{4, 5};
   static constexpr ColumnRange kYearColumns{7, 8};  // the two-digit year
-  static constexpr ColumnRange kDayColumns{4, 5};   // sorts entries within their month only
   // The hours field starts here and runs to the character after the line's first ".".
   static constexpr TextCount kHoursFirstColumn = 11;
   // A first "." in this column leaves the hours field empty; one further left is no field.
@@ -43,9 +43,8 @@ class LogEntry {
   static constexpr ColumnRange kApproachesColumns{16, 18};
   static constexpr ColumnRange kTypeCodeColumns{20, 22};
   static constexpr ColumnRange kAircraftColumns{28, 38};
-  // The hours and the approaches as the review shows them.
+  // The hours as the review shows them; it shows the approaches as they are read.
   static constexpr ColumnRange kHoursShownColumns{11, 14};
-  static constexpr ColumnRange kApproachesShownColumns{16, 17};
 
   explicit LogEntry(TextView line) noexcept : line_(line) {}
 
@@ -66,16 +65,13 @@ class LogEntry {
   TextView line() const noexcept { return line_; }
 
   TextView dateText() const noexcept { return kDateColumns.of(line_); }
-  // The day in the day's columns, when they hold it as one or two digits ("05", " 5" or "5 ");
-  // none otherwise. The day sorts entries within their month; it is no part of the window.
+  // The day, when its columns hold two digits; none otherwise. Nothing counts by it: it dates
+  // an entry within the month it counts in, and sorts it there.
   std::optional<int> day() const noexcept {
     const TextView field = kDayColumns.of(line_);
-    if (field.size() != 2) return std::nullopt;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (digit(field[0]) && digit(field[1])) return (field[0] - '0') * 10 + (field[1] - '0');
-    if (field[0] == ' ' && digit(field[1])) return field[1] - '0';
-    if (digit(field[0]) && field[1] == ' ') return field[0] - '0';
-    return std::nullopt;
+    if (field.size() != 2 || !digit(field[0]) || !digit(field[1])) return std::nullopt;
+    return (field[0] - '0') * 10 + (field[1] - '0');
   }
   // The number in the month's columns; a failure is reported at `where`, the caller's step.
   double month(FailureLocation where = failure_site::kEntryMonth) const {
@@ -114,7 +110,7 @@ class LogEntry {
   // The aircraft type or types, free text.
   TextView aircraft() const noexcept { return kAircraftColumns.of(line_); }
   TextView hoursShown() const noexcept { return kHoursShownColumns.of(line_); }
-  TextView approachesShown() const noexcept { return kApproachesShownColumns.of(line_); }
+  TextView approachesShown() const noexcept { return kApproachesColumns.of(line_); }
 
  private:
   // The three characters of a type code as one number, so that a code compares in one step.

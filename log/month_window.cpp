@@ -2,6 +2,7 @@
 // arithmetic as the log's numbers are kept.
 #include "log/month_window.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -135,6 +136,20 @@ int MonthWindow::monthsBack(TextView line) const {
   const int ago = monthsAgo(line);
   // Earlier than five months back has lapsed.
   return ago < kMonths ? ago : kNotCounted;
+}
+
+std::optional<CalendarDate> MonthWindow::entryDate(TextView line) const {
+  const int back = monthsBack(line);
+  const std::optional<int> day = LogEntry(line).day();
+  if (back == kNotCounted || !day) return std::nullopt;
+  using namespace std::chrono;
+  const year_month month =
+      year(lastCounted_.year) / std::chrono::month(static_cast<unsigned>(lastCounted_.month)) -
+      months(back);
+  const year_month_day date = month / std::chrono::day(static_cast<unsigned>(*day));
+  if (!date.ok()) return std::nullopt;
+  return CalendarDate{static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                      static_cast<int>(unsigned{date.day()})};
 }
 
 std::optional<float> MonthWindow::monthsBefore(TextView line) const {

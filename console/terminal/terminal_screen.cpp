@@ -36,8 +36,11 @@ void TerminalScreen::takeOver() {
   send(capabilities.hideCursor);
 }
 
-// The terminal shows rows through the grid, scrolled or not, so a finished row needs nothing.
-void TerminalScreen::rowEnded(const ScreenRow&) {}
+// The terminal shows the grid as it stands at each present, so rows left and clears need
+// nothing.
+void TerminalScreen::rowEnded(const ScreenRow&, int) {}
+void TerminalScreen::rowLeft(const ScreenRow&, int) {}
+void TerminalScreen::cleared() {}
 
 void TerminalScreen::bell() {
   send(encoder_.capabilities().ringBell);

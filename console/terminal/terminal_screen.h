@@ -26,8 +26,11 @@ class TerminalScreen final : public ScreenDevice {
   TerminalScreen(std::unique_ptr<TerminalPort> port, TerminalCapabilities capabilities,
                  GlyphSet glyphs);
 
+  int shownRows() override { return port_->size().rows; }
   void takeOver() override;
-  void rowEnded(const ScreenRow& row) override;
+  void rowEnded(const ScreenRow& row, int rowNumber) override;
+  void rowLeft(const ScreenRow& row, int rowNumber) override;
+  void cleared() override;
   void bell() override;
   void present(const ScreenGrid& grid, ScreenCursor cursor) override;
   void invalidate() override;
