@@ -91,16 +91,18 @@ CalendarMonth LogHistory::monthAgo(int monthsAgo) const {
 }
 
 int LogHistory::daySlot(int monthsAgo, std::optional<int> day) const {
-  const int lastDay = lastDayOf(monthAgo(monthsAgo));
-  return day && *day >= 1 && *day <= lastDay ? *day : lastDay;
+  const bool spanned = monthsAgo < monthsSpanned();
+  return slotIn(spanned ? months_[static_cast<std::size_t>(monthsAgo)].lastDay
+                        : lastDayOf(monthAgo(monthsAgo)),
+                day);
 }
 
-void LogHistory::add(int monthsAgo, int daySlot, const EntryTerms& terms) {
-  const auto index = static_cast<std::size_t>(monthsAgo);
-  if (index >= months_.size()) months_.resize(index + 1);
-  Month& month = months_[index];
-  month.days[static_cast<std::size_t>(daySlot - 1)].add(terms);
-  month.hasEntries = true;
+void LogHistory::spanMonths(int count) {
+  const int spanned = monthsSpanned();
+  months_.resize(static_cast<std::size_t>(count));
+  for (int monthsAgo = spanned; monthsAgo < count; ++monthsAgo) {
+    months_[static_cast<std::size_t>(monthsAgo)].lastDay = lastDayOf(monthAgo(monthsAgo));
+  }
 }
 
 bool LogHistory::hasEntries(int monthsAgo) const {
@@ -188,20 +190,29 @@ PeriodStartFinder::PeriodStartFinder(const MonthWindow& window, const LogHistory
     if (!period.start || period.entry) continue;
     periodStartingIn_[static_cast<std::size_t>(period.start->monthsAgo)] = index;
     ++waiting_;
+    for (std::size_t day = 0; day < mayStartOnDay_.size(); ++day) {
+      const std::optional<int> written =
+          day == 0 ? std::nullopt : std::optional(static_cast<int>(day) - 1);
+      if (LogHistory::maySortUnder(written, period.start->daySlot)) mayStartOnDay_[day] = true;
+    }
   }
 }
 
 void PeriodStartFinder::add(TextView line, std::size_t lineNumber) {
+  const LogEntry entry(line);
+  const std::optional<int> day = entry.day();
+  // The day first, as it needs no number reading: most lines are of other days.
+  if (!mayStartOnDay_[day ? static_cast<std::size_t>(*day) + 1 : 0]) return;
   const int monthsAgo = window_.monthsAgo(line);
   // A line older than every entry of the first pass can only be one the log gained since.
   if (monthsAgo == MonthWindow::kNotCounted || monthsAgo >= history_.monthsSpanned()) return;
   const std::size_t index = periodStartingIn_[static_cast<std::size_t>(monthsAgo)];
   if (index == kNoPeriod) return;
   CurrencyPeriod& period = periods_[index];
-  const LogEntry entry(line);
-  if (period.entry || history_.daySlot(monthsAgo, entry.day()) != period.start->daySlot) return;
+  if (period.entry || history_.daySlot(monthsAgo, day) != period.start->daySlot) return;
   CurrencySums& window = period.start->window;
-  window.add(readCountedEntry(entry).terms());
+  // The same readings as the first pass made of this line, by the same rule.
+  window.add(entryTerms(entry.hoursReading(), entry.hoursKind(), entry.approachesReading()));
   if (minimumsMetBy(window).all()) {
     period.entry = PeriodEntry{lineNumber, Text(entry.dateText())};
     --waiting_;

@@ -27,12 +27,26 @@ class LogHistory {
   // The calendar month `monthsAgo` months before the current one.
   CalendarMonth monthAgo(int monthsAgo) const;
 
-  // The day of the month `monthsAgo` months back under which an entry written with `day` sorts:
-  // `day` itself when it is a day of that month, else the month's last day.
+  // The day of the month `monthsAgo` months back under which an entry written with `day`
+  // sorts: `day` itself when it is a day of that month, else the month's last day.
   int daySlot(int monthsAgo, std::optional<int> day) const;
 
-  // Adds what one entry of `monthsAgo` months back (0 or more), sorted under `daySlot`, adds.
-  void add(int monthsAgo, int daySlot, const EntryTerms& terms);
+  // Whether an entry written with `day` can sort under `daySlot` in some month: `day` is that
+  // day, or it is no day of a month that ends on it. A quick test that needs no month.
+  static bool maySortUnder(std::optional<int> day, int daySlot) noexcept {
+    if (day == daySlot) return true;
+    constexpr int kShortestMonth = 28;
+    return daySlot >= kShortestMonth && !(day && *day >= 1 && *day <= daySlot);
+  }
+
+  // Adds what one entry of `monthsAgo` months back (0 or more), written with `day`, adds.
+  // Inline, as the first pass adds nearly every line here.
+  void add(int monthsAgo, std::optional<int> day, const EntryTerms& terms) {
+    if (monthsAgo >= monthsSpanned()) spanMonths(monthsAgo + 1);
+    Month& month = months_[static_cast<std::size_t>(monthsAgo)];
+    month.days[static_cast<std::size_t>(slotIn(month.lastDay, day) - 1)].add(terms);
+    month.hasEntries = true;
+  }
 
   // The current month.
   const CalendarMonth& currentMonth() const noexcept { return currentMonth_; }
@@ -49,8 +63,16 @@ class LogHistory {
  private:
   struct Month {
     std::array<CurrencySums, kDaySlots> days;
+    int lastDay = kDaySlots;  // the month's length, under which a day that is none sorts
     bool hasEntries = false;
   };
+
+  // The slot of `day` in a month of `lastDay` days.
+  static int slotIn(int lastDay, std::optional<int> day) noexcept {
+    return day && *day >= 1 && *day <= lastDay ? *day : lastDay;
+  }
+  // Makes the history span `count` months, each new one knowing its length.
+  void spanMonths(int count);
 
   CalendarMonth currentMonth_;
   std::vector<Month> months_;  // by months back, the current month first
@@ -138,6 +160,9 @@ class PeriodStartFinder {
   // By months back: the period that starts in that month and still waits for its entry.
   static constexpr std::size_t kNoPeriod = static_cast<std::size_t>(-1);
   std::vector<std::size_t> periodStartingIn_;
+  // By the day columns' value plus one, 0 for none: whether a line so written may be of the
+  // day a waiting period starts on.
+  std::array<bool, 101> mayStartOnDay_{};
   std::size_t waiting_ = 0;
 };
 

@@ -30,28 +30,11 @@ struct EntryTerms {
   ExactDecimal approaches;
 };
 
-// One counted entry as the tally reads it: its hours, as read and as stored in a 32-bit float,
-// the kind they are of, and its approaches.
-struct CountedEntry {
-  NumberReading hours;
-  float storedHours = 0;
-  HoursKind kind = HoursKind::kNone;
-  NumberReading approaches;
-
-  EntryTerms terms() const {
-    return {kind == HoursKind::kNone ? ExactDecimal{} : hours.exact, kind == HoursKind::kInFlight,
-            approaches.exact};
-  }
-};
-
-// Reads what `entry` adds when it is counted: every counted entry is cut for hours, whatever
-// its type. Fails as the entry's fields fail (5, 6, 13), and 6 when the hours overflow a
-// 32-bit float. Inline, as the first pass reads every counted line with it.
-inline CountedEntry readCountedEntry(const LogEntry& entry) {
-  const NumberReading hours = entry.hoursReading();
-  const HoursKind kind = entry.hoursKind();
-  const NumberReading approaches = entry.approachesReading();
-  return {hours, storeAsFloat(hours.value, failure_site::kTallyHours), kind, approaches};
+// What an entry with `hours` of `kind` and `approaches` adds: the rule every sum follows.
+inline EntryTerms entryTerms(const NumberReading& hours, HoursKind kind,
+                             const NumberReading& approaches) {
+  return {kind == HoursKind::kNone ? ExactDecimal{} : hours.exact, kind == HoursKind::kInFlight,
+          approaches.exact};
 }
 
 // The exact sums of what the entries of some months add, as the log writes them.
@@ -136,9 +119,6 @@ class CurrencyTally {
   CurrencyStatus finish() const;
 
  private:
-  // The window's part of `add`, for an entry `monthsBack` months back read as `counted`.
-  void addToWindow(const LogEntry& entry, const CountedEntry& counted, int monthsBack);
-
   const MonthWindow& window_;
   LogHistory* history_;
   float groundTrainerHours_ = 0;

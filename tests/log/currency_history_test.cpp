@@ -150,6 +150,28 @@ TEST(CurrencyHistory, StartsOnTheEntryThatMetTheMinimumsInDateOrder) {
   }
 }
 
+TEST(CurrencyHistory, TheQuickDayTestPassesEveryDayThatSortsUnderTheSlotAndFewOthers) {
+  // Today in March 2028: months of 31, 29, 30 and 28 days back.
+  const LogHistory history({3, 2028});
+  for (const int monthsAgo : {0, 1, 4, 13}) {
+    for (int written = -1; written <= 99; ++written) {
+      const std::optional<int> day = written < 0 ? std::nullopt : std::optional(written);
+      const int slot = history.daySlot(monthsAgo, day);
+      SCOPED_TRACE(std::to_string(monthsAgo) + " months back, day " + std::to_string(written));
+      EXPECT_TRUE(LogHistory::maySortUnder(day, slot));
+      for (int other = 1; other < 28; ++other) {
+        if (other != slot) {
+          EXPECT_FALSE(LogHistory::maySortUnder(day, other)) << other;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(history.daySlot(1, 30), 29);
+  EXPECT_EQ(history.daySlot(13, 29), 28);
+  EXPECT_EQ(history.daySlot(4, 31), 30);
+  EXPECT_EQ(history.daySlot(0, 31), 31);
+}
+
 TEST(CurrencyHistory, ListsEveryMonthsWindowFromTheFirstEntryToToday) {
   const HistoryOf history({2026, 6, 15}, {logLine("12-03-25", " 2.0", " 4", "GRT"),
                                           logLine("02-14-26", " 4.5", " 2", "ACT"),
