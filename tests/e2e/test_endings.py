@@ -177,8 +177,16 @@ class ScreenBeforeTheFirstPassTest(ProgramTestCase):
         return (line + "\r\n").encode("latin-1")
 
     def test_the_cleared_screen_then_the_reading_row_while_a_fifo_blocks(self):
-        for name in ("IFR.DAT", "ifr.dat"):  # the row names the file actually read
-            with self.subTest(name=name):
+        no_point = log_date(months_back(self.today, 1)) + "   1 0  1  ACT\r\n"
+        cases = [  # the row names the file actually read; what comes next takes its place
+            ("IFR.DAT", self.one_entry_bytes(), [" " * 34 + "Pellastrovin"], 0),
+            ("ifr.dat", self.one_entry_bytes(), [" " * 34 + "Pellastrovin"], 0),
+            ("IFR.DAT", no_point.encode("latin-1"),
+             ["", "Illegal function call in module IFR      at address 4000:0030", "",
+              KEY_REQUEST], 5),
+        ]
+        for name, content, first_rows, status in cases:
+            with self.subTest(name=name, then=first_rows[-1]):
                 for stale in ("IFR.DAT", "ifr.dat"):
                     if os.path.lexists(os.path.join(self.workdir, stale)):
                         os.remove(os.path.join(self.workdir, stale))
@@ -193,12 +201,13 @@ class ScreenBeforeTheFirstPassTest(ProgramTestCase):
                 self.assertEqual(rows, [f"Reading {name} ..."] + [""] * 24)
                 self.assertFalse(terminal.cursor_visible())
                 with open(path, "wb") as fifo:
-                    fifo.write(self.one_entry_bytes())
-                rows = terminal.wait_for_text(SUMMARY_PROMPT)
-                self.assertEqual(rows[0], " " * 34 + "Pellastrovin")
+                    fifo.write(content)
+                rows = terminal.wait_for_text(first_rows[-1])
+                self.assertEqual(rows[:len(first_rows)], first_rows)
                 self.assertNotIn("Reading", "\n".join(rows))
+                time.sleep(0.4)  # past the report's discard of keys typed early
                 terminal.send_keys("q")
-                self.assertEqual(terminal.exit_status(), 0)
+                self.assertEqual(terminal.exit_status(), status)
                 terminal.close()
 
     def test_a_transcript_never_holds_the_reading_row(self):
