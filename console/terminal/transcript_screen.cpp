@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/terminal/descriptor_output.h"
+#include "console/terminal/terminal_screen.h"
 
 namespace pellastrovin {
 namespace {
@@ -18,6 +19,10 @@ TranscriptScreen::TranscriptScreen(int fd, GlyphSet glyphs, bool terminal)
 
 TranscriptScreen::~TranscriptScreen() {
   flush();
+}
+
+int TranscriptScreen::shownRows() {
+  return terminal_ ? terminalSizeOf(fd_).rows : kScreenRows;
 }
 
 void TranscriptScreen::takeOver() {}
