@@ -1,70 +1,29 @@
-// Parsing the options with getopt_long, and the usage and version texts.
+// Parsing the options with getopt_long from one table, and the usage and version texts.
 #include "app/command_line.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace pellastrovin {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: pellastrovin [--status | --json] [--warn DAYS]\n"
-    "       pellastrovin --lint | --help | --version\n"
-    "\n"
-    "Reads the flight log IFR.DAT in the current directory and shows whether you\n"
-    "are current for flight under instrument flight rules: the ground-trainer\n"
-    "hours, in-flight hours and approaches of this month and the five before it,\n"
-    "against the minimums of 6 hours in all, 3 of them in flight, and 6 approaches.\n"
-    "Entries dated after this month are not counted.\n"
-    "\n"
-    "With no option it shows the summary screen. Keys: R reviews the entries\n"
-    "counted, Q quits; in the review C shows the next page and Q quits.\n"
-    "\n"
-    "Options:\n"
-    "  --status     print the answer as plain lines, without the screen\n"
-    "  --json       print the answer as one JSON object, without the screen\n"
-    "  --warn DAYS  with --status or --json: exit with 2 when current, but for\n"
-    "               fewer than DAYS more days\n"
-    "  --lint       name every line of IFR.DAT that stops the run or counts\n"
-    "               otherwise than it reads, as FILE:LINE:COLUMN: lines\n"
-    "  --help       print this text\n"
-    "  --version    print the version\n"
-    "\n"
-    "With its output redirected the screen run writes the screens as plain lines:\n"
-    "  pellastrovin < /dev/null > status.txt\n"
-    "\n"
-    "Exit status: 0 current (or after the screens' normal end), 1 expired, 2 current\n"
-    "but lapsing within --warn DAYS; with --lint 0 nothing found, 1 only warnings,\n"
-    "2 errors; 64 a command line that cannot be used; the failure's number after\n"
-    "a failure report (53 when IFR.DAT is missing); 128 plus the signal's number\n"
-    "when a signal ended it. See pellastrovin(1).\n";
-
-constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
-
-// The options that choose a mode: one entry each.
-struct ModeOption {
-  const char* name;
-  RunMode mode;
+// One option: its names, its value, its lines in the usage, and what it does. An option is
+// either a mode, of which a command line names at most one, or it applies its value.
+struct OptionSpec {
+  std::string_view longName;
+  char shortName;               // none when '\0'
+  std::string_view valueName;   // empty when the option takes no value
+  std::string_view help;        // its description in the usage; '\n' begins a further line
+  std::optional<RunMode> mode;  // the mode it chooses, for a mode option
+  // For an option that is no mode: applies `value` to `line`; the reason when it cannot.
+  std::string (*apply)(CommandLine& line, std::string_view value);
 };
-constexpr std::array kModeOptions = {
-    ModeOption{"help", RunMode::kHelp},     ModeOption{"version", RunMode::kVersion},
-    ModeOption{"status", RunMode::kStatus}, ModeOption{"json", RunMode::kJson},
-    ModeOption{"lint", RunMode::kLint},
-};
-
-// getopt_long's answer for --warn; the mode options answer with their index.
-constexpr int kWarnOption = 1000;
-
-constexpr auto kLongOptions = [] {
-  std::array<option, kModeOptions.size() + 2> options{};
-  for (std::size_t index = 0; index < kModeOptions.size(); ++index) {
-    options[index] = {kModeOptions[index].name, no_argument, nullptr, static_cast<int>(index)};
-  }
-  options[kModeOptions.size()] = {"warn", required_argument, nullptr, kWarnOption};
-  return options;  // the last entry stays all zero, as getopt_long wants
-}();
 
 // DAYS as a whole number of days from 0 on, written in decimal digits only.
 std::optional<int> daysOf(std::string_view text) {
@@ -77,49 +36,235 @@ std::optional<int> daysOf(std::string_view text) {
   return days;
 }
 
+std::string applyWarn(CommandLine& line, std::string_view value) {
+  line.warnDays = daysOf(value);
+  if (!line.warnDays) {
+    return "--warn needs DAYS, a whole number of days, not '" + std::string(value) + "'";
+  }
+  return {};
+}
+
+std::string applyDirectory(CommandLine& line, std::string_view value) {
+  line.directories.emplace_back(value);
+  return {};
+}
+
+// An option that chooses `mode`.
+constexpr OptionSpec modeOption(std::string_view longName, char shortName, std::string_view help,
+                                RunMode mode) {
+  return {longName, shortName, {}, help, mode, nullptr};
+}
+
+// An option that takes a value, called `valueName` in the usage, and applies it.
+constexpr OptionSpec valueOption(std::string_view longName, char shortName,
+                                 std::string_view valueName, std::string_view help,
+                                 std::string (*apply)(CommandLine&, std::string_view)) {
+  return {longName, shortName, valueName, help, std::nullopt, apply};
+}
+
+// Every option, in the order the usage lists them.
+constexpr std::array kOptions = {
+    valueOption("directory", 'C', "DIR", "run as if started in DIR: read the log there",
+                applyDirectory),
+    modeOption("status", '\0', "print the answer as plain lines, without the screen",
+               RunMode::kStatus),
+    modeOption("json", '\0', "print the answer as one JSON object, without the screen",
+               RunMode::kJson),
+    valueOption("warn", '\0', "DAYS",
+                "with --status or --json: exit with 2 when current, but\n"
+                "for fewer than DAYS more days",
+                applyWarn),
+    modeOption("lint", '\0',
+               "name every line of IFR.DAT that stops the run or counts\n"
+               "otherwise than it reads, as FILE:LINE:COLUMN: lines",
+               RunMode::kLint),
+    modeOption("help", 'h', "print this text", RunMode::kHelp),
+    modeOption("version", 'V', "print the version", RunMode::kVersion),
+};
+
+// What getopt_long answers for the option at `index` when it is named in full: its letter when
+// it has one, else a number above every character.
+constexpr int kLongOnlyAnswer = 256;
+constexpr int answerOf(std::size_t index) {
+  return kOptions[index].shortName != '\0' ? kOptions[index].shortName
+                                           : kLongOnlyAnswer + static_cast<int>(index);
+}
+
+constexpr auto kLongOptions = [] {
+  std::array<option, kOptions.size() + 1> options{};
+  for (std::size_t index = 0; index < kOptions.size(); ++index) {
+    options[index] = {kOptions[index].longName.data(),
+                      kOptions[index].valueName.empty() ? no_argument : required_argument, nullptr,
+                      answerOf(index)};
+  }
+  return options;  // the last entry stays all zero, as getopt_long wants
+}();
+
+// The letters for getopt_long. The leading "+" stops at the first operand, as POSIX does,
+// instead of moving it last; the ":" reports a missing value apart from an unknown option.
+const std::string& shortOptions() {
+  static const std::string letters = [] {
+    std::string text = "+:";
+    for (const OptionSpec& spec : kOptions) {
+      if (spec.shortName == '\0') continue;
+      text += spec.shortName;
+      if (!spec.valueName.empty()) text += ':';
+    }
+    return text;
+  }();
+  return letters;
+}
+
+// The option getopt_long answered with `answer`, or none.
+const OptionSpec* optionAnswering(int answer) {
+  for (std::size_t index = 0; index < kOptions.size(); ++index) {
+    if (answerOf(index) == answer) return &kOptions[index];
+  }
+  return nullptr;
+}
+
+std::string longName(const OptionSpec& spec) {
+  return "--" + std::string(spec.longName);
+}
+
+// The name of the mode option that chooses `mode`.
+std::string modeOptionName(RunMode mode) {
+  const auto spec = std::find_if(kOptions.begin(), kOptions.end(),
+                                 [mode](const OptionSpec& option) { return option.mode == mode; });
+  return longName(*spec);
+}
+
+// Why `argument`, an option getopt_long did not take, cannot be used: a letter or a name that
+// is no option's, or a value given to an option that takes none (which optopt then names).
+std::string unusableOption(std::string_view argument) {
+  if (!argument.starts_with("--")) {
+    return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+  }
+  if (const OptionSpec* spec = optionAnswering(optopt)) {
+    return "option '" + longName(*spec) + "' takes no value";
+  }
+  return "unknown option '" + std::string(argument) + "'";
+}
+
+// Why the option just given lacks its value: named as it was typed.
+std::string missingValue(std::string_view argument) {
+  if (argument.starts_with("--")) return "option '" + std::string(argument) + "' needs a value";
+  return "option '-" + std::string(1, static_cast<char>(optopt)) + "' needs a value";
+}
+
 ParsedCommandLine refused(std::string reason) {
   return {std::nullopt, std::move(reason)};
 }
+
+// The options' part of the usage: each option's names, then its description in a column.
+std::string optionsText() {
+  const auto namesOf = [](const OptionSpec& spec) {
+    std::string names = spec.shortName != '\0' ? std::string{'-', spec.shortName, ','} : "   ";
+    names += " " + longName(spec);
+    if (!spec.valueName.empty()) names += "=" + std::string(spec.valueName);
+    return names;
+  };
+  std::size_t width = 0;
+  for (const OptionSpec& spec : kOptions) width = std::max(width, namesOf(spec).size());
+  std::string text = "Options:\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string names = namesOf(spec);
+    names.resize(width, ' ');
+    std::string_view help = spec.help;
+    for (bool first = true; !help.empty() || first; first = false) {
+      const std::size_t end = std::min(help.find('\n'), help.size());
+      text += "  " + (first ? names : std::string(width, ' ')) + "  ";
+      text += std::string(help.substr(0, end)) + "\n";
+      help.remove_prefix(std::min(end + 1, help.size()));
+    }
+  }
+  return text;
+}
+
+constexpr std::string_view kUsageStart =
+    "Usage: pellastrovin [-C DIR]\n"
+    "       pellastrovin [-C DIR] {--status | --json} [--warn DAYS]\n"
+    "       pellastrovin [-C DIR] --lint\n"
+    "       pellastrovin {--help | --version}\n"
+    "\n"
+    "Reads the flight log IFR.DAT in the current directory and shows whether you\n"
+    "are current for flight under instrument flight rules: the ground-trainer\n"
+    "hours, in-flight hours and approaches of this month and the five before it,\n"
+    "against the minimums of 6 hours in all, 3 of them in flight, and 6 approaches.\n"
+    "Entries dated after this month are not counted.\n"
+    "\n"
+    "With no option it shows the summary screen. Keys: R reviews the entries\n"
+    "counted, Q quits; in the review C shows the next page and Q quits.\n"
+    "\n";
+
+constexpr std::string_view kUsageEnd =
+    "\n"
+    "With its output redirected the screen run writes the screens as plain lines:\n"
+    "  pellastrovin < /dev/null > status.txt\n"
+    "\n"
+    "Exit status: 0 current (or after the screens' normal end), 1 expired, 2 current\n"
+    "but lapsing within --warn DAYS; with --lint 0 nothing found, 1 only warnings,\n"
+    "2 errors; 64 a command line that cannot be used; the failure's number after\n"
+    "a failure report (53 when IFR.DAT is missing); 128 plus the signal's number\n"
+    "when a signal ended it. See pellastrovin(1).\n";
+
+constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
 
 }  // namespace
 
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
   CommandLine line;
-  std::optional<RunMode> chosen;
+  const OptionSpec* modeChosen = nullptr;
   // Reset fully before each parse; the messages are ours.
   optind = 0;
   opterr = 0;
-  // The leading "+" stops at the first operand, as POSIX does, instead of moving it last.
-  for (int answer; (answer = getopt_long(argc, argv, "+:", kLongOptions.data(), nullptr)) != -1;) {
-    if (answer == kWarnOption) {
-      line.warnDays = daysOf(optarg);
-      if (!line.warnDays)
-        return refused("--warn needs DAYS, a whole number of days: " + std::string(optarg));
-    } else if (answer >= 0 && static_cast<std::size_t>(answer) < kModeOptions.size()) {
-      const RunMode mode = kModeOptions[static_cast<std::size_t>(answer)].mode;
-      if (chosen && *chosen != mode)
-        return refused("only one of --status, --json, --lint, --help and --version");
-      chosen = mode;
-    } else if (answer == ':') {
-      return refused(std::string(argv[optind - 1]) + " needs a value");
-    } else {
-      // A short option's letter is in optopt; a long option is the argument just passed
-      // (optopt then holds nothing, or what a known one answers with).
-      const bool shortOption = optopt > ' ' && optopt != kWarnOption;
-      return refused("unknown option: " + (shortOption ? std::string{'-', static_cast<char>(optopt)}
-                                                       : std::string(argv[optind - 1])));
+  while (true) {
+    const int before = std::max(optind, 1);
+    const int answer =
+        getopt_long(argc, argv, shortOptions().c_str(), kLongOptions.data(), nullptr);
+    if (answer == -1) break;
+    // The argument just read: getopt_long moves past it, unless letters of it remain.
+    const std::string_view argument = argv[optind > before ? optind - 1 : optind];
+    if (answer == ':') return refused(missingValue(argument));
+    const OptionSpec* spec = answer == '?' ? nullptr : optionAnswering(answer);
+    if (spec == nullptr) return refused(unusableOption(argument));
+    if (spec->mode) {
+      if (modeChosen != nullptr && modeChosen->mode != spec->mode) {
+        return refused(longName(*modeChosen) + " and " + longName(*spec) +
+                       " are two modes; give only one");
+      }
+      modeChosen = spec;
+    } else if (std::string reason = spec->apply(line, optarg); !reason.empty()) {
+      return refused(std::move(reason));
     }
   }
-  if (optind < argc) return refused("unexpected argument: " + std::string(argv[optind]));
-  line.mode = chosen.value_or(RunMode::kScreens);
+  if (optind < argc) return refused("unexpected argument '" + std::string(argv[optind]) + "'");
+  line.mode = modeChosen != nullptr ? *modeChosen->mode : RunMode::kScreens;
   if (line.warnDays && line.mode != RunMode::kStatus && line.mode != RunMode::kJson) {
-    return refused("--warn goes with --status or --json");
+    return refused("--warn goes with " + modeOptionName(RunMode::kStatus) + " or " +
+                   modeOptionName(RunMode::kJson));
   }
   return {line, {}};
 }
 
+std::string enterDirectories(const CommandLine& line) {
+  for (const std::string& directory : line.directories) {
+    if (::chdir(directory.c_str()) != 0) {
+      return "cannot enter directory '" + directory + "': " + std::strerror(errno);
+    }
+  }
+  return {};
+}
+
+std::string usageErrorText(std::string_view reason) {
+  return "pellastrovin: " + std::string(reason) +
+         "\nTry 'pellastrovin --help' for more information.\n";
+}
+
 std::string_view usageText() {
-  return kUsage;
+  static const std::string usage =
+      std::string(kUsageStart) + optionsText() + std::string(kUsageEnd);
+  return usage;
 }
 
 std::string_view versionText() {

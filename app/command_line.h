@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pellastrovin {
 
@@ -25,6 +26,9 @@ struct CommandLine {
   RunMode mode = RunMode::kScreens;
   // With --warn: the status is 2 when current, but for fewer than this many days more.
   std::optional<int> warnDays;
+  // With -C: the directories to enter before anything else, in the order given, so that a
+  // relative one is taken from the one before (as make and git do).
+  std::vector<std::string> directories;
 };
 
 // What the command line asks, or why it cannot be used.
@@ -33,10 +37,18 @@ struct ParsedCommandLine {
   std::string error;  // when there is no command line: one line saying what is wrong
 };
 
-// Reads the arguments the POSIX way (getopt_long: "--warn=30" and "--warn 30" alike). Unknown
-// options, operands, a second mode, a bad DAYS, or --warn without --status or --json are
-// errors.
+// Reads the arguments the POSIX way (getopt_long: "--warn=30" and "--warn 30" alike, "-CDIR"
+// and "-C DIR", and any unambiguous abbreviation of a long option). Unknown options, operands,
+// a second mode, a bad DAYS, or --warn without --status or --json are errors.
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
+
+// Makes each directory of `line` in turn the current one. Empty when all were entered, else
+// the reason, naming the directory and the system's error, as a usage error gives it.
+std::string enterDirectories(const CommandLine& line);
+
+// What a command line that cannot be used prints on standard error: the reason and where to
+// read more, one line each.
+std::string usageErrorText(std::string_view reason);
 
 // The usage, listing every option; the version line.
 std::string_view usageText();

@@ -18,19 +18,23 @@ int printText(std::string_view text) {
   return 0;
 }
 
+// Says on standard error why the command line cannot be used; the usage error's status.
+int refuseCommandLine(std::string_view reason) {
+  pellastrovin::writeAll(STDERR_FILENO, pellastrovin::usageErrorText(reason));
+  return pellastrovin::kUsageExit;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   using namespace pellastrovin;
   openMissingStandardDescriptors();  // before anything is opened
   const ParsedCommandLine parsed = parseCommandLine(argc, argv);
-  if (!parsed.commandLine) {
-    const std::string message = "pellastrovin: " + parsed.error + "\n\n";
-    writeAll(STDERR_FILENO, message);
-    writeAll(STDERR_FILENO, usageText());
-    return kUsageExit;
-  }
+  if (!parsed.commandLine) return refuseCommandLine(parsed.error);
   const CommandLine& line = *parsed.commandLine;
+  if (const std::string reason = enterDirectories(line); !reason.empty()) {
+    return refuseCommandLine(reason);
+  }
   switch (line.mode) {
     case RunMode::kHelp:
       return printText(usageText());

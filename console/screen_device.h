@@ -21,13 +21,24 @@ class ScreenDevice {
 
   // The system's error number of the first write the device could not make, 0 when none
   // failed (a terminal that went away is not counted: the key wait tells that). From then on
-  // the device writes nothing; present and rowEnded throw OutputFailed, the others stay quiet.
+  // the device writes nothing; present, rowEnded and rowLeft throw OutputFailed, the others
+  // stay quiet.
   virtual int outputError() const noexcept { return 0; }
+
+  // How many rows of the grid the device can show at once now: a terminal's rows, or all of
+  // them where every row is kept as it leaves (a transcript).
+  virtual int shownRows() { return kScreenRows; }
 
   // The writer takes over the screen: its visible cursor is hidden from now on.
   virtual void takeOver() = 0;
-  // A line end is about to leave `row` (before any scroll it causes).
-  virtual void rowEnded(const ScreenRow& row) = 0;
+  // A line end is about to leave `row`, which is row `rowNumber` (1-24) of the print window;
+  // on row 24 it then scrolls the print window up by one row.
+  virtual void rowEnded(const ScreenRow& row, int rowNumber) = 0;
+  // The cursor is about to leave row `rowNumber`, which holds `row`, without a line end: a
+  // control code moves it to another row, or a clear blanks the screen.
+  virtual void rowLeft(const ScreenRow& row, int rowNumber) = 0;
+  // The writer blanked every row.
+  virtual void cleared() = 0;
   // Sounds the bell now.
   virtual void bell() = 0;
   // Shows the grid as it stands, the device's cursor placed at the writer's `cursor`.

@@ -1,20 +1,7 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
-#include <cstdint>
-
 namespace pellastrovin {
-
-namespace {
-
-// The three characters of a type code as one number, so that a code compares in one step.
-constexpr std::uint32_t codeNumber(TextView code) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 16;
-}
-
-}  // namespace
 
 MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
                           const ExactSum& approaches) {
@@ -22,24 +9,14 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
           approaches.atLeast(kMinimumApproaches)};
 }
 
-CurrencyTally::HoursKind CurrencyTally::hoursKindOf(TextView typeCode) {
-  if (typeCode.size() != 3) return HoursKind::kNone;
-  // All three compared, without a branch on each: the codes vary from line to line.
-  const std::uint32_t code = codeNumber(typeCode);
-  const bool groundTrainer = code == codeNumber("GRT");
-  const bool inFlight = (static_cast<unsigned>(code == codeNumber("SIM")) |
-                         static_cast<unsigned>(code == codeNumber("ACT"))) != 0;
-  return groundTrainer ? HoursKind::kGroundTrainer
-                       : (inFlight ? HoursKind::kInFlight : HoursKind::kNone);
-}
-
 void CurrencyTally::add(TextView line) {
+  ++linesTaken_;
   const int monthsBack = window_.monthsBack(line);
   if (monthsBack == MonthWindow::kNotCounted) return;
   const LogEntry entry(line);
   // Every in-window entry is cut for hours, whatever its type.
   const NumberReading hours = entry.hoursReading();
-  const HoursKind kind = hoursKindOf(entry.typeCode());
+  const HoursKind kind = entry.hoursKind();
   const NumberReading approaches = entry.approachesReading();
 
   const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
@@ -74,6 +51,8 @@ void CurrencyTally::add(TextView line) {
     runningApproaches_.add(approaches.exact);
     if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
       qualifyingDate_ = Text(entry.dateText());
+      qualifyingLine_ = linesTaken_;
+      qualifyingDay_ = window_.entryDate(line);
     }
   }
 }
@@ -94,6 +73,8 @@ CurrencyStatus CurrencyTally::finish() const {
       storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
+  status.qualifyingLine = qualifyingLine_;
+  status.qualifyingDay = qualifyingDay_;
   const MinimumsMet met = minimumsMetBy(windowSums(monthSums_));
   status.totalHoursMet = met.totalHours;
   status.inFlightHoursMet = met.inFlightHours;

@@ -1,29 +1,83 @@
-// One log line with its fields cut on demand: date, month, year, hours, approaches, type.
+// One log line with its fields cut on demand: the one place that knows the line's columns and
+// what its type code means.
 #pragma once
 
+#include <cstdint>
+
+#include "base/run_failure.h"
 #include "base/text.h"
 #include "log/number_reading.h"
 
 namespace pellastrovin {
 
+// Columns `first` to `last` of a line, 1-based and inclusive.
+struct ColumnRange {
+  TextCount first;
+  TextCount last;
+
+  // These columns of `line`: the part of them that exists, or the empty text.
+  TextView of(TextView line) const noexcept { return columns(line, first, last); }
+  constexpr bool holds(std::size_t column) const noexcept {
+    return column >= static_cast<std::size_t>(first) && column <= static_cast<std::size_t>(last);
+  }
+};
+
+// Where an entry's hours go, by its type code.
+enum class HoursKind { kGroundTrainer, kInFlight, kNone };
+
 // A log line in fixed columns. It only views the line, so the line must outlive the entry;
 // nothing is cut until a field is asked for, and every field but the hours cuts without fail.
 class LogEntry {
  public:
+  // The columns of the fields. Everything that reads a line asks these, so moving a field is
+  // one edit here.
+  static constexpr ColumnRange kDateColumns{1, 8};  // month, separator, day, separator, year
+  static constexpr ColumnRange kMonthColumns{1, 2};
+  static constexpr ColumnRange kDayColumns{4, 5};
+  static constexpr ColumnRange kYearColumns{7, 8};  // the two-digit year
+  // The hours field starts here and runs to the character after the line's first ".".
+  static constexpr TextCount kHoursFirstColumn = 11;
+  // A first "." in this column leaves the hours field empty; one further left is no field.
+  static constexpr TextCount kEmptyHoursPointColumn = 10;
+  static constexpr ColumnRange kApproachesColumns{16, 18};
+  static constexpr ColumnRange kTypeCodeColumns{20, 22};
+  static constexpr ColumnRange kAircraftColumns{28, 38};
+  // The hours as the review shows them; it shows the approaches as they are read.
+  static constexpr ColumnRange kHoursShownColumns{11, 14};
+
   explicit LogEntry(TextView line) noexcept : line_(line) {}
+
+  // Where the hours of a line with type code `code` go: exactly "GRT" to the ground trainer,
+  // exactly "SIM" or "ACT" to the hours in flight; any other code, in other case too, nowhere.
+  static HoursKind hoursKindOf(TextView code) noexcept {
+    if (code.size() != 3) return HoursKind::kNone;
+    // All three compared, without a branch on each: the codes vary from line to line.
+    const std::uint32_t number = codeNumber(code);
+    const bool groundTrainer = number == codeNumber("GRT");
+    const bool inFlight = (static_cast<unsigned>(number == codeNumber("SIM")) |
+                           static_cast<unsigned>(number == codeNumber("ACT"))) != 0;
+    return groundTrainer ? HoursKind::kGroundTrainer
+                         : (inFlight ? HoursKind::kInFlight : HoursKind::kNone);
+  }
 
   // The whole line, without its line end.
   TextView line() const noexcept { return line_; }
 
-  // Columns 1-8: month, separator, day, separator, two-digit year.
-  TextView dateText() const noexcept { return columns(line_, 1, 8); }
-  // The number in columns 1-2.
-  double month() const { return textToNumber(columns(line_, 1, 2), failure_site::kEntryMonth); }
-  // The number in columns 7-8, the two-digit year.
-  double year() const { return textToNumber(columns(line_, 7, 8), failure_site::kEntryYear); }
+  TextView dateText() const noexcept { return kDateColumns.of(line_); }
+  // The day, which nothing counts by; the JSON answer names it in a date.
+  TextView dayText() const noexcept { return kDayColumns.of(line_); }
+  // The number in the month's columns; a failure is reported at `where`, the caller's step.
+  double month(FailureLocation where = failure_site::kEntryMonth) const {
+    return textToNumber(kMonthColumns.of(line_), where);
+  }
+  // The number in the year's columns, the two-digit year; fails as `month`.
+  double year(FailureLocation where = failure_site::kEntryYear) const {
+    return textToNumber(kYearColumns.of(line_), where);
+  }
 
-  // Columns 11 up to and including the character after the line's first "."; empty when that
-  // "." is in column 10. Fails 5 when the line has no "." or its first is in columns 1-9.
+  // The hours field: from kHoursFirstColumn up to and including the character after the line's
+  // first "."; empty when that "." is in kEmptyHoursPointColumn. Fails 5 when the line has no
+  // "." or its first lies further left.
   TextView hoursField() const {
     const TextCount point = positionOf(line_, ".");
     const auto beyondEmpty = static_cast<TextCount>(point - kEmptyHoursPointColumn);
@@ -36,25 +90,28 @@ class LogEntry {
   NumberReading hoursReading() const { return readNumber(hoursField(), failure_site::kEntryHours); }
   double hours() const { return hoursReading().value; }
 
-  // The approaches read from columns 16-18, with their exact value.
+  // The approaches read from their columns, with their exact value.
   NumberReading approachesReading() const {
-    return readNumber(columns(line_, 16, 18), failure_site::kEntryApproaches);
+    return readNumber(kApproachesColumns.of(line_), failure_site::kEntryApproaches);
   }
   double approaches() const { return approachesReading().value; }
 
-  // Columns 20-22: "GRT", "SIM" or "ACT" for the entries that add hours.
-  TextView typeCode() const noexcept { return columns(line_, 20, 22); }
-  // Columns 28-38: the aircraft type or types, free text.
-  TextView aircraft() const noexcept { return columns(line_, 28, 38); }
-  // Columns 11-14: the hours as the review shows them.
-  TextView hoursShown() const noexcept { return columns(line_, 11, 14); }
-  // Columns 16-17: the approaches as the review shows them.
-  TextView approachesShown() const noexcept { return columns(line_, 16, 17); }
+  // "GRT", "SIM" or "ACT" for the entries that add hours.
+  TextView typeCode() const noexcept { return kTypeCodeColumns.of(line_); }
+  // Where this entry's hours go, by its type code.
+  HoursKind hoursKind() const noexcept { return hoursKindOf(typeCode()); }
+  // The aircraft type or types, free text.
+  TextView aircraft() const noexcept { return kAircraftColumns.of(line_); }
+  TextView hoursShown() const noexcept { return kHoursShownColumns.of(line_); }
+  TextView approachesShown() const noexcept { return kApproachesColumns.of(line_); }
 
  private:
-  static constexpr TextCount kHoursFirstColumn = 11;
-  // A first "." in this column leaves the hours field empty; one further left is no field.
-  static constexpr TextCount kEmptyHoursPointColumn = 10;
+  // The three characters of a type code as one number, so that a code compares in one step.
+  static constexpr std::uint32_t codeNumber(TextView code) noexcept {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 16;
+  }
 
   TextView line_;
 };

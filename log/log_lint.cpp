@@ -64,9 +64,9 @@ std::size_t dateColumn(TextView line) {
   return 0;
 }
 
-// Whether `text` is "GRT", "SIM" or "ACT" exactly.
+// Whether `text` is a type code that adds hours somewhere.
 bool isTypeCode(TextView text) {
-  return text == "GRT" || text == "SIM" || text == "ACT";
+  return LogEntry::hoursKindOf(text) != HoursKind::kNone;
 }
 
 // The 1-based column of the first "GRT", "SIM" or "ACT", in any case, that stands as a word
@@ -124,13 +124,25 @@ std::string countText(std::size_t count, const char* one, const char* many) {
 
 // ---- Checking one line. ----
 
-constexpr TextCount kHoursFirstColumn = 11;
-// The hours "12.5" written in columns 12-15 put their point furthest right; a first "." beyond
-// it belongs to some other field.
-constexpr std::size_t kLastHoursPointColumn = 14;
-constexpr std::size_t kApproachesFirstColumn = 16;
-constexpr std::size_t kApproachesLastColumn = 18;
-constexpr std::size_t kTypeCodeColumn = 20;
+constexpr auto kMonthColumns = LogEntry::kMonthColumns;
+constexpr auto kYearColumns = LogEntry::kYearColumns;
+constexpr auto kDateColumns = LogEntry::kDateColumns;
+constexpr auto kHoursFirstColumn = static_cast<std::size_t>(LogEntry::kHoursFirstColumn);
+constexpr auto kEmptyHoursPointColumn = static_cast<std::size_t>(LogEntry::kEmptyHoursPointColumn);
+constexpr auto kHoursShownColumns = LogEntry::kHoursShownColumns;
+// The hours "12.5" written one column right of where they are shown put their point furthest
+// right; a first "." beyond it belongs to some other field.
+constexpr auto kLastHoursPointColumn = static_cast<std::size_t>(kHoursShownColumns.last);
+constexpr auto kApproachesColumns = LogEntry::kApproachesColumns;
+constexpr auto kApproachesFirstColumn = static_cast<std::size_t>(kApproachesColumns.first);
+constexpr auto kApproachesLastColumn = static_cast<std::size_t>(kApproachesColumns.last);
+constexpr auto kTypeCodeColumns = LogEntry::kTypeCodeColumns;
+constexpr auto kTypeCodeColumn = static_cast<std::size_t>(kTypeCodeColumns.first);
+
+// "columns a-b" for a message.
+std::string columnsText(ColumnRange range) {
+  return "columns " + std::to_string(range.first) + "-" + std::to_string(range.last);
+}
 
 // The 1-based column of the first byte from `first` on that is not a blank, or `first`.
 std::size_t firstWrittenColumn(TextView line, std::size_t first, std::size_t last) {
@@ -161,7 +173,8 @@ class LineCheck {
       month = entry_.month();
     } catch (const RunFailure& failure) {
       // The window reads every line's month first, so this line stops the run wherever it is.
-      stops(1, "the month in columns 1-2 cannot be read as a number", failure);
+      stops(kMonthColumns.first,
+            "the month in " + columnsText(kMonthColumns) + " cannot be read as a number", failure);
       return std::move(findings_);
     }
     if (*month == 0) {
@@ -172,7 +185,8 @@ class LineCheck {
     try {
       back = *window_.monthsBefore(line_);  // a line whose month is not 0 has a place
     } catch (const RunFailure& failure) {
-      stops(7, "the year in columns 7-8 cannot be read as a number", failure);
+      stops(kYearColumns.first,
+            "the year in " + columnsText(kYearColumns) + " cannot be read as a number", failure);
       return std::move(findings_);
     }
     inWindow_ = back >= 0 && back < static_cast<float>(MonthWindow::kMonths);
@@ -217,15 +231,16 @@ class LineCheck {
     const std::size_t code = typeCodeColumn(line_);
     if (date == 0 && code == 0) return;  // a header, a comment or a blank line
     checkTab();
-    std::string message =
-        "the month in columns 1-2 reads as 0, so this line is not read as an entry";
+    std::string message = "the month in " + columnsText(kMonthColumns) +
+                          " reads as 0, so this line is not read as "
+                          "an entry";
     if (date > 1) {
-      message +=
-          "; its date starts in column " + std::to_string(date) + ": write it in columns 1-8";
+      message += "; its date starts in column " + std::to_string(date) + ": write it in " +
+                 columnsText(kDateColumns);
     } else if (date == 1) {
       message += ": write a month 01-12";
     } else {
-      message += "; write the date as MM-DD-YY in columns 1-8";
+      message += "; write the date as MM-DD-YY in " + columnsText(kDateColumns);
     }
     warn(date != 0 ? date : code, LintKind::kMonthReadsZero, message);
   }
@@ -247,16 +262,21 @@ class LineCheck {
                (inWindow_ ? "; the entry is counted" : "; the entry is not counted"));
       return;
     }
-    const bool twoDigitYear =
-        isDigitAtColumn(line_, 7) && isDigitAtColumn(line_, 8) && !isDigitAtColumn(line_, 9);
+    const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
+    const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
+    const bool twoDigitYear = isDigitAtColumn(line_, yearFirst) &&
+                              isDigitAtColumn(line_, yearLast) &&
+                              !isDigitAtColumn(line_, yearLast + 1);
     if (!twoDigitYear) {
       const double year = entry_.year();
       const std::size_t date = dateColumn(line_);
-      warn(7, LintKind::kYearNotTwoDigits,
-           "the year in columns 7-8 reads as " + numberText(year) +
-               (digitsAt(line_, 6, 4) == 4 ? " (a four-digit year?)" : "") +
+      warn(yearFirst, LintKind::kYearNotTwoDigits,
+           "the year in " + columnsText(kYearColumns) + " reads as " + numberText(year) +
+               (digitsAt(line_, yearFirst - 1, 4) == 4 ? " (a four-digit year?)" : "") +
                (date > 1 ? "; the date starts in column " + std::to_string(date) : std::string()) +
-               "; write the date as MM-DD-YY in columns 1-8, the year as two digits in 7-8");
+               "; write the date as MM-DD-YY in " + columnsText(kDateColumns) +
+               ", the year as two digits in " + std::to_string(kYearColumns.first) + "-" +
+               std::to_string(kYearColumns.last));
       return;
     }
     if (back < 0) {
@@ -279,43 +299,52 @@ class LineCheck {
     } catch (const RunFailure& failure) {
       if (failure.location() == failure_site::kEntryHoursCut) {
         if (point == 0) {
-          stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNoHoursPoint,
+          stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn),
+                        LintKind::kNoHoursPoint,
                         "the hours have no decimal point (write 1.0 for one hour)", failure);
         } else {
           stopsInWindow(static_cast<std::size_t>(point), LintKind::kPointBeforeHours,
                         "the first \".\" is in column " + std::to_string(point) +
                             ", before the hours (a date written with points?); write the date "
-                            "as MM-DD-YY and the hours in columns 11-14",
+                            "as MM-DD-YY and the hours in " +
+                            columnsText(kHoursShownColumns),
                         failure);
         }
       } else {
-        stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNumberFails,
-                      "the hours cannot be read as a number", failure);
+        stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn),
+                      LintKind::kNumberFails, "the hours cannot be read as a number", failure);
       }
       return std::nullopt;
     }
     const auto pointColumn = static_cast<std::size_t>(point);
     const std::string counted = "the hours count " + numberText(hours.value);
     if (pointColumn > kLastHoursPointColumn) {
-      warn(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNoHoursPoint,
+      warn(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn),
+           LintKind::kNoHoursPoint,
            "the hours have no decimal point: they are read up to the first \".\" in column " +
                std::to_string(pointColumn) + " and count " + numberText(hours.value) +
                "; write the hours with a point, as 1.0");
       return hours.value;
     }
-    if (pointColumn == 10) {
-      warn(10, LintKind::kPointInColumn10,
-           "the first \".\" is in column 10, so the hours count 0; write the hours in columns "
-           "11-14, as \" 1.5\"");
+    if (pointColumn == kEmptyHoursPointColumn) {
+      warn(kEmptyHoursPointColumn, LintKind::kPointInColumn10,
+           "the first \".\" is in column " + std::to_string(kEmptyHoursPointColumn) +
+               ", so the hours count 0; write the hours in " + columnsText(kHoursShownColumns) +
+               ", as \" 1.5\"");
       return hours.value;
     }
-    // Digits in columns 9-10 that run on from the date belong to it (a four-digit year).
-    std::size_t first = 10;
-    while (first > 9 && isNumberStartAtColumn(line_, first - 1)) --first;
-    if (isNumberStartAtColumn(line_, 10) && !isDigitAtColumn(line_, first - 1)) {
+    // Digits between the date and the hours that run on from the date belong to it (a
+    // four-digit year).
+    const std::size_t beforeHours = kHoursFirstColumn - 1;
+    const std::size_t afterDate = static_cast<std::size_t>(kDateColumns.last) + 1;
+    std::size_t first = beforeHours;
+    while (first > afterDate && isNumberStartAtColumn(line_, first - 1)) --first;
+    if (isNumberStartAtColumn(line_, beforeHours) && !isDigitAtColumn(line_, first - 1)) {
       warn(first, LintKind::kDigitsNotRead,
-           quoted(columns(line_, static_cast<TextCount>(first), 10)) +
-               " before column 11 is not read: " + counted + "; write the hours in columns 11-14");
+           quoted(
+               columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(beforeHours))) +
+               " before column " + std::to_string(kHoursFirstColumn) + " is not read: " + counted +
+               "; write the hours in " + columnsText(kHoursShownColumns));
     }
     if (isDigitAtColumn(line_, pointColumn + 2)) {
       warn(pointColumn + 2, LintKind::kHoursMoreDecimals,
@@ -323,9 +352,9 @@ class LineCheck {
                ", as only one digit after the point is read");
     }
     const TextView field = entry_.hoursField();
-    checkNumberEnd(field, hours, static_cast<std::size_t>(kHoursFirstColumn), "hours");
+    checkNumberEnd(field, hours, kHoursFirstColumn, "hours");
     if (hours.value < 0) {
-      warn(firstWrittenColumn(line_, kHoursFirstColumn, 14), LintKind::kNegative,
+      warn(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn), LintKind::kNegative,
            "negative hours: " + numberText(hours.value) + " are taken off the totals");
     }
     return hours.value;
@@ -359,14 +388,14 @@ class LineCheck {
         warn(first, LintKind::kTypeCodeOffColumn,
              "type code " + quoted(shifted) + " stands in columns " + std::to_string(first) + "-" +
                  std::to_string(first + 2) +
-                 ", one column off: its hours count nowhere (its approaches count); write it in "
-                 "columns 20-22");
+                 ", one column off: its hours count nowhere (its approaches count); write it in " +
+                 columnsText(kTypeCodeColumns));
         return;
       }
     }
     if (hours && *hours != 0) {
       warn(kTypeCodeColumn, LintKind::kTypeCodeUnknown,
-           (code.empty() ? std::string("no type code in columns 20-22")
+           (code.empty() ? "no type code in " + columnsText(kTypeCodeColumns)
                          : "type code " + quoted(code) + " is not \"GRT\", \"SIM\" or \"ACT\"") +
                ": its hours (" + numberText(*hours) + ") count nowhere (its approaches count)");
     }
@@ -377,8 +406,10 @@ class LineCheck {
     try {
       approaches = entry_.approachesReading();
     } catch (const RunFailure& failure) {
-      stopsInWindow(kApproachesFirstColumn, LintKind::kNumberFails,
-                    "the approaches in columns 16-18 cannot be read as a number", failure);
+      stopsInWindow(
+          kApproachesFirstColumn, LintKind::kNumberFails,
+          "the approaches in " + columnsText(kApproachesColumns) + " cannot be read as a number",
+          failure);
       return;
     }
     const std::string counted = "the approaches count " + numberText(approaches.value);
@@ -390,16 +421,16 @@ class LineCheck {
       warn(beforeFirst, LintKind::kDigitsNotRead,
            quoted(columns(line_, static_cast<TextCount>(beforeFirst),
                           static_cast<TextCount>(beforeFirst))) +
-               " before column 16 is not read: " + counted +
-               "; write the approaches in columns 16-18");
+               " before column " + std::to_string(kApproachesFirstColumn) + " is not read: " +
+               counted + "; write the approaches in " + columnsText(kApproachesColumns));
     }
     if (isDigitAtColumn(line_, kApproachesLastColumn) &&
         isDigitAtColumn(line_, kApproachesLastColumn + 1)) {
       warn(kApproachesLastColumn + 1, LintKind::kDigitsNotRead,
-           "the digits after column 18 are not read: " + counted +
-               "; write the approaches in columns 16-18");
+           "the digits after column " + std::to_string(kApproachesLastColumn) + " are not read: " +
+               counted + "; write the approaches in " + columnsText(kApproachesColumns));
     }
-    checkNumberEnd(columns(line_, 16, 18), approaches, kApproachesFirstColumn, "approaches");
+    checkNumberEnd(kApproachesColumns.of(line_), approaches, kApproachesFirstColumn, "approaches");
     if (approaches.value < 0) {
       warn(firstWrittenColumn(line_, kApproachesFirstColumn, kApproachesLastColumn),
            LintKind::kNegative,

@@ -2,9 +2,11 @@
 // arithmetic as the log's numbers are kept.
 #include "log/month_window.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
+#include "log/log_entry.h"
 #include "log/number_reading.h"
 
 namespace pellastrovin {
@@ -49,17 +51,17 @@ float slideIntoCentury(float difference) {
   return shifted - kYearsAhead;
 }
 
-// The month of a log line, from columns 1-2.
-inline float lineMonth(TextView line) {
-  return storeAsFloat(textToNumber(columns(line, 1, 2), failure_site::kWindowLineMonth),
-                      failure_site::kWindowLineMonth);
+// The month of a log line, as its entry reads it.
+inline float lineMonth(const LogEntry& entry) {
+  return storeAsFloat(entry.month(failure_site::kWindowLineMonth), failure_site::kWindowLineMonth);
 }
 
-// How many months before the current month and year a line of month `month` (not 0) is dated,
-// its year read from columns 7-8.
-inline float monthsBeforeNow(float currentMonth, float currentYear, float month, TextView line) {
-  const float year = storeAsFloat(textToNumber(columns(line, 7, 8), failure_site::kWindowLineYear),
-                                  failure_site::kWindowLineYear);
+// How many months before the current month and year the entry of month `month` (not 0) is
+// dated, by its year.
+inline float monthsBeforeNow(float currentMonth, float currentYear, float month,
+                             const LogEntry& entry) {
+  const float year =
+      storeAsFloat(entry.year(failure_site::kWindowLineYear), failure_site::kWindowLineYear);
   const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear - year));
   // The line's month on the current year's scale: last year's months fall below 1.
   const float monthOnOurScale =
@@ -120,18 +122,38 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
 }
 
 int MonthWindow::monthsBack(TextView line) const {
-  const float month = lineMonth(line);
+  const LogEntry entry(line);
+  const float month = lineMonth(entry);
   if (month == 0.0f) return kNotCounted;  // not an entry at all
-  const float back = monthsBeforeNow(currentMonth_, currentYear_, month, line);
+  const float back = monthsBeforeNow(currentMonth_, currentYear_, month, entry);
   // A later month has not been flown yet; earlier than five months back has lapsed.
   if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
   return static_cast<int>(back);
 }
 
+std::optional<CalendarDate> MonthWindow::entryDate(TextView line) const {
+  const int back = monthsBack(line);
+  const TextView day = LogEntry(line).dayText();
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (back == kNotCounted || day.size() != 2 || !isDigit(day[0]) || !isDigit(day[1])) {
+    return std::nullopt;
+  }
+  using namespace std::chrono;
+  const year_month month =
+      year(lastCounted_.year) / std::chrono::month(static_cast<unsigned>(lastCounted_.month)) -
+      months(back);
+  const year_month_day date =
+      month / std::chrono::day(static_cast<unsigned>((day[0] - '0') * 10 + (day[1] - '0')));
+  if (!date.ok()) return std::nullopt;
+  return CalendarDate{static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                      static_cast<int>(unsigned{date.day()})};
+}
+
 std::optional<float> MonthWindow::monthsBefore(TextView line) const {
-  const float month = lineMonth(line);
+  const LogEntry entry(line);
+  const float month = lineMonth(entry);
   if (month == 0.0f) return std::nullopt;
-  return monthsBeforeNow(currentMonth_, currentYear_, month, line);
+  return monthsBeforeNow(currentMonth_, currentYear_, month, entry);
 }
 
 }  // namespace pellastrovin

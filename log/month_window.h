@@ -57,8 +57,8 @@ class MonthWindow {
 
   // For an in-window entry, how many months before the current one it is dated: 0 to 5 (a
   // month written with a fraction counts in the month it begins in); kNotCounted for any other
-  // line. Reads only its month (columns 1-2) and year (7-8). A month of 0 is no entry. Fails
-  // as `readNumber` on those fields, and 6 should the window arithmetic overflow.
+  // line. Reads only its month and year, as its LogEntry cuts them. A month of 0 is no entry.
+  // Fails as `readNumber` on those fields, and 6 should the window arithmetic overflow.
   int monthsBack(TextView line) const;
 
   // For a line whose month is not 0: how many months before the current one it is dated, on
@@ -68,6 +68,11 @@ class MonthWindow {
 
   // Whether `line` is an in-window entry.
   bool admits(TextView line) const { return monthsBack(line) != kNotCounted; }
+
+  // For an in-window entry: its calendar date, the month and year it counts in with the day of
+  // columns 4-5 when those are two digits that give a day of that month; none otherwise, for
+  // the day is never read to count. Reads and fails as `monthsBack`.
+  std::optional<CalendarDate> entryDate(TextView line) const;
 
   // Today's month, as read into a 32-bit float.
   float currentMonth() const noexcept { return currentMonth_; }

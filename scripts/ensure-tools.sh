@@ -5,14 +5,14 @@ set -euo pipefail
 
 # What a command or a file needs, by the Debian package that brings it.
 declare -A package_of=()
-declare -A header_of=()
+declare -A file_of=()
 
 # The build of the program and the demo: CMake, Ninja, a compiler, terminfo, JSON, the sample
 # log.
 need_program() {
   package_of+=([cmake]=cmake [ninja]=ninja-build [g++]=g++ [pkg-config]=pkg-config
                [python3]=python3)
-  header_of+=([/usr/include/term.h]=libncurses-dev
+  file_of+=([/usr/include/term.h]=libncurses-dev
               [/usr/include/nlohmann/json.hpp]=nlohmann-json3-dev)
 }
 
@@ -23,11 +23,13 @@ need_package() {
 }
 
 # The tests: GoogleTest, tmux for the end-to-end tests, the package's check, the manual page's
-# linters (mandoc, and man with groff).
+# linters (mandoc, and man with groff), a validator for the JSON Schema of --json.
 need_test() {
   need_package
   package_of+=([tmux]=tmux [mandoc]=mandoc [man]=man-db [groff]=groff-base)
-  header_of+=([/usr/include/gtest/gtest.h]=libgtest-dev)
+  file_of+=([/usr/include/gtest/gtest.h]=libgtest-dev
+            [/usr/bin/python3]=python3
+            [/usr/lib/python3/dist-packages/jsonschema/__init__.py]=python3-jsonschema)
 }
 
 case "${1:-}" in
@@ -36,7 +38,7 @@ case "${1:-}" in
   --test) need_test ;;
   --bench)
     need_program
-    header_of+=([/usr/include/benchmark/benchmark.h]=libbenchmark-dev)
+    file_of+=([/usr/include/benchmark/benchmark.h]=libbenchmark-dev)
     ;;
   --fuzz)
     need_test
@@ -52,8 +54,8 @@ missing=()
 for tool in "${!package_of[@]}"; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("${package_of[$tool]}")
 done
-for header in "${!header_of[@]}"; do
-  [ -e "$header" ] || missing+=("${header_of[$header]}")
+for file in "${!file_of[@]}"; do
+  [ -e "$file" ] || missing+=("${file_of[$file]}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -1,10 +1,15 @@
-// The command line read the POSIX way: the modes, --warn in both spellings, and what is refused.
+// The command line read the POSIX way: the modes, the values in both spellings, -C, and what is
+// refused.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_directory.h"
 
 namespace pellastrovin {
 namespace {
@@ -17,29 +22,43 @@ ParsedCommandLine parse(std::vector<std::string> arguments) {
   return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
 }
 
-TEST(CommandLine, ReadsTheModesAndTheWarningDays) {
+// Each test that enters directories starts in a fresh current directory.
+using CommandLineDirectoryTest = testing::ScratchDirectoryTest;
+
+TEST(CommandLine, ReadsTheModesTheWarningDaysAndTheDirectories) {
   struct Case {
     std::vector<std::string> arguments;
     RunMode mode;
     std::optional<int> warnDays;
+    std::vector<std::string> directories;
   };
   const std::vector<Case> cases = {
-      {{}, RunMode::kScreens, std::nullopt},
-      {{"--help"}, RunMode::kHelp, std::nullopt},
-      {{"--version"}, RunMode::kVersion, std::nullopt},
-      {{"--status"}, RunMode::kStatus, std::nullopt},
-      {{"--json"}, RunMode::kJson, std::nullopt},
-      {{"--lint"}, RunMode::kLint, std::nullopt},
-      {{"--status", "--warn", "30"}, RunMode::kStatus, 30},
-      {{"--warn=30", "--json"}, RunMode::kJson, 30},
-      {{"--status", "--status", "--warn=0"}, RunMode::kStatus, 0},
-      {{"--warn=5", "--status", "--warn", "7"}, RunMode::kStatus, 7},  // the last one counts
+      {{}, RunMode::kScreens, std::nullopt, {}},
+      {{"--help"}, RunMode::kHelp, std::nullopt, {}},
+      {{"-h"}, RunMode::kHelp, std::nullopt, {}},
+      {{"-h", "--help"}, RunMode::kHelp, std::nullopt, {}},
+      {{"--version"}, RunMode::kVersion, std::nullopt, {}},
+      {{"-V"}, RunMode::kVersion, std::nullopt, {}},
+      {{"--status"}, RunMode::kStatus, std::nullopt, {}},
+      {{"--stat"}, RunMode::kStatus, std::nullopt, {}},  // an abbreviation that is no other's
+      {{"--json"}, RunMode::kJson, std::nullopt, {}},
+      {{"--lint"}, RunMode::kLint, std::nullopt, {}},
+      {{"--status", "--warn", "30"}, RunMode::kStatus, 30, {}},
+      {{"--warn=30", "--json"}, RunMode::kJson, 30, {}},
+      {{"--status", "--status", "--warn=0"}, RunMode::kStatus, 0, {}},
+      {{"--warn=5", "--status", "--warn", "7"}, RunMode::kStatus, 7, {}},  // the last one counts
+      {{"-C", "logbook"}, RunMode::kScreens, std::nullopt, {"logbook"}},
+      {{"-Clogbook", "--status"}, RunMode::kStatus, std::nullopt, {"logbook"}},
+      {{"--directory=/srv/log", "--lint"}, RunMode::kLint, std::nullopt, {"/srv/log"}},
+      {{"--directory", "a", "-C", "b"}, RunMode::kScreens, std::nullopt, {"a", "b"}},
+      {{"-VC", "x"}, RunMode::kVersion, std::nullopt, {"x"}},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse(c.arguments);
     ASSERT_TRUE(parsed.commandLine) << parsed.error;
-    EXPECT_EQ(parsed.commandLine->mode, c.mode);
+    EXPECT_EQ(parsed.commandLine->mode, c.mode) << c.arguments.size();
     EXPECT_EQ(parsed.commandLine->warnDays, c.warnDays);
+    EXPECT_EQ(parsed.commandLine->directories, c.directories);
   }
 }
 
@@ -49,25 +68,33 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
     std::string reason;
   };
   const std::vector<Case> cases = {
-      {{"--lints"}, "unknown option: --lints"},
-      {{"-h"}, "unknown option: -h"},
-      {{"--status", "-xy"}, "unknown option: -x"},
-      {{"--status", "IFR.DAT"}, "unexpected argument: IFR.DAT"},
-      {{"IFR.DAT", "--status"}, "unexpected argument: IFR.DAT"},
-      {{"--", "--status"}, "unexpected argument: --status"},
-      {{"--status", "--json"}, "only one of --status, --json, --lint, --help and --version"},
-      {{"--help", "--version"}, "only one of --status, --json, --lint, --help and --version"},
-      {{"--status", "--warn"}, "--warn needs a value"},
-      {{"--status", "--warn=-1"}, "--warn needs DAYS, a whole number of days: -1"},
-      {{"--status", "--warn", "30d"}, "--warn needs DAYS, a whole number of days: 30d"},
-      {{"--status", "--warn="}, "--warn needs DAYS, a whole number of days: "},
-      {{"--json", "--warn", "+3"}, "--warn needs DAYS, a whole number of days: +3"},
+      {{"--frob"}, "unknown option '--frob'"},
+      {{"--lints"}, "unknown option '--lints'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--status", "-xy"}, "unknown option '-x'"},
+      {{"-hx"}, "unknown option '-x'"},
+      {{"--status", "IFR.DAT"}, "unexpected argument 'IFR.DAT'"},
+      {{"IFR.DAT", "--status"}, "unexpected argument 'IFR.DAT'"},
+      {{"--", "--status"}, "unexpected argument '--status'"},
+      {{"--status", "--json"}, "--status and --json are two modes; give only one"},
+      {{"-h", "-V"}, "--help and --version are two modes; give only one"},
+      {{"--lint", "--status"}, "--lint and --status are two modes; give only one"},
+      {{"--status", "--warn"}, "option '--warn' needs a value"},
+      {{"-C"}, "option '-C' needs a value"},
+      {{"-VC"}, "option '-C' needs a value"},
+      {{"--directory"}, "option '--directory' needs a value"},
+      {{"--status", "--warn=-1"}, "--warn needs DAYS, a whole number of days, not '-1'"},
+      {{"--status", "--warn", "30d"}, "--warn needs DAYS, a whole number of days, not '30d'"},
+      {{"--status", "--warn="}, "--warn needs DAYS, a whole number of days, not ''"},
+      {{"--json", "--warn", "+3"}, "--warn needs DAYS, a whole number of days, not '+3'"},
       {{"--status", "--warn", "99999999999"},
-       "--warn needs DAYS, a whole number of days: 99999999999"},
+       "--warn needs DAYS, a whole number of days, not '99999999999'"},
       {{"--warn", "30"}, "--warn goes with --status or --json"},
       {{"--lint", "--warn", "30"}, "--warn goes with --status or --json"},
-      {{"--lint", "--status"}, "only one of --status, --json, --lint, --help and --version"},
-      {{"--status=yes"}, "unknown option: --status=yes"},
+      {{"--status=yes"}, "option '--status' takes no value"},
+      {{"--help=me"}, "option '--help' takes no value"},
+      {{"--stat=yes"}, "option '--status' takes no value"},
+      {{"--frob=1"}, "unknown option '--frob=1'"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse(c.arguments);
@@ -76,12 +103,36 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
   }
 }
 
-TEST(CommandLine, TheUsageListsEveryOption) {
-  for (const char* option :
-       {"--status", "--json", "--warn DAYS", "--lint", "--help", "--version"}) {
+TEST(CommandLine, AUsageErrorIsTheReasonAndWhereToReadMore) {
+  EXPECT_EQ(usageErrorText("unknown option '--frob'"),
+            "pellastrovin: unknown option '--frob'\n"
+            "Try 'pellastrovin --help' for more information.\n");
+}
+
+TEST_F(CommandLineDirectoryTest, EntersEachDirectoryFromTheOneBefore) {
+  std::filesystem::create_directories("logbook/2026");
+  CommandLine line;
+  line.directories = {"logbook", "2026"};
+  EXPECT_EQ(enterDirectories(line), "");
+  EXPECT_EQ(std::filesystem::current_path().filename(), "2026");
+  line.directories = {"missing"};
+  EXPECT_EQ(enterDirectories(line), "cannot enter directory 'missing': No such file or directory");
+  std::ofstream("file").put('x');
+  line.directories = {"file"};
+  EXPECT_EQ(enterDirectories(line), "cannot enter directory 'file': Not a directory");
+}
+
+TEST(CommandLine, TheUsageListsEveryOptionWithinEightyColumns) {
+  for (const char* option : {"-C, --directory=DIR", "--status", "--json", "--warn=DAYS", "--lint",
+                             "-h, --help", "-V, --version"}) {
     EXPECT_NE(usageText().find(option), std::string_view::npos) << option;
   }
   EXPECT_TRUE(usageText().starts_with("Usage: pellastrovin"));
+  std::string_view text = usageText();
+  for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+       text.remove_prefix(end + 1)) {
+    EXPECT_LE(end, 80u) << text.substr(0, end);
+  }
   EXPECT_EQ(versionText(), "pellastrovin 1.0\n");
 }
 

@@ -21,7 +21,7 @@ TEST(LogEntry, CutsEveryFieldOfTheUsualLayout) {
   EXPECT_EQ(entry.typeCode(), "SIM");
   EXPECT_EQ(entry.aircraft(), "SINGLE");
   EXPECT_EQ(entry.hoursShown(), " 1.5");
-  EXPECT_EQ(entry.approachesShown(), " 2");
+  EXPECT_EQ(entry.approachesShown(), " 2 ");
   EXPECT_EQ(entry.approachesReading().exact, (ExactDecimal{false, 2, 0}));
   EXPECT_EQ(entry.hoursReading().exact, (ExactDecimal{false, 15, -1}));
 }
@@ -79,6 +79,23 @@ TEST(LogEntry, ReadsTheApproachesFromColumns16To18) {
                         Case{logLine("03-14-95", " 1.5", "", "SIM"), 0}}) {
     EXPECT_EQ(LogEntry(c.line).approaches(), c.approaches) << c.line;
   }
+}
+
+TEST(LogEntry, SaysWhereTheHoursOfEachTypeCodeGo) {
+  struct Case {
+    TextView typeCode;
+    HoursKind kind;
+  };
+  for (const Case& c : {Case{"GRT", HoursKind::kGroundTrainer}, Case{"SIM", HoursKind::kInFlight},
+                        Case{"ACT", HoursKind::kInFlight}, Case{"sim", HoursKind::kNone},
+                        Case{"Act", HoursKind::kNone}, Case{"GR", HoursKind::kNone},
+                        Case{"", HoursKind::kNone}, Case{"XC ", HoursKind::kNone}}) {
+    EXPECT_EQ(LogEntry(logLine("03-14-95", " 1.5", " 2", c.typeCode)).hoursKind(), c.kind)
+        << c.typeCode;
+  }
+  // Only columns 20-22 are the code: a longer word there is cut to them.
+  EXPECT_EQ(LogEntry(logLine("03-14-95", " 1.5", " 2", "SIMULATOR")).hoursKind(),
+            HoursKind::kInFlight);
 }
 
 TEST(LogEntry, NumberFieldsFailAsTheirReadingAtTheirOwnStep) {

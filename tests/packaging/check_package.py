@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 """Builds the Release program's Debian package in a scratch tree, as `make package` does, and
 checks what it holds: its files, its control fields, a dependency for every library the program
-loads, and a program that runs once unpacked.
+loads, a program that runs once unpacked, and JSON answers that its own schema accepts.
 
 Usage: check_package.py <source dir> <scratch dir> <generator> <C++ compiler> <version>
 """
+import datetime
 import glob
+import json
 import os
 import shutil
 import subprocess
 import sys
+
+import jsonschema
 
 EXPECTED_FILES = [
     "./usr/",
@@ -19,6 +23,8 @@ EXPECTED_FILES = [
     "./usr/share/man/",
     "./usr/share/man/man1/",
     "./usr/share/man/man1/pellastrovin.1",
+    "./usr/share/pellastrovin/",
+    "./usr/share/pellastrovin/status.schema.json",
 ]
 
 
@@ -68,6 +74,27 @@ def loaded_libraries(program):
     return paths
 
 
+def json_problems(program, schema_path, logbook):
+    """What the installed schema finds wrong with the answer for a current log in `logbook` and
+    with the error object where there is no log."""
+    with open(schema_path, encoding="utf-8") as file:
+        validator = jsonschema.Draft202012Validator(
+            json.load(file), format_checker=jsonschema.Draft202012Validator.FORMAT_CHECKER)
+    os.makedirs(logbook, exist_ok=True)
+    today = datetime.date.today().strftime("%m-%d-%y")
+    with open(os.path.join(logbook, "IFR.DAT"), "w", encoding="ascii") as log:
+        log.write(f"{today}   6.0  6  SIM     C172\n")
+    problems = []
+    for directory, wanted in ((logbook, 0), (os.path.dirname(logbook), 53)):
+        result = subprocess.run([program, "-C", directory, "--json"], capture_output=True,
+                                text=True)
+        if result.returncode != wanted:
+            problems.append(f"--json in {directory}: status {result.returncode}, wanted {wanted}")
+        problems += [f"--json in {directory}: {error.message}"
+                     for error in validator.iter_errors(json.loads(result.stdout))]
+    return problems
+
+
 def main(source, scratch, generator, compiler, version):
     package = build_package(source, scratch, generator, compiler)
     problems = []
@@ -99,6 +126,9 @@ def main(source, scratch, generator, compiler, version):
     shown = run(program, "--version").strip()
     if shown != f"pellastrovin {version}":
         problems.append(f"the unpacked program's --version: {shown!r}")
+
+    schema_path = os.path.join(unpacked, "usr/share/pellastrovin/status.schema.json")
+    problems += json_problems(program, schema_path, os.path.join(scratch, "logbook"))
 
     for problem in problems:
         print(problem)
