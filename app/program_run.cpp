@@ -12,6 +12,7 @@
 #include "console/terminal/keyboard_input.h"
 #include "console/terminal/signal_watch.h"
 #include "console/terminal/terminal_screen.h"
+#include "log/currency_forecast.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
@@ -31,7 +32,9 @@ void runSteps(RunResources& run) {
   run.writer.clear();
 
   const CurrencyStatus status = evaluateLog(run.log, window);
-  const Text choice = SummaryScreen(run.writer, run.keyboard).show(status, window);
+  const CurrencyForecast forecast = forecastCurrency(window.lastCountedMonth(), status.sumsByMonth);
+  const Text choice = SummaryScreen(run.writer, run.keyboard)
+                          .show(SummaryFacts{status, forecast, window, run.log.openedName()});
   if (choice == "R") {
     run.log.open();
     const ScreenRowCount screenRows = [&device = run.device] { return device.shownRows(); };

@@ -304,11 +304,12 @@ class ProgramTestCase(unittest.TestCase):
         self._terminals.append(self.terminal)
         return self.terminal
 
-    def run_on_pty(self, typed=b"", until=None, env=None, timeout=10):
-        """Runs the program on a pseudo-terminal of 80x25 with `typed` already typed; reads what
-        it writes until `until` has come (then types q) or it ends. Returns (status, bytes)."""
+    def run_on_pty(self, typed=b"", until=None, env=None, timeout=10, rows=25):
+        """Runs the program on a pseudo-terminal of 80 columns and `rows` rows with `typed`
+        already typed; reads what it writes until `until` has come (then types q) or it ends.
+        Returns (status, bytes)."""
         master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
         os.write(master, typed)
         environment = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         environment.update(env or {})

@@ -160,6 +160,18 @@ class ReviewPagerTest(ProgramTestCase):
                                now[:len(page)] == page, what="the whole page")
                 small.close()
 
+    def test_a_dumb_terminal_gets_pages_that_fit_its_rows(self):
+        self.write_log(self.entries(30))
+        for rows, pages in ((25, [17, 13]), (20, [13, 13, 4])):
+            with self.subTest(rows=rows):
+                status, output = self.run_on_pty(b"r" + b"c" * len(pages), env={"TERM": "dumb"},
+                                                 rows=rows)
+                self.assertEqual(status, 0)
+                text = output.decode("utf-8")
+                self.assertNotIn("\x1b", text)
+                listed = [part.count("│ N0") for part in text.split(PROMPT)]
+                self.assertEqual(listed, pages)
+
     def test_redirected_keys_list_every_entry_also_those_scrolled_off(self):
         lines = self.entries(30)
         self.write_log(lines)

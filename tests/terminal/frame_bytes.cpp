@@ -26,7 +26,10 @@ pellastrovin::ScreenGrid summaryGrid(pellastrovin::ScreenCursor& cursor) {
   status.totalHours = 6.0f;
   status.approaches = 4;
   status.totalHoursMet = true;
-  drawSummary(writer, status, MonthWindow("12-23-2026"));
+  const MonthWindow december("12-23-2026");
+  const CurrencyForecast forecast =
+      forecastCurrency(december.lastCountedMonth(), status.sumsByMonth);
+  drawSummary(writer, SummaryFacts{status, forecast, december, "IFR.DAT"});
   cursor = writer.cursor();
   return writer.grid();
 }
