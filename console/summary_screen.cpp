@@ -64,6 +64,12 @@ void writeEmptyLine(ScreenWriter& writer) {
   writer.write("", Ending::EndLine);
 }
 
+// A row centred by the verdict's rule; a text wider than the row starts in column 1 and wraps.
+void writeCentred(ScreenWriter& writer, TextView text) {
+  const int blanks = std::max(centringBlanks(static_cast<int>(text.size())), 0);
+  writeIndented(writer, static_cast<std::int16_t>(blanks), text);
+}
+
 // Row 10: each value under its title, the short ones in light red. The in-flight colour is set
 // before its separator, so that separator shows red with it.
 void writeTotalsRow(ScreenWriter& writer, const CurrencyStatus& status) {
@@ -114,12 +120,6 @@ int centringBlanks(int textLength) {
   if (twice % 2 == 0) return twice / 2;
   const int below = (twice - 1) / 2;
   return below % 2 == 0 ? below : below + 1;
-}
-
-// A row centred by the verdict's rule; a text wider than the row starts in column 1 and wraps.
-void writeCentred(ScreenWriter& writer, TextView text) {
-  const int blanks = std::max(centringBlanks(static_cast<int>(text.size())), 0);
-  writeIndented(writer, static_cast<std::int16_t>(blanks), text);
 }
 
 void drawSummary(ScreenWriter& writer, const SummaryFacts& facts) {

@@ -72,7 +72,8 @@ class FlightLogReader {
   // a skipped byte-order mark and dropped bytes 0 counted. 0 when closed.
   std::size_t offset() const noexcept { return blockOffset_ + next_; }
 
-  // The name the last open opened, "IFR.DAT" or that name in other case; empty before.
+  // The name the last open opened, "IFR.DAT" or that name in other case, from the moment the
+  // open tries it (so while a FIFO keeps the open waiting, too); empty before.
   const std::string& openedName() const noexcept { return openedName_; }
 
   // Sets what is asked before each block is read and whenever a signal interrupted an open or

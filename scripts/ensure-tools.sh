@@ -7,11 +7,31 @@ set -euo pipefail
 declare -A package_of=()
 declare -A file_of=()
 
+# The C++ compiler that CMake will use: CXX when it is set (its first word; flags may follow),
+# else c++, which Debian's g++ provides. A name is installed from the package that brings it; a
+# path or a name of no known package must already be there.
+need_compiler() {
+  local compiler=${CXX:-c++}
+  compiler=${compiler%% *}
+  case $compiler in
+    */*) ;;
+    c++ | g++) package_of+=(["$compiler"]=g++) ;;
+    g++-[0-9]*) package_of+=(["$compiler"]=$compiler) ;;
+    clang++) package_of+=(["$compiler"]=clang) ;;
+    clang++-[0-9]*) package_of+=(["$compiler"]=clang-${compiler#clang++-}) ;;
+  esac
+  if [ -z "${package_of[$compiler]:-}" ] && ! command -v "$compiler" >/dev/null 2>&1; then
+    echo "$0: the C++ compiler $compiler (CXX) is not installed, and no Debian package is" \
+         "known to bring it" >&2
+    exit 1
+  fi
+}
+
 # The build of the program and the demo: CMake, Ninja, a compiler, terminfo, JSON, the sample
 # log.
 need_program() {
-  package_of+=([cmake]=cmake [ninja]=ninja-build [g++]=g++ [pkg-config]=pkg-config
-               [python3]=python3)
+  need_compiler
+  package_of+=([cmake]=cmake [ninja]=ninja-build [pkg-config]=pkg-config [python3]=python3)
   file_of+=([/usr/include/term.h]=libncurses-dev
               [/usr/include/nlohmann/json.hpp]=nlohmann-json3-dev)
 }
@@ -22,11 +42,13 @@ need_package() {
   package_of+=([file]=file [dpkg-shlibdeps]=dpkg-dev [dpkg-deb]=dpkg)
 }
 
-# The tests: GoogleTest, tmux for the end-to-end tests, the package's check, the manual page's
-# linters (mandoc, and man with groff), a validator for the JSON Schema of --json.
+# The tests: GoogleTest, tmux for the end-to-end tests, the package's check with lintian, the
+# manual page's linters (mandoc, and man with groff), a validator for the JSON Schema of
+# --json, and the shells whose completions are run.
 need_test() {
   need_package
-  package_of+=([tmux]=tmux [mandoc]=mandoc [man]=man-db [groff]=groff-base)
+  package_of+=([tmux]=tmux [lintian]=lintian [mandoc]=mandoc [man]=man-db [groff]=groff-base
+               [bash]=bash [zsh]=zsh [fish]=fish)
   file_of+=([/usr/include/gtest/gtest.h]=libgtest-dev
             [/usr/bin/python3]=python3
             [/usr/lib/python3/dist-packages/jsonschema/__init__.py]=python3-jsonschema)

@@ -16,6 +16,14 @@
 
 namespace pellastrovin {
 
+TerminalSize terminalSizeOf(int fd) noexcept {
+  winsize window{};
+  if (ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return TerminalSize{};
+  }
+  return TerminalSize{window.ws_row, window.ws_col};
+}
+
 TerminalScreen::TerminalScreen(std::unique_ptr<TerminalPort> port,
                                TerminalCapabilities capabilities, GlyphSet glyphs)
     : port_(std::move(port)), encoder_(std::move(capabilities), glyphs) {}
@@ -100,13 +108,7 @@ class DescriptorPort final : public TerminalPort {
  public:
   explicit DescriptorPort(int fd) : fd_(fd) {}
 
-  TerminalSize size() override {
-    winsize window{};
-    if (ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
-      return TerminalSize{};
-    }
-    return TerminalSize{window.ws_row, window.ws_col};
-  }
+  TerminalSize size() override { return terminalSizeOf(fd_); }
 
   int send(std::string_view bytes) override { return writeAllError(fd_, bytes); }
 

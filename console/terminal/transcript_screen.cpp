@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/terminal/descriptor_output.h"
+#include "console/terminal/terminal_screen.h"
 
 namespace pellastrovin {
 namespace {
@@ -18,6 +19,10 @@ TranscriptScreen::TranscriptScreen(int fd, GlyphSet glyphs, bool terminal)
 
 TranscriptScreen::~TranscriptScreen() {
   flush();
+}
+
+int TranscriptScreen::shownRows() {
+  return terminal_ ? terminalSizeOf(fd_).rows : kScreenRows;
 }
 
 void TranscriptScreen::takeOver() {}
@@ -59,8 +64,8 @@ void TranscriptScreen::leaveRow(const ScreenRow& row, int rowNumber, bool byLine
       written = std::move(line);
     }
   } else if (written != line && (byLineEnd || !line.empty())) {
-    // Unless the row shows what went out for it already, as when the cursor comes back to a
-    // row over which a control code had moved it.
+    // Not when the row shows what went out for it already, as when a control code brought the
+    // cursor back to it; and a blank row only when a line end leaves it.
     endOpenRow();
     pending_.append(line).push_back('\n');
     written = std::move(line);

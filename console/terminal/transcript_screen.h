@@ -26,6 +26,8 @@ class TranscriptScreen final : public ScreenDevice {
   TranscriptScreen(const TranscriptScreen&) = delete;
   TranscriptScreen& operator=(const TranscriptScreen&) = delete;
 
+  // A file's pages are the screen's; a terminal's fit its rows, as it scrolls the lines up.
+  int shownRows() override;
   void takeOver() override;
   void rowEnded(const ScreenRow& row, int rowNumber) override;
   void rowLeft(const ScreenRow& row, int rowNumber) override;

@@ -1,5 +1,6 @@
 """The review pages in a real terminal: the table, pages that fit the screen, short and odd lines."""
 
+import time
 import unittest
 
 from harness import ProgramTestCase, log_date, log_line, months_back
@@ -117,6 +118,28 @@ class ReviewPagerTest(ProgramTestCase):
         terminal.send_keys("q")
         self.assertEqual(self.wait_for_end(terminal)[:23], before[:23])
 
+    def test_mouse_and_terminal_reports_act_at_neither_prompt(self):
+        # What a terminal sends that no key typed: old-style mouse clicks whose column or row
+        # byte is an accepted letter, OSC, DCS and APC strings holding letters, and CSI and SS3
+        # as the encoded C1 controls of UTF-8, followed by a letter.
+        reports = [b"\x1b[M !Q", b"\x1b[M R%", b"\x1b[M#Cq", b"\x1b]0;Qx\x07",
+                   b"\x1b]11;rgb:0000/0000/0000\x1b\\", b"\x1bP1$r0;Rm\x1b\\", b"\x1b_Gcq\x1b\\",
+                   b"\xc2\x9bR", b"\xc2\x8fR", b"\xc2\x9bQ", b"\xc2\x8fC"]
+        self.write_log(self.entries(30))
+        terminal = self.start()
+        for prompt in ("(R)eview or (Q)uit?", PROMPT):
+            with self.subTest(prompt=prompt):
+                if prompt == PROMPT:
+                    terminal.send_keys("r")
+                before = terminal.wait_for_text(prompt)
+                for report in reports:
+                    terminal.send_bytes(report)
+                time.sleep(0.7)  # past the wait for the rest of a sequence
+                self.assertTrue(terminal.still_running())
+                self.assertEqual(terminal.rows(), before)
+        terminal.send_keys("q")
+        self.assertEqual(self.wait_for_end(terminal)[:23], before[:23])
+
     def test_short_lines_and_skipped_lines(self):
         day = log_date(months_back(self.today, 1))
         lines = [
@@ -159,6 +182,18 @@ class ReviewPagerTest(ProgramTestCase):
                 small.wait_for(lambda now, page=self.page(lines[:rows - 7]):
                                now[:len(page)] == page, what="the whole page")
                 small.close()
+
+    def test_a_dumb_terminal_gets_pages_that_fit_its_rows(self):
+        self.write_log(self.entries(30))
+        for rows, pages in ((25, [17, 13]), (20, [13, 13, 4])):
+            with self.subTest(rows=rows):
+                status, output = self.run_on_pty(b"r" + b"c" * len(pages), env={"TERM": "dumb"},
+                                                 rows=rows)
+                self.assertEqual(status, 0)
+                text = output.decode("utf-8")
+                self.assertNotIn("\x1b", text)
+                listed = [part.count("│ N0") for part in text.split(PROMPT)]
+                self.assertEqual(listed, pages)
 
     def test_redirected_keys_list_every_entry_also_those_scrolled_off(self):
         lines = self.entries(30)
