@@ -9,16 +9,14 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
           approaches.atLeast(kMinimumApproaches)};
 }
 
-void CurrencyTally::add(TextView line) {
-  const int monthsBack = window_.monthsBack(line);
-  if (monthsBack == MonthWindow::kNotCounted) return;
-  const LogEntry entry(line);
-  // Every in-window entry is cut for hours, whatever its type.
-  const NumberReading hours = entry.hoursReading();
-  const HoursKind kind = entry.hoursKind();
-  const NumberReading approaches = entry.approachesReading();
-
-  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
+// Always inline: shared by `add` and `addEntry`, it would otherwise be called from the pass's
+// `add` with the terms passed through memory, which costs every line of the pass.
+[[gnu::always_inline]] inline void CurrencyTally::addTerms(const LogEntry& entry, int monthsBack,
+                                                           const EntryTerms& terms) {
+  const NumberReading& hours = terms.hours;
+  const HoursKind kind = terms.kind;
+  const NumberReading& approaches = terms.approaches;
+  const float storedHours = terms.storedHours;
   // The hours join the total of their type, chosen without a branch on the type that varies
   // from line to line; an entry of no such type adds zero to the ground-trainer total. Adding
   // zero leaves a float total as it is: a total is never -0, as no reading is, so it cannot
@@ -54,6 +52,18 @@ void CurrencyTally::add(TextView line) {
   }
 }
 
+void CurrencyTally::add(TextView line) {
+  const int monthsBack = window_.monthsBack(line);
+  if (monthsBack == MonthWindow::kNotCounted) return;
+  const LogEntry entry(line);
+  // Every in-window entry is cut for hours, whatever its type.
+  addTerms(entry, monthsBack, readEntryTerms(entry));
+}
+
+void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms) {
+  addTerms(entry, monthsBack, terms);
+}
+
 CurrencySums windowSums(const MonthlySums& sums, int monthsAhead) {
   CurrencySums window;
   for (int monthsBack = 0; monthsBack + monthsAhead < MonthWindow::kMonths; ++monthsBack) {
@@ -66,8 +76,7 @@ CurrencyStatus CurrencyTally::finish() const {
   CurrencyStatus status;
   status.groundTrainerHours = groundTrainerHours_;
   status.inFlightHours = inFlightHours_;
-  status.totalHours =
-      storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
+  status.totalHours = storeAsFloat(totalHoursSum(), failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
   const MinimumsMet met = minimumsMetBy(windowSums(monthSums_));

@@ -71,6 +71,23 @@ struct CurrencyStatus {
   MonthlySums sumsByMonth;  // what the window's minimums are tested on, month by month
 };
 
+// What one entry adds, read from it in the run's order: its hours are cut, read and stored as a
+// 32-bit float before its type code is looked at and its approaches are read.
+struct EntryTerms {
+  NumberReading hours;
+  float storedHours = 0;
+  HoursKind kind = HoursKind::kNone;
+  NumberReading approaches;
+};
+
+// The terms of `entry`, whatever its date. Fails as its hours fail (5, 6, 13), 6 when they do
+// not fit a 32-bit float, and then as its approaches fail (6, 13).
+inline EntryTerms readEntryTerms(const LogEntry& entry) {
+  const NumberReading hours = entry.hoursReading();
+  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
+  return {hours, storedHours, entry.hoursKind(), entry.approachesReading()};
+}
+
 // Accumulates the in-window entries of one pass, line by line in file order. It keeps a
 // reference to the window, which must outlive it.
 class CurrencyTally {
@@ -83,10 +100,25 @@ class CurrencyTally {
   // has been added.
   void add(TextView line);
 
+  // The last step of `add`, for a caller that takes each step itself (the log's check): adds
+  // `terms`, read from `entry`, an in-window entry `monthsBack` months back. Fails 6 when a
+  // float total would overflow; then nothing of the entry has been added.
+  void addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms);
+
   // The status after the lines added so far. Fails 6 when the total hours overflow.
   CurrencyStatus finish() const;
 
+  // Whether the total hours of the lines added so far fit, so that `finish` would not fail.
+  bool totalHoursFit() const noexcept { return fitsInFloat(totalHoursSum()); }
+
  private:
+  // `addEntry` itself, which `add` shares.
+  void addTerms(const LogEntry& entry, int monthsBack, const EntryTerms& terms);
+  // The two hours totals added, before they are stored as a float.
+  double totalHoursSum() const noexcept {
+    return double{groundTrainerHours_} + double{inFlightHours_};
+  }
+
   const MonthWindow& window_;
   float groundTrainerHours_ = 0;
   float inFlightHours_ = 0;
