@@ -4,6 +4,8 @@ PREFIX ?= /usr/local
 # Compiler warnings fail the build when this is ON, as .ci/run sets it.
 WERROR ?= OFF
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# The tests run side by side, one per processor; those that cannot share the machine say so.
+JOBS ?= $(shell nproc)
 
 .PHONY: all
 # The optimised program in $(BUILD)/release, and nothing else: no tests, no package checks.
@@ -28,13 +30,14 @@ clean:
 	rm -rf $(BUILD)
 
 .PHONY: test
-# Installs what the tests need, then builds the test build (ASan, UBSan) and runs every test.
+# Installs what the tests need, then builds the test build (ASan, UBSan) and runs every test,
+# JOBS at a time.
 test:
 	@scripts/ensure-tools.sh --test
 	cmake -S . -B $(BUILD)/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPELLASTROVIN_SANITIZE=ON \
 	  -DPELLASTROVIN_TESTS=ON -DPELLASTROVIN_WERROR=$(WERROR)
 	cmake --build $(BUILD)/test
-	cd $(BUILD)/test && ctest --output-on-failure
+	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
 
 .PHONY: demo
 # Installs what the program needs, builds it, writes a sample log dated in the months before

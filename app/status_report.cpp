@@ -78,7 +78,8 @@ std::string missingWords(const MissingAmounts& missing) {
     parts.push_back(amountText(missing.anyHours, true) + " more hours of either kind");
   }
   if (missing.approaches.compareWith(0) > 0) {
-    parts.push_back(amountText(missing.approaches, false) + " approaches");
+    parts.push_back(amountText(missing.approaches, false) +
+                    (missing.approaches.compareWith(1) == 0 ? " approach" : " approaches"));
   }
   std::string words;
   for (const std::string& part : parts) words += (words.empty() ? "" : ", ") + part;
@@ -115,15 +116,18 @@ int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays) {
 Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
   const CurrencyStatus& status = answer.status;
   const CurrencyForecast& forecast = answer.forecast;
+  const CurrencySums sums = windowSums(status.sumsByMonth);
   std::string lines = forecast.current
                           ? "IFR current through " + isoDate(*forecast.currentThrough) + "\n"
                           : "IFR currency EXPIRED\n";
   lines += "Months counted: " + isoMonth(answer.firstMonth) + " to " + isoMonth(answer.lastMonth) +
            ", from " + answer.logName + "\n";
-  lines += "Totals: ground trainer " + shown(status.groundTrainerHours, kHoursPicture) +
-           " hours, in flight " + shown(status.inFlightHours, kHoursPicture) + ", total " +
-           shown(status.totalHours, kHoursPicture) + "; approaches " +
-           shown(status.approaches, kApproachesPicture) + "\n";
+  // The numbers themselves, as the minimums are tested on them: a picture would show a total
+  // too wide for it with a "%" before it.
+  lines += "Totals: ground trainer " + amountText(sums.groundTrainerHours, true) +
+           " hours, in flight " + amountText(sums.inFlightHours, true) + ", total " +
+           amountText(sums.totalHours(), true) + "; approaches " +
+           amountText(sums.approaches, false) + "\n";
   std::vector<std::string> shortOnes;
   if (!status.totalHoursMet) shortOnes.emplace_back("total hours (6)");
   if (!status.inFlightHoursMet) shortOnes.emplace_back("in-flight hours (3)");
@@ -137,14 +141,18 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
     }
     lines += ".\n";
   }
-  lines += status.qualifyingDate.empty() ? "No entry has met all three minimums.\n"
-                                         : "The six months run from the entry of " +
-                                               shownOnScreen(status.qualifyingDate, glyphs) + ".\n";
+  // Read top to bottom, the log may have met the minimums at an entry that later negative
+  // entries undo: that entry is named only while the answer is current.
+  if (forecast.current) {
+    lines += "The log first met all three with the entry of " +
+             shownOnScreen(status.qualifyingDate, glyphs) + ", line " +
+             std::to_string(status.qualifyingLine) + ".\n";
+  }
   if (forecast.missingToStayCurrent) {
-    const CalendarDate& from = forecast.missingToStayCurrent->from;
-    lines += "To stay current from " + isoDate(from) + ", log by " +
-             isoDate(*forecast.currentThrough) + ": " +
-             missingWords(forecast.missingToStayCurrent->missing) + ".\n";
+    const MissingToStayCurrent& stay = *forecast.missingToStayCurrent;
+    lines += "To stay current from " + isoDate(stay.from) + ", log between " +
+             isoDate(stay.countFrom) + " and " + isoDate(stay.countThrough) + ": " +
+             missingWords(stay.missing) + ".\n";
   } else {
     lines += "To be current today, log this month: " + missingWords(forecast.missingNow) + ".\n";
   }
@@ -156,6 +164,7 @@ std::string statusJson(const StatusAnswer& answer) {
   const CurrencyForecast& forecast = answer.forecast;
   const CurrencySums sums = windowSums(status.sumsByMonth);
   Json json;
+  json["schemaVersion"] = kStatusSchemaVersion;
   json["log"] = answer.logName;
   json["today"] = isoDate(answer.today);
   json["window"] = {{"first", isoMonth(answer.firstMonth)}, {"last", isoMonth(answer.lastMonth)}};
@@ -171,16 +180,24 @@ std::string statusJson(const StatusAnswer& answer) {
                  {"inFlightHours", status.inFlightHoursMet},
                  {"approaches", status.approachesMet}};
   json["current"] = forecast.current;
-  json["qualifyingDate"] = status.qualifyingDate.empty()
-                               ? Json(nullptr)
-                               : Json(shownOnScreen(status.qualifyingDate, GlyphSet::kUnicode));
+  // Named only while current, as in the plain lines.
+  json["qualifyingDate"] = forecast.current && status.qualifyingDay
+                               ? Json(isoDate(*status.qualifyingDay))
+                               : Json(nullptr);
+  json["qualifyingEntry"] =
+      forecast.current ? Json({{"line", status.qualifyingLine},
+                               {"date", shownOnScreen(status.qualifyingDate, GlyphSet::kUnicode)}})
+                       : Json(nullptr);
   json["currentThrough"] =
       forecast.currentThrough ? Json(isoDate(*forecast.currentThrough)) : Json(nullptr);
   json["missingNow"] = missingJson(forecast.missingNow);
   if (forecast.missingToStayCurrent) {
-    Json stay = {{"from", isoDate(forecast.missingToStayCurrent->from)}};
-    stay.update(missingJson(forecast.missingToStayCurrent->missing));
-    json["missingToStayCurrent"] = stay;
+    const MissingToStayCurrent& stay = *forecast.missingToStayCurrent;
+    Json stayJson = {{"from", isoDate(stay.from)},
+                     {"countFrom", isoDate(stay.countFrom)},
+                     {"countThrough", isoDate(stay.countThrough)}};
+    stayJson.update(missingJson(stay.missing));
+    json["missingToStayCurrent"] = stayJson;
   } else {
     json["missingToStayCurrent"] = nullptr;
   }
@@ -189,7 +206,8 @@ std::string statusJson(const StatusAnswer& answer) {
 }
 
 std::string failureJson(const RunFailure& failure) {
-  const Json json = {{"error",
+  const Json json = {{"schemaVersion", kStatusSchemaVersion},
+                     {"error",
                       {{"number", failure.number()},
                        {"message", std::string(failure.message())},
                        {"location", failureLocationText(failure.location())}}}};

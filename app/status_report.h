@@ -25,6 +25,10 @@ struct StatusAnswer {
   CurrencyForecast forecast;
 };
 
+// The version of the JSON objects' layout, their "schemaVersion"; status.schema.json describes
+// it. It grows only when a field changes its meaning or goes; new fields keep it.
+inline constexpr int kStatusSchemaVersion = 1;
+
 // The exit statuses of an answer.
 inline constexpr int kCurrentExit = 0;
 inline constexpr int kExpiredExit = 1;

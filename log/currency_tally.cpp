@@ -48,11 +48,14 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
     runningApproaches_.add(approaches.exact);
     if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
       qualifyingDate_ = Text(entry.dateText());
+      qualifyingLine_ = linesTaken_;
+      qualifyingDay_ = window_.entryDate(entry.line());
     }
   }
 }
 
 void CurrencyTally::add(TextView line) {
+  ++linesTaken_;
   const int monthsBack = window_.monthsBack(line);
   if (monthsBack == MonthWindow::kNotCounted) return;
   const LogEntry entry(line);
@@ -60,7 +63,9 @@ void CurrencyTally::add(TextView line) {
   addTerms(entry, monthsBack, readEntryTerms(entry));
 }
 
-void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms) {
+void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
+                             std::uint64_t lineNumber) {
+  linesTaken_ = lineNumber;
   addTerms(entry, monthsBack, terms);
 }
 
@@ -79,6 +84,8 @@ CurrencyStatus CurrencyTally::finish() const {
   status.totalHours = storeAsFloat(totalHoursSum(), failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
+  status.qualifyingLine = qualifyingLine_;
+  status.qualifyingDay = qualifyingDay_;
   const MinimumsMet met = minimumsMetBy(windowSums(monthSums_));
   status.totalHoursMet = met.totalHours;
   status.inFlightHoursMet = met.inFlightHours;

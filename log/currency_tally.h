@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "base/text.h"
 #include "log/exact_decimal.h"
@@ -64,6 +66,9 @@ struct CurrencyStatus {
   float totalHours = 0;
   float approaches = 0;
   Text qualifyingDate;  // the date text of the entry that first met all three; else empty
+  std::uint64_t qualifyingLine = 0;  // that entry's line in the log, from 1; else 0
+  // That entry's calendar date, when its day is one of its month (MonthWindow::entryDate).
+  std::optional<CalendarDate> qualifyingDay;
   Verdict verdict = Verdict::kExpired;
   bool totalHoursMet = false;
   bool inFlightHoursMet = false;
@@ -94,16 +99,19 @@ class CurrencyTally {
  public:
   explicit CurrencyTally(const MonthWindow& window) noexcept : window_(window) {}
 
-  // Adds `line` when it is an in-window entry: its hours to the ground-trainer ("GRT") or
-  // in-flight ("SIM", "ACT") total, its approaches whatever its type. Fails as the line's
-  // fields fail (5, 6, 13), and 6 when a float total would overflow; then nothing of the line
-  // has been added.
+  // Takes the log's next line, and adds it when it is an in-window entry: its hours to the
+  // ground-trainer ("GRT") or in-flight ("SIM", "ACT") total, its approaches whatever its type.
+  // Fails as the line's fields fail (5, 6, 13), and 6 when a float total would overflow; then
+  // nothing of the line has been added. Each call is one line of the log, so the calls count its
+  // line numbers.
   void add(TextView line);
 
   // The last step of `add`, for a caller that takes each step itself (the log's check): adds
-  // `terms`, read from `entry`, an in-window entry `monthsBack` months back. Fails 6 when a
-  // float total would overflow; then nothing of the entry has been added.
-  void addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms);
+  // `terms`, read from `entry`, an in-window entry `monthsBack` months back on line
+  // `lineNumber` of the log. Fails 6 when a float total would overflow; then nothing of the
+  // entry has been added.
+  void addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
+                std::uint64_t lineNumber);
 
   // The status after the lines added so far. Fails 6 when the total hours overflow.
   CurrencyStatus finish() const;
@@ -130,6 +138,9 @@ class CurrencyTally {
   ExactSum runningInFlightHours_;
   ExactSum runningApproaches_;
   Text qualifyingDate_;
+  std::uint64_t qualifyingLine_ = 0;
+  std::optional<CalendarDate> qualifyingDay_;
+  std::uint64_t linesTaken_ = 0;  // the lines added so far, counted or not
 };
 
 }  // namespace pellastrovin

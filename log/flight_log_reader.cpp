@@ -160,11 +160,11 @@ int FlightLogReader::openOtherCase() {
     if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
   }
   if (chosen == nullptr) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
+  openedName_ = *chosen;
   const FileSystem::OpenResult opened = openRetrying(chosen->c_str());
   if (opened.error != 0) {
     failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLogOtherCase);
   }
-  openedName_ = *chosen;
   return opened.descriptor;
 }
 
@@ -178,9 +178,9 @@ void FlightLogReader::open() {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
   }
+  openedName_ = kLogFileName;
   const FileSystem::OpenResult opened = openRetrying(kLogFileName);
   int descriptor = opened.descriptor;
-  openedName_ = kLogFileName;
   if (opened.error == ENOENT) {
     descriptor = openOtherCase();
   } else if (opened.error != 0) {

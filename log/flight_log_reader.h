@@ -76,7 +76,8 @@ class FlightLogReader {
   // line that fails to be read is not counted: it is the next one.
   std::size_t linesRead() const noexcept { return linesRead_; }
 
-  // The name the last open opened, "IFR.DAT" or that name in other case; empty before.
+  // The name the last open opened, "IFR.DAT" or that name in other case, from the moment the
+  // open tries it (so while a FIFO keeps the open waiting, too); empty before.
   const std::string& openedName() const noexcept { return openedName_; }
 
   // Sets what is asked before each block is read and whenever a signal interrupted an open or

@@ -33,6 +33,7 @@ class LogEntry {
   // one edit here.
   static constexpr ColumnRange kDateColumns{1, 8};  // month, separator, day, separator, year
   static constexpr ColumnRange kMonthColumns{1, 2};
+  static constexpr ColumnRange kDayColumns{4, 5};
   static constexpr ColumnRange kYearColumns{7, 8};  // the two-digit year
   // The hours field starts here and runs to the character after the line's first ".".
   static constexpr TextCount kHoursFirstColumn = 11;
@@ -41,9 +42,8 @@ class LogEntry {
   static constexpr ColumnRange kApproachesColumns{16, 18};
   static constexpr ColumnRange kTypeCodeColumns{20, 22};
   static constexpr ColumnRange kAircraftColumns{28, 38};
-  // The hours and the approaches as the review shows them.
+  // The hours as the review shows them; it shows the approaches as they are read.
   static constexpr ColumnRange kHoursShownColumns{11, 14};
-  static constexpr ColumnRange kApproachesShownColumns{16, 17};
 
   explicit LogEntry(TextView line) noexcept : line_(line) {}
 
@@ -64,6 +64,8 @@ class LogEntry {
   TextView line() const noexcept { return line_; }
 
   TextView dateText() const noexcept { return kDateColumns.of(line_); }
+  // The day, which nothing counts by; the JSON answer names it in a date.
+  TextView dayText() const noexcept { return kDayColumns.of(line_); }
   // The number in the month's columns; a failure is reported at `where`, the caller's step.
   double month(FailureLocation where = failure_site::kEntryMonth) const {
     return textToNumber(kMonthColumns.of(line_), where);
@@ -105,7 +107,7 @@ class LogEntry {
   // The aircraft type or types, free text.
   TextView aircraft() const noexcept { return kAircraftColumns.of(line_); }
   TextView hoursShown() const noexcept { return kHoursShownColumns.of(line_); }
-  TextView approachesShown() const noexcept { return kApproachesShownColumns.of(line_); }
+  TextView approachesShown() const noexcept { return kApproachesColumns.of(line_); }
 
  private:
   // The three characters of a type code as one number, so that a code compares in one step.

@@ -398,7 +398,7 @@ class LineChecker {
 
   void addToTally(int monthsBack, const EntryTerms& terms) {
     try {
-      tally_.addEntry(entry_, monthsBack, terms);
+      tally_.addEntry(entry_, monthsBack, terms, number_);
     } catch (const RunFailure& failure) {
       stopsInWindow(failure);
       return;

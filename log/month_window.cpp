@@ -2,6 +2,7 @@
 // arithmetic as the log's numbers are kept.
 #include "log/month_window.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -128,6 +129,24 @@ int MonthWindow::monthsBack(TextView line) const {
   // A later month has not been flown yet; earlier than five months back has lapsed.
   if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
   return static_cast<int>(back);
+}
+
+std::optional<CalendarDate> MonthWindow::entryDate(TextView line) const {
+  const int back = monthsBack(line);
+  const TextView day = LogEntry(line).dayText();
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (back == kNotCounted || day.size() != 2 || !isDigit(day[0]) || !isDigit(day[1])) {
+    return std::nullopt;
+  }
+  using namespace std::chrono;
+  const year_month month =
+      year(lastCounted_.year) / std::chrono::month(static_cast<unsigned>(lastCounted_.month)) -
+      months(back);
+  const year_month_day date =
+      month / std::chrono::day(static_cast<unsigned>((day[0] - '0') * 10 + (day[1] - '0')));
+  if (!date.ok()) return std::nullopt;
+  return CalendarDate{static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
+                      static_cast<int>(unsigned{date.day()})};
 }
 
 std::optional<float> MonthWindow::monthsBefore(TextView line) const {

@@ -69,6 +69,11 @@ class MonthWindow {
   // Whether `line` is an in-window entry.
   bool admits(TextView line) const { return monthsBack(line) != kNotCounted; }
 
+  // For an in-window entry: its calendar date, the month and year it counts in with the day of
+  // columns 4-5 when those are two digits that give a day of that month; none otherwise, for
+  // the day is never read to count. Reads and fails as `monthsBack`.
+  std::optional<CalendarDate> entryDate(TextView line) const;
+
   // Today's month, as read into a 32-bit float.
   float currentMonth() const noexcept { return currentMonth_; }
   // Today's two-digit year, as read into a 32-bit float.

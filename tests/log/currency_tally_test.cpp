@@ -118,6 +118,8 @@ TEST_F(CurrencyTallyTest, KeepsTheTotalsAsFloatsRoundedAtEachStore) {
 
 TEST_F(CurrencyTallyTest, TheQualifyingDateIsTheFirstEntryThatMeetsAllThree) {
   const CurrencyStatus status = statusOf({
+      "Date      Hours App Type",  // a heading and a lapsed entry count as lines too
+      juneLine(" 9.0", " 9", "GRT", "12-01-25"),
       juneLine(" 1.0", " 1", "GRT", "06-01-26"),
       juneLine(" 1.0", " 1", "SIM", "06-02-26"),
       juneLine(" 1.0", " 1", "SIM", "06-03-26"),
@@ -128,6 +130,10 @@ TEST_F(CurrencyTallyTest, TheQualifyingDateIsTheFirstEntryThatMeetsAllThree) {
       juneLine("-5.5", " 0", "SIM", "06-07-26"),
   });
   EXPECT_EQ(status.qualifyingDate, "06-05-26");
+  EXPECT_EQ(status.qualifyingLine, 7u);
+  ASSERT_TRUE(status.qualifyingDay);
+  EXPECT_EQ(status.qualifyingDay->month * 100 + status.qualifyingDay->day, 605);
+  EXPECT_EQ(status.qualifyingDay->year, 2026);
   EXPECT_EQ(status.inFlightHours, 2.5f);
   EXPECT_EQ(status.totalHours, 5.5f);
   EXPECT_EQ(status.verdict, Verdict::kExpired);
