@@ -211,8 +211,7 @@ void PeriodStartFinder::add(TextView line, std::size_t lineNumber) {
   CurrencyPeriod& period = periods_[index];
   if (period.entry || history_.daySlot(monthsAgo, day) != period.start->daySlot) return;
   CurrencySums& window = period.start->window;
-  // The same readings as the first pass made of this line, by the same rule.
-  window.add(entryTerms(entry.hoursReading(), entry.hoursKind(), entry.approachesReading()));
+  window.add(readEntryTerms(entry));  // as the first pass read this line
   if (minimumsMetBy(window).all()) {
     period.entry = PeriodEntry{lineNumber, Text(entry.dateText())};
     --waiting_;

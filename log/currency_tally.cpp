@@ -11,6 +11,48 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
           approaches.atLeast(kMinimumApproaches)};
 }
 
+// Always inline: shared by `add` and `addEntry`, it would otherwise be called from the pass's
+// `add` with the terms passed through memory, which costs every line of the pass.
+[[gnu::always_inline]] inline void CurrencyTally::addTerms(const LogEntry& entry, int monthsBack,
+                                                           const EntryTerms& terms) {
+  const NumberReading& hours = terms.hours;
+  const HoursKind kind = terms.kind;
+  const NumberReading& approaches = terms.approaches;
+  const float storedHours = terms.storedHours;
+  // The hours join the total of their type, chosen without a branch on the type that varies
+  // from line to line; an entry of no such type adds zero to the ground-trainer total. Adding
+  // zero leaves a float total as it is: a total is never -0, as no reading is, so it cannot
+  // fail either, and so only the chosen total can fail.
+  const bool countsHours = kind != HoursKind::kNone;
+  const bool toInFlight = kind == HoursKind::kInFlight;
+  float& hoursTotal = toInFlight ? inFlightHours_ : groundTrainerHours_;
+  // The new totals are worked out first and kept only when the whole line has been read.
+  const float newHoursTotal =
+      storeAsFloat(double{hoursTotal} + (countsHours ? double{storedHours} : 0.0),
+                   toInFlight ? failure_site::kTallyInFlight : failure_site::kTallyGroundTrainer);
+  // The approaches join their float total without being rounded to a float first.
+  const float approachesTotal =
+      storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
+  hoursTotal = newHoursTotal;
+  approaches_ = approachesTotal;
+
+  monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
+
+  // The first entry that brings the totals to all three minimums gives the qualifying date.
+  if (qualifyingDate_.empty()) {
+    const ExactDecimal noHours;
+    const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
+    runningTotalHours_.add(hoursTerm);
+    runningInFlightHours_.add(toInFlight ? hours.exact : noHours);
+    runningApproaches_.add(approaches.exact);
+    if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
+      qualifyingDate_ = Text(entry.dateText());
+      qualifyingLine_ = linesTaken_;
+      qualifyingDay_ = window_.entryDate(entry.line());
+    }
+  }
+}
+
 void CurrencyTally::add(TextView line) {
   ++linesTaken_;
   const int monthsAgo = window_.monthsAgo(line);
@@ -19,49 +61,17 @@ void CurrencyTally::add(TextView line) {
   if (monthsAgo == MonthWindow::kNotCounted || (!inWindow && history_ == nullptr)) return;
   const LogEntry entry(line);
   // Every counted entry is cut for hours, whatever its type.
-  const NumberReading hours = entry.hoursReading();
-  const HoursKind kind = entry.hoursKind();
-  const NumberReading approaches = entry.approachesReading();
-  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
-  const EntryTerms terms = entryTerms(hours, kind, approaches);
-
+  const EntryTerms terms = readEntryTerms(entry);
   // The window's part first: the only one that can still fail, so that then nothing of the
-  // line has been added anywhere. It is written out here rather than called, so that what was
-  // read stays in registers: the first pass runs it for nearly every line.
-  if (inWindow) {
-    // The hours join the float total of their type, chosen without a branch on the type that
-    // varies from line to line; an entry of no such type adds zero to the ground-trainer
-    // total. Adding zero leaves a float total as it is: a total is never -0, as no reading
-    // is, so it cannot fail either, and so only the chosen total can fail.
-    const bool countsHours = kind != HoursKind::kNone;
-    float& hoursTotal = terms.inFlight ? inFlightHours_ : groundTrainerHours_;
-    // The new totals are worked out first and kept only when the whole line has been read.
-    const float newHoursTotal = storeAsFloat(
-        double{hoursTotal} + (countsHours ? double{storedHours} : 0.0),
-        terms.inFlight ? failure_site::kTallyInFlight : failure_site::kTallyGroundTrainer);
-    // The approaches join their float total without being rounded to a float first.
-    const float approachesTotal =
-        storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
-    hoursTotal = newHoursTotal;
-    approaches_ = approachesTotal;
+  // line has been added anywhere.
+  if (inWindow) addTerms(entry, monthsAgo, terms);
+  if (history_ != nullptr) history_->add(monthsAgo, entry.day(), terms);
+}
 
-    monthSums_[static_cast<std::size_t>(monthsAgo)].add(terms);
-
-    // The first entry that brings the totals to all three minimums gives the qualifying date.
-    if (qualifyingDate_.empty()) {
-      runningTotalHours_.add(terms.hours);
-      runningInFlightHours_.add(terms.inFlight ? terms.hours : ExactDecimal{});
-      runningApproaches_.add(terms.approaches);
-      if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
-        qualifyingDate_ = Text(entry.dateText());
-        qualifyingLine_ = linesTaken_;
-        qualifyingDay_ = window_.entryDate(line);
-      }
-    }
-  }
-  if (history_ != nullptr) {
-    history_->add(monthsAgo, entry.day(), terms);
-  }
+void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
+                             std::uint64_t lineNumber) {
+  linesTaken_ = lineNumber;
+  addTerms(entry, monthsBack, terms);
 }
 
 CurrencySums windowSums(const MonthlySums& sums, int monthsAhead) {
@@ -76,8 +86,7 @@ CurrencyStatus CurrencyTally::finish() const {
   CurrencyStatus status;
   status.groundTrainerHours = groundTrainerHours_;
   status.inFlightHours = inFlightHours_;
-  status.totalHours =
-      storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
+  status.totalHours = storeAsFloat(totalHoursSum(), failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
   status.qualifyingLine = qualifyingLine_;

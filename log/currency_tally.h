@@ -22,19 +22,21 @@ enum class Verdict { kCurrent, kExpired };
 
 class LogHistory;
 
-// What one counted entry adds to the exact sums: its hours to the total of its type (nothing
-// for another type), its approaches whatever its type.
+// What one entry adds, read from it in the run's order: its hours are cut, read and stored as a
+// 32-bit float before its type code is looked at and its approaches are read.
 struct EntryTerms {
-  ExactDecimal hours;  // zero when the type adds no hours
-  bool inFlight = false;
-  ExactDecimal approaches;
+  NumberReading hours;
+  float storedHours = 0;
+  HoursKind kind = HoursKind::kNone;
+  NumberReading approaches;
 };
 
-// What an entry with `hours` of `kind` and `approaches` adds: the rule every sum follows.
-inline EntryTerms entryTerms(const NumberReading& hours, HoursKind kind,
-                             const NumberReading& approaches) {
-  return {kind == HoursKind::kNone ? ExactDecimal{} : hours.exact, kind == HoursKind::kInFlight,
-          approaches.exact};
+// The terms of `entry`, whatever its date. Fails as its hours fail (5, 6, 13), 6 when they do
+// not fit a 32-bit float, and then as its approaches fail (6, 13).
+inline EntryTerms readEntryTerms(const LogEntry& entry) {
+  const NumberReading hours = entry.hoursReading();
+  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
+  return {hours, storedHours, entry.hoursKind(), entry.approachesReading()};
 }
 
 // The exact sums of what the entries of some months add, as the log writes them.
@@ -53,11 +55,15 @@ struct CurrencySums {
     inFlightHours.add(other.inFlightHours);
     approaches.add(other.approaches);
   }
-  // Adds what one entry adds; a zero term adds nothing, so an entry of no hours type adds its
-  // zero hours to the ground trainer's sum, without a branch on the type.
+  // Adds what one entry adds: its hours to the sum of their kind, its approaches whatever its
+  // kind. An entry of no hours kind adds its hours nowhere: a zero term to the ground
+  // trainer's sum, without a branch on the kind, as a zero term adds nothing.
   void add(const EntryTerms& terms) {
-    (terms.inFlight ? inFlightHours : groundTrainerHours).add(terms.hours);
-    approaches.add(terms.approaches);
+    const ExactDecimal noHours;
+    const bool toInFlight = terms.kind == HoursKind::kInFlight;
+    (toInFlight ? inFlightHours : groundTrainerHours)
+        .add(terms.kind != HoursKind::kNone ? terms.hours.exact : noHours);
+    approaches.add(terms.approaches.exact);
   }
 };
 
@@ -115,10 +121,27 @@ class CurrencyTally {
   // line numbers.
   void add(TextView line);
 
+  // The last step of `add`, for a caller that takes each step itself (the log's check): adds
+  // `terms`, read from `entry`, an in-window entry `monthsBack` months back on line
+  // `lineNumber` of the log. Fails 6 when a float total would overflow; then nothing of the
+  // entry has been added.
+  void addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
+                std::uint64_t lineNumber);
+
   // The status after the lines added so far. Fails 6 when the total hours overflow.
   CurrencyStatus finish() const;
 
+  // Whether the total hours of the lines added so far fit, so that `finish` would not fail.
+  bool totalHoursFit() const noexcept { return fitsInFloat(totalHoursSum()); }
+
  private:
+  // `addEntry` itself, which `add` shares.
+  void addTerms(const LogEntry& entry, int monthsBack, const EntryTerms& terms);
+  // The two hours totals added, before they are stored as a float.
+  double totalHoursSum() const noexcept {
+    return double{groundTrainerHours_} + double{inFlightHours_};
+  }
+
   const MonthWindow& window_;
   LogHistory* history_;
   float groundTrainerHours_ = 0;

@@ -82,11 +82,15 @@ class LogEntry {
     return textToNumber(kYearColumns.of(line_), where);
   }
 
+  // The column of the line's first ".", where its hours field ends; 0 when it has none.
+  TextCount pointColumn() const noexcept { return positionOf(line_, "."); }
+
   // The hours field: from kHoursFirstColumn up to and including the character after the line's
   // first "."; empty when that "." is in kEmptyHoursPointColumn. Fails 5 when the line has no
   // "." or its first lies further left.
-  TextView hoursField() const {
-    const TextCount point = positionOf(line_, ".");
+  TextView hoursField() const { return hoursFieldTo(pointColumn()); }
+  // The hours field of the line, whose first "." is in column `point` (its `pointColumn`).
+  TextView hoursFieldTo(TextCount point) const {
     const auto beyondEmpty = static_cast<TextCount>(point - kEmptyHoursPointColumn);
     // A negative count is the illegal cut of a line without a usable ".".
     const auto count = static_cast<TextCount>(beyondEmpty > 0 ? beyondEmpty + 1 : beyondEmpty);

@@ -229,7 +229,10 @@ class Terminal:
         children = result.stdout.split()
         while children:
             pid = children.pop()
-            name = _read(f"/proc/{pid}/comm").strip()
+            try:
+                name = _read(f"/proc/{pid}/comm").strip()
+            except FileNotFoundError:  # a child that ended meanwhile, such as the wrapper's stty
+                continue
             if name == "pellastrovin":
                 return int(pid)
             if name != "sleep":  # a wrapper: look among its children
@@ -238,7 +241,7 @@ class Terminal:
                 children.extend(grandchildren)
         return None
 
-    def wait_for_program(self, timeout=5.0):
+    def wait_for_program(self, timeout=10.0):
         """The pid of the program once it has started."""
         deadline = time.monotonic() + timeout
         while (pid := self.program_pid()) is None:

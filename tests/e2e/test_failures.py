@@ -124,7 +124,7 @@ class EndBySignalTest(ProgramTestCase):
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal=number.name):
                 terminal = self.show_summary()
-                os.kill(terminal.program_pid(), number)
+                os.kill(terminal.wait_for_program(), number)
                 self.assertEqual(terminal.exit_status(), 128 + number)
                 self.assertTrue(terminal.mode_restored())
                 self.assertTrue(terminal.cursor_visible())
@@ -135,7 +135,7 @@ class EndBySignalTest(ProgramTestCase):
     def test_an_end_signal_while_the_report_waits_ends_by_that_signal(self):
         terminal = self.start()
         terminal.wait_for_text(KEY_REQUEST)
-        os.kill(terminal.program_pid(), signal.SIGTERM)
+        os.kill(terminal.wait_for_program(), signal.SIGTERM)
         self.assertEqual(terminal.exit_status(), 128 + signal.SIGTERM)
         self.assertTrue(terminal.mode_restored())
         self.assertTrue(terminal.cursor_visible())
@@ -152,7 +152,7 @@ class EndBySignalTest(ProgramTestCase):
         # A stop only stops a job of a job-control shell; run it as one.
         foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
         terminal = self.show_summary(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
-        pid = terminal.program_pid()
+        pid = terminal.wait_for_program()
         self.stop_and_wait(pid)
         self.assertEqual(terminal.pane_mode(), terminal.mode_before())
         self.assertTrue(terminal.cursor_visible())
@@ -171,7 +171,7 @@ class EndBySignalTest(ProgramTestCase):
         terminal = self.start(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
         terminal.wait_for_text(KEY_REQUEST)
         time.sleep(0.5)  # the pause before the key wait is over
-        pid = terminal.program_pid()
+        pid = terminal.wait_for_program()
         self.stop_and_wait(pid)
         terminal.write_to_pane("\x1b[H\x1b[2Jshell lines\r\n")
         terminal.wait_for(lambda rows: KEY_REQUEST not in rows, what="the wiped screen")
@@ -188,7 +188,7 @@ class EndBySignalTest(ProgramTestCase):
                               ("hangup ignored", f"trap '' HUP; {shlex.quote(PROGRAM)}")):
             with self.subTest(name):
                 terminal = self.show_summary(command)
-                pid = terminal.program_pid()
+                pid = terminal.wait_for_program()
                 terminal.close()
                 self.assertTrue(wait_until_gone(pid), "the program outlived its terminal")
 
