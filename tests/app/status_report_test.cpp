@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/generated_file_system.h"
 #include "tests/support/json_schema.h"
 #include "tests/support/scratch_directory.h"
 
@@ -281,6 +282,31 @@ TEST_F(StatusReportTest, TheHistoryCountsEveryLineUpToTodaysMonth) {
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failure.number(), failure_number::kIllegalFunctionCall);
   }
+}
+
+TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
+  // 50,000 entries on the 15th of each of the 24 months up to December 2026: the heap grows
+  // with the months, far below what keeping 1.2 million lines would take, and the second pass
+  // still finds the 60th line, the first with which January 2025 met the minimums.
+  std::vector<GeneratedFileSystem::Piece> pieces;
+  for (const char* year : {"25", "26"}) {
+    for (int month = 1; month <= 12; ++month) {
+      const std::string date =
+          std::string{static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10)} +
+          "-15-" + year;
+      pieces.push_back({logLine(date, " 0.1", " 1", "SIM") + "\r\n", 50'000});
+    }
+  }
+  GeneratedFileSystem files(std::move(pieces));
+  FlightLogReader reader(files);
+  const StatusAnswer answer = answerFor(reader, {2026, 12, 20}, HistoryPart::kPeriods);
+  ASSERT_TRUE(answer.periods);
+  ASSERT_EQ(answer.periods->size(), 1u);
+  const CurrencyPeriod& period = answer.periods->front();
+  ASSERT_TRUE(period.entry);
+  EXPECT_EQ(period.entry->line, 60u);
+  EXPECT_EQ(period.entry->date, "01-15-25");
+  EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
 }
 
 TEST(StatusReport, AFailureIsAnErrorObject) {

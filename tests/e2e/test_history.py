@@ -6,6 +6,7 @@ import subprocess
 import unittest
 
 from harness import PROGRAM, ProgramTestCase, log_line
+from test_status import SCHEMA
 
 # Current from 14 February 2025 through June 2025 and from 10 March 2026 through August 2026,
 # and again from an entry of May 2030, a date still to come.
@@ -23,6 +24,12 @@ class HistoryTest(ProgramTestCase):
         result = subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
                                 capture_output=True, cwd=self.workdir, timeout=10)
         return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+    def json_of(self, out):
+        """The JSON object the program printed, once its schema has found nothing wrong."""
+        document = json.loads(out)
+        self.assertEqual([error.message for error in SCHEMA.iter_errors(document)], [], out)
+        return document
 
     def test_on_a_past_or_future_date_every_mode_follows_it(self):
         self.write_log(LOG)
@@ -42,7 +49,7 @@ class HistoryTest(ProgramTestCase):
 
                 code, out, err = self.run_program(f"--on={day}", "--json")
                 self.assertEqual((code, err), (status, ""), out)
-                answer = json.loads(out)
+                answer = self.json_of(out)
                 self.assertEqual((answer["today"], answer["asOf"]), (day, True))
                 self.assertEqual(answer["current"], status == 0)
 
@@ -63,7 +70,7 @@ class HistoryTest(ProgramTestCase):
 
         # Without --on the day is today's, and the JSON says so.
         code, out, _ = self.run_program("--json")
-        answer = json.loads(out)
+        answer = self.json_of(out)
         self.assertFalse(answer["asOf"])
         self.assertEqual(answer["today"], self.today.isoformat())
 
@@ -122,7 +129,7 @@ class HistoryTest(ProgramTestCase):
         self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
         code, out, err = self.run_program("--history", "--json", "--on", "2026-06-15")
         self.assertEqual((code, err), (5, ""))
-        self.assertEqual(json.loads(out)["error"]["number"], 5)
+        self.assertEqual(self.json_of(out)["error"]["number"], 5)
         os.remove(os.path.join(self.workdir, "IFR.DAT"))
         code, out, err = self.run_program("--history")
         self.assertEqual((code, out), (53, ""))
@@ -132,7 +139,7 @@ class HistoryTest(ProgramTestCase):
         self.write_log(LOG)
         code, out, err = self.run_program("--history", "--json", "--on", "2026-06-15")
         self.assertEqual((code, err), (0, ""))
-        answer = json.loads(out)
+        answer = self.json_of(out)
         self.assertEqual(answer["currentThrough"], "2026-08-31")
         self.assertEqual(answer["history"][-1], {
             "state": "current", "from": "2026-03-10", "through": "2026-08-31",
@@ -140,7 +147,7 @@ class HistoryTest(ProgramTestCase):
         self.assertEqual([period["state"] for period in answer["history"]],
                          ["lapsed", "current", "lapsed", "current"])
         code, out, _ = self.run_program("--history", "--month", "--json", "--on", "2025-02-01")
-        self.assertEqual(json.loads(out)["months"], [
+        self.assertEqual(self.json_of(out)["months"], [
             {"month": "2025-01", "groundTrainerHours": 3.0, "inFlightHours": 0.0,
              "totalHours": 3.0, "approaches": 3, "current": False},
             {"month": "2025-02", "groundTrainerHours": 3.0, "inFlightHours": 3.0,
