@@ -105,11 +105,6 @@ void LogHistory::spanMonths(int count) {
   }
 }
 
-bool LogHistory::hasEntries(int monthsAgo) const {
-  return monthsAgo >= 0 && monthsAgo < monthsSpanned() &&
-         months_[static_cast<std::size_t>(monthsAgo)].hasEntries;
-}
-
 const CurrencySums& LogHistory::daySums(int monthsAgo, int daySlot) const {
   static const CurrencySums kNothing;
   if (monthsAgo < 0 || monthsAgo >= monthsSpanned() || daySlot < 1 || daySlot > kDaySlots) {

@@ -45,7 +45,6 @@ class LogHistory {
     if (monthsAgo >= monthsSpanned()) spanMonths(monthsAgo + 1);
     Month& month = months_[static_cast<std::size_t>(monthsAgo)];
     month.days[static_cast<std::size_t>(slotIn(month.lastDay, day) - 1)].add(terms);
-    month.hasEntries = true;
   }
 
   // The current month.
@@ -53,8 +52,6 @@ class LogHistory {
   // How many months the history spans: 1 + the months back of the earliest entry; 0 when it
   // holds no entry.
   int monthsSpanned() const noexcept { return static_cast<int>(months_.size()); }
-  // Whether any entry is dated `monthsAgo` months back.
-  bool hasEntries(int monthsAgo) const;
   // The sums of the entries of day `daySlot` of the month `monthsAgo` months back.
   const CurrencySums& daySums(int monthsAgo, int daySlot) const;
   // The sums of the entries of the month `monthsAgo` months back.
@@ -64,7 +61,6 @@ class LogHistory {
   struct Month {
     std::array<CurrencySums, kDaySlots> days;
     int lastDay = kDaySlots;  // the month's length, under which a day that is none sorts
-    bool hasEntries = false;
   };
 
   // The slot of `day` in a month of `lastDay` days.
