@@ -4,6 +4,8 @@ PREFIX ?= /usr/local
 # Compiler warnings fail the build when this is ON, as .ci/run sets it.
 WERROR ?= OFF
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# The tests run side by side, one per processor; those that cannot share the machine say so.
+JOBS ?= $(shell nproc)
 
 .PHONY: all
 # The optimised program in $(BUILD)/release, and nothing else: no tests, no package checks.
@@ -28,13 +30,14 @@ clean:
 	rm -rf $(BUILD)
 
 .PHONY: test
-# Installs what the tests need, then builds the test build (ASan, UBSan) and runs every test.
+# Installs what the tests need, then builds the test build (ASan, UBSan) and runs every test,
+# JOBS at a time.
 test:
 	@scripts/ensure-tools.sh --test
 	cmake -S . -B $(BUILD)/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DPELLASTROVIN_SANITIZE=ON \
 	  -DPELLASTROVIN_TESTS=ON -DPELLASTROVIN_WERROR=$(WERROR)
 	cmake --build $(BUILD)/test
-	cd $(BUILD)/test && ctest --output-on-failure
+	cd $(BUILD)/test && ctest --output-on-failure -j $(JOBS)
 
 .PHONY: demo
 # Installs what the program needs, builds it, writes a sample log dated in the months before
@@ -47,9 +50,9 @@ demo:
 	cd $(BUILD)/demo && ../release/pellastrovin
 
 .PHONY: bench
-# Builds the Release program with the benchmarks, times whole runs on generated logs of 1,000,
-# 50,000 and 2,000,000 lines beside wc -l, awk and the program's start-up (--version), then
-# runs the micro-benchmarks of the first pass.
+# Builds the Release program with the benchmarks, times whole runs and --lint on generated logs
+# of 1,000, 50,000 and 2,000,000 lines beside wc -l, awk and the program's start-up (--version),
+# then runs the micro-benchmarks of the first pass.
 bench:
 	@scripts/ensure-tools.sh --bench
 	cmake -S . -B $(BUILD)/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPELLASTROVIN_TESTS=OFF \

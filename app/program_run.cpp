@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/end_sequence.h"
+#include "app/reading_notice.h"
 #include "base/run_failure.h"
 #include "console/review_pager.h"
 #include "console/screen_writer.h"
@@ -12,6 +13,7 @@
 #include "console/terminal/keyboard_input.h"
 #include "console/terminal/signal_watch.h"
 #include "console/terminal/terminal_screen.h"
+#include "log/currency_forecast.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
@@ -21,20 +23,31 @@ namespace {
 
 constexpr int kNormalExit = 0;
 
-void runSteps(RunResources& run) {
+// The first pass, with the notice that names a log that keeps it waiting.
+CurrencyStatus firstPass(RunResources& run, const MonthWindow& window) {
+  const ReadingNotice notice(run);
+  return evaluateLog(run.log, window);
+}
+
+void runSteps(RunResources& run, const DateSource& today) {
   run.keyboard.start();
   // Between blocks, and when a signal broke a blocked open or read, the reading looks at the
-  // recorded signals: a request to end then ends the run in any phase.
+  // recorded signals: a request to end ends the run and a stop stops it in any phase.
   run.log.setInterruptionCheck([&keyboard = run.keyboard] { keyboard.actOnSignals(); });
   run.writer.start();
-  const MonthWindow window = MonthWindow::fromToday();
+  const MonthWindow window = MonthWindow::fromToday(today);
   run.writer.clear();
+  // Out before the log is opened, which may keep the program waiting (a FIFO without a writer).
+  run.writer.presentFrame();
 
-  const CurrencyStatus status = evaluateLog(run.log, window);
-  const Text choice = SummaryScreen(run.writer, run.keyboard).show(status, window);
+  const CurrencyStatus status = firstPass(run, window);
+  const CurrencyForecast forecast = forecastCurrency(window.lastCountedMonth(), status.sumsByMonth);
+  const Text choice = SummaryScreen(run.writer, run.keyboard)
+                          .show(SummaryFacts{status, forecast, window, run.log.openedName()});
   if (choice == "R") {
     run.log.open();
-    ReviewPager(run.writer, run.keyboard).run(run.log, window);
+    const ScreenRowCount screenRows = [&device = run.device] { return device.shownRows(); };
+    ReviewPager(run.writer, run.keyboard, screenRows).run(run.log, window);
     run.log.closeAll();
   }
 }
@@ -51,9 +64,9 @@ int endAfterFailure(const RunFailure& failure, RunResources& run) {
 }
 
 // Runs the steps and ends through the end sequence; returns the exit status.
-int runAndEnd(RunResources& run) {
+int runAndEnd(RunResources& run, const DateSource& today) {
   try {
-    runSteps(run);
+    runSteps(run, today);
   } catch (const RunFailure& failure) {
     return endAfterFailure(failure, run);
   } catch (const std::bad_alloc&) {
@@ -73,8 +86,8 @@ int runAndEnd(RunResources& run) {
 
 }  // namespace
 
-CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
-  CurrencyTally tally(window);
+CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogHistory* history) {
+  CurrencyTally tally(window, history);
   log.open();
   // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
   // the date text it copies.
@@ -83,14 +96,14 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
   return tally.finish();
 }
 
-int runProgram() {
+int runProgram(const DateSource& today) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
   FlightLogReader log;
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};
 
-  const int status = runAndEnd(run);
+  const int status = runAndEnd(run, today);
   if (const int error = device->outputError(); error != 0) return endForOutputError(error);
   return status;
 }

@@ -1,6 +1,7 @@
 // The review pages: the heading, one table row per in-window entry, and the Continue/Quit prompt.
 #include "console/review_pager.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "console/key_choice.h"
@@ -32,7 +33,7 @@ void writeEntryRow(ScreenWriter& writer, const LogEntry& entry) {
   writer.write(entry.hoursShown(), Ending::StayOnLine);
   writer.write(joined({separator, "  "}), Ending::StayOnLine);
   writer.write(entry.approachesShown(), Ending::StayOnLine);
-  writer.write(joined({" ", separator, "  "}), Ending::StayOnLine);
+  writer.write(joined({separator, "  "}), Ending::StayOnLine);
   writer.write(entry.typeCode(), Ending::StayOnLine);
   writer.write(joined({"  ", separator, " "}), Ending::StayOnLine);
   const TextView aircraft = entry.aircraft();
@@ -44,15 +45,22 @@ void writeEntryRow(ScreenWriter& writer, const LogEntry& entry) {
 
 }  // namespace
 
+int ReviewPager::entriesPerPage(int rows) noexcept {
+  // Rows besides the entries: the three of the heading, the bottom, the empty line, the prompt
+  // and the one the cursor waits on.
+  constexpr int kRowsAround = 7;
+  return std::clamp(rows - kRowsAround, 1, kEntriesPerPage);
+}
+
 void ReviewPager::run(FlightLogReader& log, const MonthWindow& window) {
   KeyChoice choice(keys_);
-  while (writePage(log, window)) {
+  while (writePage(log, window, entriesPerPage(screenRows_()))) {
     writer_.write("(C)ontinue, (Q)uit? ", Ending::EndLine);
     if (choice.choose("CQ") == "Q") return;
   }
 }
 
-bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window) {
+bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int entries) {
   writer_.clear();
   writeTableRow(writer_, frameRow(kTopLeft, kTopJoint, kTopRight, kTableColumns));
   writeTableRow(writer_, joined({Text(1, kVertical), "  Date  ", Text(1, kSeparator), " Hrs ",
@@ -61,7 +69,7 @@ bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window) {
   writeTableRow(writer_, frameRow(kMiddleLeft, kMiddleJoint, kMiddleRight, kTableColumns));
 
   int listed = 0;
-  while (listed < kEntriesPerPage && !log.atEnd()) {
+  while (listed < entries && !log.atEnd()) {
     log.readLine(line_);
     if (!window.admits(line_)) continue;
     writeEntryRow(writer_, LogEntry(line_));

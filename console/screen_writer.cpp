@@ -67,8 +67,10 @@ void ScreenWriter::endLine() {
 }
 
 void ScreenWriter::clear() {
+  device_.rowLeft(grid_[static_cast<std::size_t>(cursor_.row - 1)], cursor_.row);
   grid_.fill(blankRow(attribute_));
   cursor_ = ScreenCursor{1, 1};
+  device_.cleared();
 }
 
 void ScreenWriter::setForeground(std::int16_t colour) {
@@ -133,7 +135,7 @@ void ScreenWriter::writeCharacter(std::uint8_t code) {
       lineEnd();
       return;
     case kHome:
-      cursor_ = ScreenCursor{1, 1};
+      moveTo(ScreenCursor{1, 1});
       return;
     case kClearScreen:
       clear();
@@ -145,10 +147,10 @@ void ScreenWriter::writeCharacter(std::uint8_t code) {
       moveLeft();
       return;
     case kCursorUp:
-      cursor_.row = std::max(cursor_.row - 1, 1);
+      moveTo(ScreenCursor{std::max(cursor_.row - 1, 1), cursor_.column});
       return;
     case kCursorDown:
-      cursor_.row = std::min(cursor_.row + 1, kPrintWindowRows);
+      moveTo(ScreenCursor{std::min(cursor_.row + 1, kPrintWindowRows), cursor_.column});
       return;
     default:
       storeGlyph(code);
@@ -175,7 +177,7 @@ void ScreenWriter::writeTab() {
 // Column 1 of the next row, or of row 24 after scrolling the print window up by one row. The
 // device hears of the row being left before it moves.
 void ScreenWriter::lineEnd() {
-  device_.rowEnded(grid_[static_cast<std::size_t>(cursor_.row - 1)]);
+  device_.rowEnded(grid_[static_cast<std::size_t>(cursor_.row - 1)], cursor_.row);
   cursor_.column = 1;
   if (cursor_.row < kPrintWindowRows) {
     ++cursor_.row;
@@ -191,8 +193,7 @@ void ScreenWriter::moveRight() {
   if (cursor_.column < kScreenColumns) {
     ++cursor_.column;
   } else if (cursor_.row < kPrintWindowRows) {
-    ++cursor_.row;
-    cursor_.column = 1;
+    moveTo(ScreenCursor{cursor_.row + 1, 1});
   }
 }
 
@@ -201,9 +202,15 @@ void ScreenWriter::moveLeft() {
   if (cursor_.column > 1) {
     --cursor_.column;
   } else if (cursor_.row > 1) {
-    --cursor_.row;
-    cursor_.column = kScreenColumns;
+    moveTo(ScreenCursor{cursor_.row - 1, kScreenColumns});
   }
+}
+
+void ScreenWriter::moveTo(ScreenCursor to) {
+  if (to.row != cursor_.row) {
+    device_.rowLeft(grid_[static_cast<std::size_t>(cursor_.row - 1)], cursor_.row);
+  }
+  cursor_ = to;
 }
 
 }  // namespace pellastrovin

@@ -18,8 +18,9 @@ enum class Ending {
 };
 
 // Writes items, numbers, clears and colours into its grid by the rules below, and tells its
-// device only what the device cannot see in the grid: the takeover, each row a line end leaves,
-// the bell, and the handback. The grid never depends on the device.
+// device only what the device cannot see in the grid: the takeover, each row the cursor leaves
+// (by a line end, or by a control code's move or clear), each clear, the bell, and the
+// handback. The grid never depends on the device.
 //
 // The cursor stays in the print window, rows 1-24; column 81 is the pending wrap of a full row.
 // A line end goes to column 1 of the next row; on row 24 it scrolls rows 1-24 up instead and
@@ -74,6 +75,8 @@ class ScreenWriter final : public WaitingScreen {
   void storeGlyph(std::uint8_t code);
   void writeTab();
   void lineEnd();
+  // Moves the cursor to `to`, telling the device first when that leaves the cursor's row.
+  void moveTo(ScreenCursor to);
   void moveRight();
   void moveLeft();
   void ringOwedBells();

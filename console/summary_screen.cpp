@@ -1,10 +1,13 @@
 // The summary screen, row by row.
 #include "console/summary_screen.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "console/key_choice.h"
+#include "log/exact_decimal.h"
 
 namespace pellastrovin {
 namespace {
@@ -32,6 +35,26 @@ Text monthName(const CalendarMonth& month) {
   return name;
 }
 
+// What is missing of the minimums, in words; the parts already met left out.
+Text missingWords(const MissingAmounts& missing) {
+  Text words;
+  const auto add = [&words](Text part) {
+    if (!words.empty()) words += ", ";
+    words += part;
+  };
+  if (missing.inFlightHours.compareWith(0) > 0) {
+    add(amountText(missing.inFlightHours, true) + " hours in flight");
+  }
+  if (missing.anyHours.compareWith(0) > 0) {
+    add(amountText(missing.anyHours, true) + " hours of either kind");
+  }
+  if (missing.approaches.compareWith(0) > 0) {
+    const Text count = amountText(missing.approaches, false);
+    add(count + (count == "1" ? " approach" : " approaches"));
+  }
+  return words;
+}
+
 void writeIndented(ScreenWriter& writer, std::int16_t indent, TextView text) {
   writer.write(ScreenWriter::blanks(indent), Ending::StayOnLine);
   writer.write(text, Ending::EndLine);
@@ -39,6 +62,12 @@ void writeIndented(ScreenWriter& writer, std::int16_t indent, TextView text) {
 
 void writeEmptyLine(ScreenWriter& writer) {
   writer.write("", Ending::EndLine);
+}
+
+// A row centred by the verdict's rule; a text wider than the row starts in column 1 and wraps.
+void writeCentred(ScreenWriter& writer, TextView text) {
+  const int blanks = std::max(centringBlanks(static_cast<int>(text.size())), 0);
+  writeIndented(writer, static_cast<std::int16_t>(blanks), text);
 }
 
 // Row 10: each value under its title, the short ones in light red. The in-flight colour is set
@@ -77,6 +106,15 @@ Text verdictText(const CurrencyStatus& status) {
   return joined({kCurrentText, status.qualifyingDate});
 }
 
+Text forecastText(const CurrencyForecast& forecast) {
+  if (forecast.current && forecast.currentThrough) {
+    const CalendarDate& through = *forecast.currentThrough;
+    return "Current through " + std::to_string(through.day) + " " +
+           monthName(CalendarMonth{through.month, through.year}) + ".";
+  }
+  return "Still needed: " + missingWords(forecast.missingNow) + ".";
+}
+
 int centringBlanks(int textLength) {
   const int twice = 80 - textLength;  // twice the blanks wanted
   if (twice % 2 == 0) return twice / 2;
@@ -84,14 +122,15 @@ int centringBlanks(int textLength) {
   return below % 2 == 0 ? below : below + 1;
 }
 
-void drawSummary(ScreenWriter& writer, const CurrencyStatus& status, const MonthWindow& window) {
+void drawSummary(ScreenWriter& writer, const SummaryFacts& facts) {
+  const CurrencyStatus& status = facts.status;
   writeIndented(writer, kBannerIndent, "Pellastrovin");
   writeIndented(writer, kBannerIndent, "Version 1.0");
   writeEmptyLine(writer);
-  writeIndented(writer, kSubtitleIndent, "Instrument currency from IFR.DAT");
+  writeIndented(writer, kSubtitleIndent, joined({"Instrument currency from ", facts.logName}));
   writeIndented(writer, kSubtitleIndent,
-                joined({"Months counted: ", monthName(window.firstCountedMonth()), " - ",
-                        monthName(window.lastCountedMonth())}));
+                joined({"Months counted: ", monthName(facts.window.firstCountedMonth()), " - ",
+                        monthName(facts.window.lastCountedMonth())}));
   writeEmptyLine(writer);
 
   writeIndented(writer, kBoxIndent, frameRow(kTopLeft, kTopJoint, kTopRight, kBoxColumns));
@@ -106,16 +145,15 @@ void drawSummary(ScreenWriter& writer, const CurrencyStatus& status, const Month
   writeEmptyLine(writer);
 
   if (status.verdict == Verdict::kExpired) writer.bell();
-  const Text verdict = verdictText(status);
-  writeIndented(writer, static_cast<std::int16_t>(centringBlanks(static_cast<int>(verdict.size()))),
-                verdict);
-  writeEmptyLine(writer);
+  writeCentred(writer, verdictText(status));
+  // The verdict's date is the entry that first met the minimums; row 14 says when currency ends.
+  writeCentred(writer, forecastText(facts.forecast));
   writeEmptyLine(writer);
   writer.write("(R)eview or (Q)uit? ", Ending::StayOnLine);
 }
 
-Text SummaryScreen::show(const CurrencyStatus& status, const MonthWindow& window) {
-  drawSummary(writer_, status, window);
+Text SummaryScreen::show(const SummaryFacts& facts) {
+  drawSummary(writer_, facts);
   return KeyChoice(keys_).choose("RQ");
 }
 

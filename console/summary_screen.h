@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "console/key_source.h"
 #include "console/screen_writer.h"
+#include "log/currency_forecast.h"
 #include "log/currency_tally.h"
 #include "log/month_window.h"
 
@@ -16,23 +17,37 @@ namespace pellastrovin {
 inline constexpr std::string_view kHoursPicture = "##.#";
 inline constexpr std::string_view kApproachesPicture = "###";
 
+// What the summary tells: the first pass's totals and verdict, the forecast made from them, the
+// window's months, and the name of the log read (IFR.DAT, or that name in another case).
+struct SummaryFacts {
+  const CurrencyStatus& status;
+  const CurrencyForecast& forecast;
+  const MonthWindow& window;
+  TextView logName;
+};
+
 // The verdict line's text, without its leading blanks.
 Text verdictText(const CurrencyStatus& status);
+
+// Row 14's text, without its leading blanks: the last day of currency when current
+// ("Current through 30 Apr 2027."), else what must still be logged to be current today.
+Text forecastText(const CurrencyForecast& forecast);
 
 // The blanks that centre `textLength` characters on the 80-column row: 40 minus half the
 // length, an exact half going to the even neighbour.
 int centringBlanks(int textLength);
 
 // Draws rows 1-16 of the summary through `writer`, from row 1 of a cleared screen, leaving the
-// cursor behind the prompt on row 16. Rings the bell once when the currency has expired.
-void drawSummary(ScreenWriter& writer, const CurrencyStatus& status, const MonthWindow& window);
+// cursor behind the prompt on row 16 (further down when row 14 is too long for one row). Rings
+// the bell once when the currency has expired.
+void drawSummary(ScreenWriter& writer, const SummaryFacts& facts);
 
 class SummaryScreen {
  public:
   SummaryScreen(ScreenWriter& writer, KeySource& keys) noexcept : writer_(writer), keys_(keys) {}
 
   // Draws the summary and waits for R or Q in either case; returns "R" or "Q".
-  Text show(const CurrencyStatus& status, const MonthWindow& window);
+  Text show(const SummaryFacts& facts);
 
  private:
   ScreenWriter& writer_;

@@ -54,7 +54,9 @@ CurrencyForecast forecastCurrency(const CalendarMonth& currentMonth, const Month
   const std::chrono::year_month lastCurrent = monthAfter(currentMonth, ahead - 1);
   forecast.currentThrough = dateOf(lastCurrent / last);
   forecast.missingToStayCurrent =
-      MissingToStayCurrent{dateOf(monthAfter(currentMonth, ahead) / 1), missingFrom(window)};
+      MissingToStayCurrent{dateOf(monthAfter(currentMonth, ahead) / 1),
+                           dateOf(monthAfter(currentMonth, ahead - (MonthWindow::kMonths - 1)) / 1),
+                           *forecast.currentThrough, missingFrom(window)};
   return forecast;
 }
 

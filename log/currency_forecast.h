@@ -16,9 +16,12 @@ struct MissingAmounts {
   ExactSum approaches;     // approaches short of 6
 };
 
-// What must be logged by the day before `from` to stay current on that day.
+// What must be logged to stay current on `from`: entries dated from `countFrom` through
+// `countThrough`, the day before, are the ones that still count then.
 struct MissingToStayCurrent {
-  CalendarDate from;  // the first day of the first month whose window fails
+  CalendarDate from;          // the first day of the first month whose window fails
+  CalendarDate countFrom;     // the first day of that window
+  CalendarDate countThrough;  // the last day of currency
   MissingAmounts missing;
 };
 

@@ -67,6 +67,7 @@ class FlightLogReader {
       if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {
         // A line feed right after a carriage return belongs to the same line end.
         next_ = offset + 1 + static_cast<std::size_t>(*stop == '\r' && stop[1] == '\n');
+        ++linesRead_;
         return {begin, length};
       }
     }
@@ -89,7 +90,12 @@ class FlightLogReader {
   // a skipped byte-order mark and dropped bytes 0 counted. 0 when closed.
   std::size_t offset() const noexcept { return blockOffset_ + next_; }
 
-  // The name the last open opened, "IFR.DAT" or that name in other case; empty before.
+  // How many lines the reader has returned since the last open; it stays after the close. A
+  // line that fails to be read is not counted: it is the next one.
+  std::size_t linesRead() const noexcept { return linesRead_; }
+
+  // The name the last open opened, "IFR.DAT" or that name in other case, from the moment the
+  // open tries it (so while a FIFO keeps the open waiting, too); empty before.
   const std::string& openedName() const noexcept { return openedName_; }
 
   // Sets what is asked before each block is read and whenever a signal interrupted an open or
@@ -135,6 +141,7 @@ class FlightLogReader {
   std::size_t filled_ = 0;          // bytes held in the buffer
   std::size_t next_ = 0;            // position of the next byte in the buffer
   std::size_t blockOffset_ = 0;     // offset in the file of the buffer's first byte
+  std::size_t linesRead_ = 0;       // since the last open
   int descriptor_ = -1;
   bool atEnd_ = false;       // set at the end of the file or at a byte 26, until closed
   bool atLogStart_ = false;  // until the first block after an open has been read

@@ -63,18 +63,28 @@ class MonthWindow {
   // line. Reads only its month and year, as its LogEntry cuts them. A month of 0 is no entry.
   // Fails as `readNumber` on those fields, and 6 should the window arithmetic overflow.
   int monthsBack(TextView line) const {
+    const int ago = monthsAgo(line);
+    // Earlier than five months back has lapsed.
+    return ago < kMonths ? ago : kNotCounted;
+  }
+
+  // For an entry dated in the current month or before it, however long ago: how many months
+  // before the current one (0 on; a month written with a fraction counts in the month it
+  // begins in); kNotCounted for a line whose month is 0 or that is dated after the current
+  // month. Reads and fails as `monthsBack`.
+  int monthsAgo(TextView line) const {
     // The answer depends only on the month's and the year's columns, so it is remembered by
     // their bytes, when they are digits and blanks: a log repeats a few dates on every line.
     const std::size_t slot = rememberedSlot(line);
-    if (slot == kNotRemembered) return monthsBackByRules(line);
-    std::int8_t& answer = rememberedAnswers_[slot];
-    if (answer == kNotAsked) answer = static_cast<std::int8_t>(monthsBackByRules(line));
+    if (slot == kNotRemembered) return monthsAgoByRules(line);
+    std::int16_t& answer = rememberedAnswers_[slot];
+    if (answer == kNotAsked) answer = static_cast<std::int16_t>(monthsAgoByRules(line));
     return answer;
   }
 
-  // `monthsBack` worked out by the rules every time, never remembered: what the remembered
+  // `monthsAgo` worked out by the rules every time, never remembered: what the remembered
   // answers are checked against.
-  int monthsBackByRules(TextView line) const;
+  int monthsAgoByRules(TextView line) const;
 
   // For a line whose month is not 0: how many months before the current one it is dated, on
   // the window's scale (negative for a later month, 6 or more for one that has lapsed); none
@@ -83,6 +93,11 @@ class MonthWindow {
 
   // Whether `line` is an in-window entry.
   bool admits(TextView line) const { return monthsBack(line) != kNotCounted; }
+
+  // For an in-window entry: its calendar date, the month and year it counts in with the day of
+  // columns 4-5 when those are two digits that give a day of that month; none otherwise, for
+  // the day is never read to count. Reads and fails as `monthsBack`.
+  std::optional<CalendarDate> entryDate(TextView line) const;
 
   // Today's month, as read into a 32-bit float.
   float currentMonth() const noexcept { return currentMonth_; }
@@ -99,14 +114,14 @@ class MonthWindow {
   float currentYear_ = 0;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
-  // The answers of `monthsBack` for lines whose month and year columns hold digits and blanks
+  // The answers of `monthsAgo` for lines whose month and year columns hold digits and blanks
   // only, by those four bytes, each one of 11 kinds; kNotAsked until the rules first gave it.
-  static constexpr std::int8_t kNotAsked = -2;
+  static constexpr std::int16_t kNotAsked = -2;
   static constexpr int kDateByteKinds = 11;  // ten digits and the blank
   static constexpr std::size_t kRememberedDates =
       kDateByteKinds * kDateByteKinds * kDateByteKinds * kDateByteKinds;
   static constexpr std::size_t kNotRemembered = kRememberedDates;
-  mutable std::array<std::int8_t, kRememberedDates> rememberedAnswers_;
+  mutable std::array<std::int16_t, kRememberedDates> rememberedAnswers_;
 
   // Each byte's kind among the remembered dates' bytes: 0-9 for a digit, 10 for a blank, and
   // for any other byte a number so far below 0 that no sum of four kinds reaches 0.

@@ -225,13 +225,12 @@ std::string FrameEncoder::encodeFrame(const ScreenGrid& grid, ScreenCursor curso
   size.rows = std::max(size.rows, 1);
   size.columns = std::max(size.columns, 1);
 
-  // A terminal with fewer rows than the grid shows the part that holds the cursor's row, so that
-  // the prompt being answered is always in sight; it moves only as far as the cursor needs.
+  // A terminal with fewer rows than the grid shows the cursor's row and as many of the rows
+  // above it as fit, so that the prompt being answered is in sight with what it asks about, and
+  // a short page that follows a longer one is seen whole rather than the rows below it.
   const int shownRows = std::min(kScreenRows, size.rows);
   const int cursorRow = std::clamp(cursor.row, 1, kScreenRows) - 1;
-  int firstRow = state_.screenKnown && state_.size == size ? state_.firstRow : 0;
-  firstRow = std::clamp(firstRow, cursorRow - shownRows + 1, cursorRow);
-  firstRow = std::clamp(firstRow, 0, kScreenRows - shownRows);
+  const int firstRow = std::clamp(cursorRow - shownRows + 1, 0, kScreenRows - shownRows);
 
   FramePainter painter(capabilities_, glyphs_, state_, size);
   if (!state_.screenKnown || state_.size != size || state_.firstRow != firstRow) {

@@ -41,7 +41,8 @@ class FrameEncoder {
 
   // The bytes that make a terminal of `size` show the part of `grid` that fits, at its top
   // left, with its cursor at `cursor` (column 81 shows at 80). A terminal of fewer rows shows
-  // rows that include the cursor's row. The first frame, and the first
+  // the cursor's row at its bottom, or the grid's top rows when the cursor is among them.
+  // The first frame, and the first
   // after forget() or a change of size, clears the terminal and draws everything; later ones
   // send only the runs of cells that changed.
   std::string encodeFrame(const ScreenGrid& grid, ScreenCursor cursor, TerminalSize size);

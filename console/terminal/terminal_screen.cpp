@@ -16,6 +16,14 @@
 
 namespace pellastrovin {
 
+TerminalSize terminalSizeOf(int fd) noexcept {
+  winsize window{};
+  if (ioctl(fd, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
+    return TerminalSize{};
+  }
+  return TerminalSize{window.ws_row, window.ws_col};
+}
+
 TerminalScreen::TerminalScreen(std::unique_ptr<TerminalPort> port,
                                TerminalCapabilities capabilities, GlyphSet glyphs)
     : port_(std::move(port)), encoder_(std::move(capabilities), glyphs) {}
@@ -36,8 +44,11 @@ void TerminalScreen::takeOver() {
   send(capabilities.hideCursor);
 }
 
-// The terminal shows rows through the grid, scrolled or not, so a finished row needs nothing.
-void TerminalScreen::rowEnded(const ScreenRow&) {}
+// The terminal shows the grid as it stands at each present, so rows left and clears need
+// nothing.
+void TerminalScreen::rowEnded(const ScreenRow&, int) {}
+void TerminalScreen::rowLeft(const ScreenRow&, int) {}
+void TerminalScreen::cleared() {}
 
 void TerminalScreen::bell() {
   send(encoder_.capabilities().ringBell);
@@ -97,13 +108,7 @@ class DescriptorPort final : public TerminalPort {
  public:
   explicit DescriptorPort(int fd) : fd_(fd) {}
 
-  TerminalSize size() override {
-    winsize window{};
-    if (ioctl(fd_, TIOCGWINSZ, &window) != 0 || window.ws_row == 0 || window.ws_col == 0) {
-      return TerminalSize{};
-    }
-    return TerminalSize{window.ws_row, window.ws_col};
-  }
+  TerminalSize size() override { return terminalSizeOf(fd_); }
 
   int send(std::string_view bytes) override { return writeAllError(fd_, bytes); }
 

@@ -9,6 +9,9 @@
 
 namespace pellastrovin {
 
+// The size of the terminal on descriptor `fd`; 80 by 25 when the system cannot tell it.
+TerminalSize terminalSizeOf(int fd) noexcept;
+
 // What the terminal device needs of the system: the terminal's size and a way to send bytes.
 class TerminalPort {
  public:
@@ -26,8 +29,11 @@ class TerminalScreen final : public ScreenDevice {
   TerminalScreen(std::unique_ptr<TerminalPort> port, TerminalCapabilities capabilities,
                  GlyphSet glyphs);
 
+  int shownRows() override { return port_->size().rows; }
   void takeOver() override;
-  void rowEnded(const ScreenRow& row) override;
+  void rowEnded(const ScreenRow& row, int rowNumber) override;
+  void rowLeft(const ScreenRow& row, int rowNumber) override;
+  void cleared() override;
   void bell() override;
   void present(const ScreenGrid& grid, ScreenCursor cursor) override;
   void invalidate() override;
@@ -35,6 +41,7 @@ class TerminalScreen final : public ScreenDevice {
   void release() override;
   void reclaim() override;
   void handBack(const ScreenGrid& grid, ScreenCursor cursor) override;
+  bool replacesRows() const noexcept override { return true; }
   int outputError() const noexcept override { return error_; }
 
  private:

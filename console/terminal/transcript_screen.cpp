@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/terminal/descriptor_output.h"
+#include "console/terminal/terminal_screen.h"
 
 namespace pellastrovin {
 namespace {
@@ -20,28 +21,57 @@ TranscriptScreen::~TranscriptScreen() {
   flush();
 }
 
+int TranscriptScreen::shownRows() {
+  return terminal_ ? terminalSizeOf(fd_).rows : kScreenRows;
+}
+
 void TranscriptScreen::takeOver() {}
 
-void TranscriptScreen::rowEnded(const ScreenRow& row) {
-  std::string line = lineOf(row);
-  if (rowOpen_) {
-    // The row stands on the terminal without its line end: what it gained goes behind it.
-    rowOpen_ = false;
-    if (line.starts_with(*shown_)) {
-      pending_ += line.substr(shown_->size()) + '\n';
-    } else if (shown_->starts_with(line)) {
-      pending_ += '\n';
-    } else {
-      pending_ += '\n' + line + '\n';
-    }
-  } else if (!(shown_ && *shown_ == line)) {
-    // The row was written already when the program waited on it; only a change writes it again.
-    pending_ += line + '\n';
+void TranscriptScreen::rowEnded(const ScreenRow& row, int rowNumber) {
+  leaveRow(row, rowNumber, true);
+  if (rowNumber == kPrintWindowRows) {
+    // The print window scrolls up: what went out for each row moves up with it.
+    std::move(written_.begin() + 1, written_.end(), written_.begin());
+    written_.back().reset();
   }
-  shown_.reset();
-  cursorRow_.clear();
   if (pending_.size() >= kFlushThreshold) flush();
   failIfBroken();
+}
+
+void TranscriptScreen::rowLeft(const ScreenRow& row, int rowNumber) {
+  leaveRow(row, rowNumber, false);
+  if (pending_.size() >= kFlushThreshold) flush();
+  failIfBroken();
+}
+
+void TranscriptScreen::cleared() {
+  for (WrittenRow& written : written_) written.reset();
+}
+
+void TranscriptScreen::leaveRow(const ScreenRow& row, int rowNumber, bool byLineEnd) {
+  WrittenRow& written = written_[static_cast<std::size_t>(rowNumber - 1)];
+  std::string line = lineOf(row);
+  if (openRow_ == rowNumber) {
+    // The row stands on the terminal without its line end: what it gained goes behind it.
+    openRow_ = 0;
+    if (line.starts_with(*written)) {
+      pending_.append(line, written->size()).push_back('\n');
+      written = std::move(line);
+    } else if (written->starts_with(line)) {
+      pending_ += '\n';
+    } else {
+      pending_.append("\n").append(line).push_back('\n');
+      written = std::move(line);
+    }
+  } else if (written != line && (byLineEnd || !line.empty())) {
+    // Not when the row shows what went out for it already, as when a control code brought the
+    // cursor back to it; and a blank row only when a line end leaves it.
+    endOpenRow();
+    pending_.append(line).push_back('\n');
+    written = std::move(line);
+  }
+  cursorRowNumber_ = 0;
+  cursorRow_.clear();
 }
 
 // A file has no bell; a terminal, even a dumb one, has.
@@ -114,23 +144,25 @@ std::string TranscriptScreen::lineOf(const ScreenRow& row, int keptColumns) cons
 void TranscriptScreen::writeUnfinishedRow(const ScreenRow& row, ScreenCursor cursor) {
   std::string line =
       terminal_ ? lineOf(row, std::min(cursor.column, kScreenColumns + 1) - 1) : lineOf(row);
+  cursorRowNumber_ = cursor.row;
   cursorRow_ = line;
-  if (line.empty() || (shown_ && *shown_ == line)) return;
+  WrittenRow& written = written_[static_cast<std::size_t>(cursor.row - 1)];
+  if (line.empty() || written == line) return;
   if (!terminal_) {
-    pending_ += line + '\n';
-  } else if (rowOpen_ && line.starts_with(*shown_)) {
-    pending_ += line.substr(shown_->size());
+    pending_.append(line).push_back('\n');
+  } else if (openRow_ == cursor.row && line.starts_with(*written)) {
+    pending_.append(line, written->size());
   } else {
     endOpenRow();
     pending_ += line;
   }
-  rowOpen_ = terminal_;
-  shown_ = std::move(line);
+  if (terminal_) openRow_ = cursor.row;
+  written = std::move(line);
 }
 
 void TranscriptScreen::endOpenRow() {
-  if (rowOpen_) pending_ += '\n';
-  rowOpen_ = false;
+  if (openRow_ != 0) pending_ += '\n';
+  openRow_ = 0;
 }
 
 void TranscriptScreen::leaveCursorRow(bool byLineEnd) {
@@ -138,13 +170,14 @@ void TranscriptScreen::leaveCursorRow(bool byLineEnd) {
   // yet, blank or not, so the text starts on the line after it. Text without a line end first
   // would go on that row; a transcript starts it on a line of its own, after the row's glyphs.
   // On a terminal the row may stand without its line end: the text's line end ends it there.
-  const bool written = shown_ && *shown_ == cursorRow_;
-  if (written && rowOpen_ && byLineEnd) pending_ += '\n';
+  const bool written = cursorRowNumber_ != 0 &&
+                       written_[static_cast<std::size_t>(cursorRowNumber_ - 1)] == cursorRow_;
+  if (written && openRow_ != 0 && byLineEnd) pending_ += '\n';
   if (!written && (byLineEnd || !cursorRow_.empty())) {
     endOpenRow();
-    pending_ += cursorRow_ + '\n';
+    pending_.append(cursorRow_).push_back('\n');
   }
-  rowOpen_ = false;
+  openRow_ = 0;
   plainWritten_ = true;
 }
 

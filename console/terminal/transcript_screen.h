@@ -1,6 +1,7 @@
 // The screen device for a file or a pipe: the screen comes out as plain UTF-8 (or ASCII) lines.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,11 +11,14 @@
 
 namespace pellastrovin {
 
-// Writes each row as a line when a line end leaves it, and the row the cursor stands on when
-// the program waits or ends; never an escape sequence. On a terminal that cannot address its
-// cursor (TERM=dumb) the row the program waits on goes out without its line end, up to the
-// cursor, so that the cursor stands behind the prompt, and the bell sounds. A failed write stops
-// the output and is kept as the outputError.
+// Writes each row as a line when the cursor leaves it (a line end always, a control code's move
+// or a clear unless the row is blank), and the row the cursor stands on when the program waits
+// or ends; never an escape sequence. A row goes out again only when it shows something else
+// than when it last went out, or has been blanked since: every row the screen shows comes out
+// once, in the order the screen showed them, also when the log's control codes move the cursor.
+// On a terminal that cannot address its cursor (TERM=dumb) the row the program waits on goes
+// out without its line end, up to the cursor, so that the cursor stands behind the prompt, and
+// the bell sounds. A failed write stops the output and is kept as the outputError.
 class TranscriptScreen final : public ScreenDevice {
  public:
   TranscriptScreen(int fd, GlyphSet glyphs, bool terminal = false);
@@ -22,8 +26,12 @@ class TranscriptScreen final : public ScreenDevice {
   TranscriptScreen(const TranscriptScreen&) = delete;
   TranscriptScreen& operator=(const TranscriptScreen&) = delete;
 
+  // A file's pages are the screen's; a terminal's fit its rows, as it scrolls the lines up.
+  int shownRows() override;
   void takeOver() override;
-  void rowEnded(const ScreenRow& row) override;
+  void rowEnded(const ScreenRow& row, int rowNumber) override;
+  void rowLeft(const ScreenRow& row, int rowNumber) override;
+  void cleared() override;
   void bell() override;
   void present(const ScreenGrid& grid, ScreenCursor cursor) override;
   void invalidate() override;
@@ -36,6 +44,9 @@ class TranscriptScreen final : public ScreenDevice {
  private:
   // The row's glyphs, trailing blanks dropped except those before column `keptColumns` + 1.
   std::string lineOf(const ScreenRow& row, int keptColumns = 0) const;
+  // Writes row `rowNumber`, left by the cursor, unless it went out so already; a blank row only
+  // when a line end leaves it.
+  void leaveRow(const ScreenRow& row, int rowNumber, bool byLineEnd);
   void writeUnfinishedRow(const ScreenRow& row, ScreenCursor cursor);
   // Ends the row that went out without its line end, if there is one.
   void endOpenRow();
@@ -44,16 +55,20 @@ class TranscriptScreen final : public ScreenDevice {
   // Throws OutputFailed once a write has failed.
   void failIfBroken() const;
 
+  // What went out for a row of the print window since it was last blanked; none when nothing.
+  using WrittenRow = std::optional<std::string>;
+
   int fd_;
   GlyphSet glyphs_;
   bool terminal_;
-  std::string pending_;               // written at the next flush
-  int error_ = 0;                     // a write failed: the output is dropped from then on
-  std::optional<std::string> shown_;  // the cursor's row as written by a present or handBack
-  std::string cursorRow_;             // the cursor's row at the last present, as a line
-  bool plainWritten_ = false;         // plain text has left the cursor's row
-  bool plainLineOpen_ = false;        // the plain text's last line has no line end yet
-  bool rowOpen_ = false;              // shown_ went out without its line end (terminal only)
+  std::string pending_;  // written at the next flush
+  int error_ = 0;        // a write failed: the output is dropped from then on
+  std::array<WrittenRow, kPrintWindowRows> written_;  // by row, from row 1
+  int cursorRowNumber_ = 0;     // the cursor's row at the last present, 0 once it was left
+  std::string cursorRow_;       // that row as a line
+  bool plainWritten_ = false;   // plain text has left the cursor's row
+  bool plainLineOpen_ = false;  // the plain text's last line has no line end yet
+  int openRow_ = 0;  // the row that went out without its line end, 0 when none (terminal only)
 };
 
 }  // namespace pellastrovin

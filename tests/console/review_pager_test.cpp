@@ -22,14 +22,33 @@ std::string entry(int number) {
   return "12-01-26   1.5  2  SIM     N" + std::to_string(number) + "\r\n";
 }
 
-// Runs the pager on `log` today, 23 December 2026, with `keys`; gives every row that ended,
-// as the transcript of the screen shows them, blanks on the right removed.
+// Runs the pager on `log` today, 23 December 2026, with `keys`, on a screen of `rows` rows;
+// gives every row that ended, as the transcript of the screen shows them, blanks on the right
+// removed, and where the cursor waited at each prompt.
 struct Review {
   std::vector<std::string> rows;
   std::size_t keysLeft = 0;
   bool inputEnded = false;
+  std::vector<int> waitRows;  // the row the cursor stands on at each poll for a key
 };
-Review review(const std::string& log, std::vector<Text> keys) {
+
+// Polls `keys`, noting at each poll the row the writer's cursor waits on.
+class WatchedKeys final : public KeySource {
+ public:
+  WatchedKeys(KeySource& keys, const ScreenWriter& writer, std::vector<int>& rows)
+      : keys_(keys), writer_(writer), rows_(rows) {}
+  Text poll() override {
+    rows_.push_back(writer_.cursor().row);
+    return keys_.poll();
+  }
+  void waitForKey() override { keys_.waitForKey(); }
+
+ private:
+  KeySource& keys_;
+  const ScreenWriter& writer_;
+  std::vector<int>& rows_;
+};
+Review review(const std::string& log, std::vector<Text> keys, int rows = kScreenRows) {
   MemoryFileSystem files(log);
   FlightLogReader reader(files);
   testing::RecordingScreen device;
@@ -38,8 +57,9 @@ Review review(const std::string& log, std::vector<Text> keys) {
   writer.start();
   reader.open();
   Review result;
+  WatchedKeys watched(scripted, writer, result.waitRows);
   try {
-    ReviewPager(writer, scripted).run(reader, MonthWindow("12-23-2026"));
+    ReviewPager(writer, watched, [rows] { return rows; }).run(reader, MonthWindow("12-23-2026"));
   } catch (const InputEnded&) {
     result.inputEnded = true;
   }
@@ -78,7 +98,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
-TEST(ReviewPager, ListsInWindowEntriesTwentyThreeToAPage) {
+TEST(ReviewPager, ListsInWindowEntriesSeventeenToAPage) {
   std::string log =
       "Date      Hrs App Type    Aircraft\r\n"  // month 0: no entry
       "05-01-26   1.0  1  SIM     OLD\r\n"      // before the window
@@ -93,9 +113,9 @@ TEST(ReviewPager, ListsInWindowEntriesTwentyThreeToAPage) {
   for (const Case& c : std::vector<Case>{
            {"C turns the page; the last page asks nothing",
             {"c", "x"},
-            names(1, 23) + std::vector<std::string>{"|"} + names(24, 25),
+            names(1, 17) + std::vector<std::string>{"|"} + names(18, 25),
             1},
-           {"Q ends the review", {"x", "Q", "C"}, names(1, 23) + std::vector<std::string>{"|"}, 1},
+           {"Q ends the review", {"x", "Q", "C"}, names(1, 17) + std::vector<std::string>{"|"}, 1},
        }) {
     SCOPED_TRACE(c.name);
     const Review result = review(log, c.keys);
@@ -106,25 +126,49 @@ TEST(ReviewPager, ListsInWindowEntriesTwentyThreeToAPage) {
 }
 
 TEST(ReviewPager, AsksForTheNextPageWhileTheLogHasLinesLeft) {
-  // 23 entries fill the page; a line outside the window after them still makes a next page,
+  // 17 entries fill the page; a line outside the window after them still makes a next page,
   // which lists nothing.
   std::string log;
-  for (int number = 1; number <= 23; ++number) log += entry(number);
+  for (int number = 1; number <= 17; ++number) log += entry(number);
   const Review exact = review(log, {});
-  EXPECT_EQ(listed(exact), names(1, 23));
+  EXPECT_EQ(listed(exact), names(1, 17));
   EXPECT_FALSE(exact.inputEnded);
 
   const Review trailing = review(log + "05-01-26   1.0  1  SIM     OLD\r\n", {"C"});
-  EXPECT_EQ(listed(trailing), names(1, 23) + std::vector<std::string>{"|"});
+  EXPECT_EQ(listed(trailing), names(1, 17) + std::vector<std::string>{"|"});
   EXPECT_FALSE(trailing.inputEnded);
+}
+
+// A page, its prompt and the row the cursor waits on fit the screen: 24 rows or more take 17
+// entries, a smaller screen of R rows R - 7, and one of 8 rows or fewer still one.
+TEST(ReviewPager, PagesFitTheScreenTheyStartOn) {
+  const struct {
+    int rows;
+    int entries;
+  } sizes[] = {{25, 17}, {60, 17}, {24, 17}, {23, 16}, {20, 13}, {12, 5}, {8, 1}, {3, 1}};
+  for (const auto& size : sizes) {
+    EXPECT_EQ(ReviewPager::entriesPerPage(size.rows), size.entries) << size.rows;
+  }
+
+  // Each page asks the screen again, so every entry is listed once at any size, and the cursor
+  // waits on the screen's last row.
+  std::string log;
+  for (int number = 1; number <= 30; ++number) log += entry(number);
+  const Review small = review(log, {"c", "c"}, 20);
+  EXPECT_EQ(listed(small), names(1, 13) + std::vector<std::string>{"|"} + names(14, 26) +
+                               std::vector<std::string>{"|"} + names(27, 30));
+  EXPECT_EQ(small.waitRows, (std::vector<int>{20, 20}));
+  EXPECT_EQ(review(log, {"c"}).waitRows, (std::vector<int>{24}));
 }
 
 TEST(ReviewPager, ShowsTheFieldsAsWrittenInAFramedTable) {
   const Review result = review(
       "03-14-26  12.5 12  GRT     SIMULATOR\r\n"
-      "12-23-26    .5  3  sim\r\n",
+      "12-23-26    .5  3  sim\r\n"
+      "12-01-26   1.0   9 GRT\r\n"
+      "12-01-26   1.0 123 GRT     C172\r\n",
       {});
-  ASSERT_EQ(result.rows.size(), 6u);
+  ASSERT_EQ(result.rows.size(), 8u);
   EXPECT_EQ(result.rows[0],
             "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd\xcd\xcd\xcd\xd1"
             "\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xd1\xcd\xcd"
@@ -134,8 +178,15 @@ TEST(ReviewPager, ShowsTheFieldsAsWrittenInAFramedTable) {
   EXPECT_EQ(result.rows[3],
             "\xba"
             "12-23-26\xb3   .5\xb3   3 \xb3  sim  \xb3            \xba");
-  EXPECT_EQ(result.rows[4].substr(0, 1), "\xc8");
-  EXPECT_EQ(result.rows[5], "");
+  // The approaches show all of columns 16-18, which they are read from.
+  EXPECT_EQ(result.rows[4],
+            "\xba"
+            "12-01-26\xb3  1.0\xb3    9\xb3  GRT  \xb3            \xba");
+  EXPECT_EQ(result.rows[5],
+            "\xba"
+            "12-01-26\xb3  1.0\xb3  123\xb3  GRT  \xb3 C172       \xba");
+  EXPECT_EQ(result.rows[6].substr(0, 1), "\xc8");
+  EXPECT_EQ(result.rows[7], "");
 }
 
 TEST(ReviewPager, StopsOnALineThatCannotBeRead) {

@@ -232,17 +232,36 @@ TEST_F(ScreenWriterTest, CursorCodesStopAtTheEdgesOfThePrintWindow) {
     // Items from column 1 are never moved by the fit rule, so one item can bring the cursor
     // into the pending wrap and then apply the code there.
     writer.clear();
+    device.events.clear();
     writer.write(codesToReach(c.from), Ending::StayOnLine);
     ASSERT_EQ(writer.cursor(), c.from);
     const ScreenGrid reached = writer.grid();
+    // The device hears of each row a code leaves, and of nothing else: no line end is made.
+    std::vector<std::string> expectedEvents = device.events;
+    if (c.to.row != c.from.row) {
+      expectedEvents.push_back("rowLeft '" + row(c.from.row) + "' at " + at(c.from));
+    }
 
     writer.clear();
     device.events.clear();
     writer.write(codesToReach(c.from) + c.code, Ending::StayOnLine);
     EXPECT_EQ(writer.cursor(), c.to) << at(writer.cursor());
     EXPECT_EQ(writer.grid(), reached);
-    EXPECT_EQ(device.events, std::vector<std::string>{});
+    EXPECT_EQ(device.events, expectedEvents);
   }
+}
+
+TEST_F(ScreenWriterTest, ClearsTellTheDeviceOfTheRowTheCursorLeaves) {
+  writer.write("ab", Ending::EndLine);
+  writer.write("cd", Ending::StayOnLine);
+  device.events.clear();
+  writer.write(
+      "\x0c"
+      "e",
+      Ending::StayOnLine);
+  writer.clear();
+  EXPECT_EQ(device.events, (std::vector<std::string>{"rowLeft 'cd' at 2:3", "cleared",
+                                                     "rowLeft 'e' at 1:2", "cleared"}));
 }
 
 std::string lineLabel(int number, bool fullWidth) {
@@ -387,7 +406,8 @@ TEST_F(ScreenWriterTest, FinishRestoresColoursBlanksRow25AndHandsBackOnce) {
   writer.finish();
   writer.finish();
 
-  EXPECT_EQ(device.events, std::vector<std::string>{"handBack at 1:4"});
+  EXPECT_EQ(device.events,
+            (std::vector<std::string>{"rowLeft '' at 1:1", "cleared", "handBack at 1:4"}));
   EXPECT_EQ(device.lastGrid, &writer.grid());
   EXPECT_EQ(writer.attribute(), 7);
   EXPECT_EQ(row(1), "bye");

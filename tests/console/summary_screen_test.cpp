@@ -56,6 +56,13 @@ class SummaryScreenTest : public ::testing::Test {
     writer.start();
     writer.clear();
   }
+  // Draws the summary of `status` in `window`, with the forecast of its months' sums.
+  void draw(const CurrencyStatus& status, const MonthWindow& window, TextView logName = "IFR.DAT") {
+    const CurrencyForecast forecast =
+        forecastCurrency(window.lastCountedMonth(), status.sumsByMonth);
+    drawSummary(writer, SummaryFacts{status, forecast, window, logName});
+  }
+
   testing::RecordingScreen device{false};  // counts the bells; the grid is what is read
   ScreenWriter writer{device};
   const MonthWindow december{"12-23-2026"};
@@ -109,7 +116,7 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
     SCOPED_TRACE(c.name);
     writer.clear();
     device.bells = 0;
-    drawSummary(writer, c.status, december);
+    draw(c.status, december);
     writer.presentFrame();  // the bell rings once the summary is shown
     EXPECT_EQ(rowText(writer, 10), c.totalsRow);
     EXPECT_EQ(redColumns(writer, 10), c.red);
@@ -122,18 +129,85 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
   }
 }
 
-TEST_F(SummaryScreenTest, BannerNamesTheMonthsCounted) {
-  for (const auto& [today, months] :
-       std::vector<std::pair<const char*, const char*>>{{"12-23-2026", "Jul 2026 - Dec 2026"},
-                                                        {"03-01-2027", "Oct 2026 - Mar 2027"},
-                                                        {"06-30-2000", "Jan 2000 - Jun 2000"}}) {
+TEST_F(SummaryScreenTest, BannerNamesTheLogReadAndTheMonthsCounted) {
+  const struct {
+    const char* today;
+    const char* logName;
+    const char* months;
+  } cases[] = {{"12-23-2026", "IFR.DAT", "Jul 2026 - Dec 2026"},
+               {"03-01-2027", "ifr.dat", "Oct 2026 - Mar 2027"},
+               {"06-30-2000", "Ifr.Dat", "Jan 2000 - Jun 2000"}};
+  for (const auto& c : cases) {
     writer.clear();
-    drawSummary(writer, status(0, 0, 0, false), MonthWindow(today));
+    draw(status(0, 0, 0, false), MonthWindow(c.today), c.logName);
     EXPECT_EQ(rowText(writer, 1), std::string(34, ' ') + "Pellastrovin");
     EXPECT_EQ(rowText(writer, 2), std::string(34, ' ') + "Version 1.0");
-    EXPECT_EQ(rowText(writer, 4), std::string(28, ' ') + "Instrument currency from IFR.DAT");
-    EXPECT_EQ(rowText(writer, 5), std::string(28, ' ') + "Months counted: " + months);
+    EXPECT_EQ(rowText(writer, 4), std::string(28, ' ') + "Instrument currency from " + c.logName);
+    EXPECT_EQ(rowText(writer, 5), std::string(28, ' ') + "Months counted: " + c.months);
   }
+}
+
+// Row 14, today 23 December 2026: the last day of currency, forecast from the entries logged,
+// or what is missing today; centred as the verdict is, in the normal colour.
+TEST_F(SummaryScreenTest, Row14SaysUntilWhenCurrentOrWhatIsStillNeeded) {
+  const struct {
+    const char* name;
+    std::vector<std::string> log;
+    std::string verdict;
+    std::string forecast;
+  } cases[] = {
+      {"current: November's flight counts through April",
+       {"11-15-26   3.0   3 ACT", "12-10-26   3.0   3 GRT"},
+       std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: 12-10-26",
+       std::string(26, ' ') + "Current through 30 Apr 2027."},
+      {"lapsing this month: July's flight leaves January's window",
+       {"07-15-26   3.0   3 ACT", "12-10-26   3.0   3 GRT"},
+       std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: 12-10-26",
+       std::string(26, ' ') + "Current through 31 Dec 2026."},
+      {"expired: all three short",
+       {"12-01-26   2.5  4  ACT", "12-02-26   1.5  0  GRT"},
+       std::string(26, ' ') + "Your IFR currency has EXPIRED",
+       std::string(3, ' ') +
+           "Still needed: 0.5 hours in flight, 1.5 hours of either kind, 2 approaches."},
+      {"expired: only the approaches short, by one",
+       {"12-01-26   6.0  5  ACT"},
+       std::string(26, ' ') + "Your IFR currency has EXPIRED",
+       std::string(28, ' ') + "Still needed: 1 approach."},
+      {"expired: the hours met, the approaches short",
+       {"12-01-26   3.0  3  ACT", "12-01-26   3.0  1  GRT"},
+       std::string(26, ' ') + "Your IFR currency has EXPIRED",
+       std::string(26, ' ') + "Still needed: 2 approaches."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrencyTally tally(december);
+    for (const std::string& line : c.log) tally.add(line);
+    writer.clear();
+    draw(tally.finish(), december);
+    EXPECT_EQ(rowText(writer, 13), c.verdict);
+    EXPECT_EQ(rowText(writer, 14), c.forecast);
+    for (const ScreenCell& cell : writer.grid()[13]) EXPECT_EQ(cell.attribute, kNormalAttribute);
+    EXPECT_EQ(rowText(writer, 15), "");
+    EXPECT_EQ(rowText(writer, 16), "(R)eview or (Q)uit?");
+    EXPECT_EQ(writer.cursor(), (ScreenCursor{16, 21}));
+  }
+}
+
+TEST_F(SummaryScreenTest, ALongerRow14WrapsAndMovesThePromptDown) {
+  CurrencyForecast forecast;
+  forecast.missingNow.inFlightHours.add(ExactDecimal{false, 123456789012, -1});
+  forecast.missingNow.anyHours.add(ExactDecimal{false, 123456789042, -1});
+  forecast.missingNow.approaches.add(ExactDecimal{false, 123456789, 0});
+  const std::string text =
+      "Still needed: 12345678901.2 hours in flight, 12345678904.2 hours of either kind, "
+      "123456789 approaches.";
+  ASSERT_EQ(forecastText(forecast), text);
+  drawSummary(writer, SummaryFacts{status(0, 0, 0, false), forecast, december, "IFR.DAT"});
+  EXPECT_EQ(rowText(writer, 14), text.substr(0, 80));
+  EXPECT_EQ(rowText(writer, 15), text.substr(80));
+  EXPECT_EQ(rowText(writer, 16), "");
+  EXPECT_EQ(rowText(writer, 17), "(R)eview or (Q)uit?");
+  EXPECT_EQ(writer.cursor(), (ScreenCursor{17, 21}));
 }
 
 TEST(SummaryVerdict, IsCentredWithHalvesGoingToTheEvenNeighbour) {

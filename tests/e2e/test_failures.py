@@ -3,7 +3,6 @@
 import os
 import shlex
 import signal
-import subprocess
 import time
 import unittest
 
@@ -121,16 +120,11 @@ class EndBySignalTest(ProgramTestCase):
         terminal.wait_for_text(SUMMARY_PROMPT)
         return terminal
 
-    def pane_mode(self, terminal):
-        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
-        return subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True,
-                              check=True).stdout
-
     def test_end_signals_give_the_terminal_back_and_end_by_the_signal(self):
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal=number.name):
                 terminal = self.show_summary()
-                os.kill(terminal.program_pid(), number)
+                os.kill(terminal.wait_for_program(), number)
                 self.assertEqual(terminal.exit_status(), 128 + number)
                 self.assertTrue(terminal.mode_restored())
                 self.assertTrue(terminal.cursor_visible())
@@ -141,7 +135,7 @@ class EndBySignalTest(ProgramTestCase):
     def test_an_end_signal_while_the_report_waits_ends_by_that_signal(self):
         terminal = self.start()
         terminal.wait_for_text(KEY_REQUEST)
-        os.kill(terminal.program_pid(), signal.SIGTERM)
+        os.kill(terminal.wait_for_program(), signal.SIGTERM)
         self.assertEqual(terminal.exit_status(), 128 + signal.SIGTERM)
         self.assertTrue(terminal.mode_restored())
         self.assertTrue(terminal.cursor_visible())
@@ -154,24 +148,16 @@ class EndBySignalTest(ProgramTestCase):
             self.assertLess(time.monotonic(), deadline, "the program did not stop")
             time.sleep(0.05)
 
-    @staticmethod
-    def write_to_pane(terminal, text):
-        """Writes `text` to the pane's terminal as a shell would while the program is stopped."""
-        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
-        with open(tty, "w", encoding="utf-8") as pane:
-            pane.write(text)
-
     def test_stop_and_continue_give_the_terminal_back_and_take_it_again(self):
         # A stop only stops a job of a job-control shell; run it as one.
         foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
         terminal = self.show_summary(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
-        pid = terminal.program_pid()
+        pid = terminal.wait_for_program()
         self.stop_and_wait(pid)
-        with open(os.path.join(self.workdir, ".mode-before"), encoding="utf-8") as before:
-            self.assertEqual(self.pane_mode(terminal), before.read())
+        self.assertEqual(terminal.pane_mode(), terminal.mode_before())
         self.assertTrue(terminal.cursor_visible())
         # Wipe the terminal while the program is stopped: continuing must draw it all again.
-        self.write_to_pane(terminal, "\x1b[H\x1b[2J")
+        terminal.write_to_pane("\x1b[H\x1b[2J")
         terminal.wait_for(lambda rows: SUMMARY_PROMPT not in rows, what="the wiped screen")
         os.kill(pid, signal.SIGCONT)
         terminal.wait_for_text(SUMMARY_PROMPT)
@@ -185,9 +171,9 @@ class EndBySignalTest(ProgramTestCase):
         terminal = self.start(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
         terminal.wait_for_text(KEY_REQUEST)
         time.sleep(0.5)  # the pause before the key wait is over
-        pid = terminal.program_pid()
+        pid = terminal.wait_for_program()
         self.stop_and_wait(pid)
-        self.write_to_pane(terminal, "\x1b[H\x1b[2Jshell lines\r\n")
+        terminal.write_to_pane("\x1b[H\x1b[2Jshell lines\r\n")
         terminal.wait_for(lambda rows: KEY_REQUEST not in rows, what="the wiped screen")
         os.kill(pid, signal.SIGCONT)
         rows = terminal.wait_for_text(KEY_REQUEST)
@@ -202,7 +188,7 @@ class EndBySignalTest(ProgramTestCase):
                               ("hangup ignored", f"trap '' HUP; {shlex.quote(PROGRAM)}")):
             with self.subTest(name):
                 terminal = self.show_summary(command)
-                pid = terminal.program_pid()
+                pid = terminal.wait_for_program()
                 terminal.close()
                 self.assertTrue(wait_until_gone(pid), "the program outlived its terminal")
 

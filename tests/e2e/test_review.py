@@ -1,5 +1,6 @@
-"""The review pages in a real terminal: the table, paging by 23, scrolling, short and odd lines."""
+"""The review pages in a real terminal: the table, pages that fit the screen, short and odd lines."""
 
+import time
 import unittest
 
 from harness import ProgramTestCase, log_date, log_line, months_back
@@ -21,9 +22,9 @@ class ReviewPagerTest(ProgramTestCase):
                          f"N{index + 1:04d}") for index in range(count)]
 
     def table_row(self, line):
-        date, hours, approaches, type_code = line[0:8], line[10:14], line[15:17], line[19:22]
+        date, hours, approaches, type_code = line[0:8], line[10:14], line[15:18], line[19:22]
         aircraft = line[27:38]
-        return (INDENT + "║" + date + "│ " + hours + "│  " + approaches + " │  " + type_code
+        return (INDENT + "║" + date + "│ " + hours + "│  " + approaches + "│  " + type_code
                 + "  │ " + aircraft + " " * (11 - len(aircraft)) + "║").rstrip()
 
     def open_review(self, lines, line_end="\r\n"):
@@ -45,22 +46,24 @@ class ReviewPagerTest(ProgramTestCase):
         self.assertEqual(rows[:6], [TOP, HEADING, MIDDLE, BOTTOM, "", ""])
         self.assertNotIn(PROMPT, rows)
 
-    def test_exactly_23_entries_fill_one_page_that_scrolls_by_five_and_ends(self):
-        lines = self.entries(23)
-        rows = self.wait_for_end(self.open_review(lines))
-        # 28 line ends after the clear: the heading and the first two entries left the top.
-        expected = [self.table_row(line) for line in lines[2:]] + [BOTTOM, "", ""]
-        self.assertEqual(rows[:24], expected)
-        self.assertNotIn(PROMPT, rows)
+    def page(self, lines, prompt=True):
+        """The rows of a page listing `lines`, from the top: the heading, the entries, the bottom,
+        an empty line and, unless it is the last page, the prompt."""
+        return ([TOP, HEADING, MIDDLE] + [self.table_row(line) for line in lines] + [BOTTOM, ""]
+                + ([PROMPT] if prompt else []))
 
-    def test_23_entries_then_old_lines_prompt_and_then_show_an_empty_page(self):
+    def test_exactly_17_entries_fill_one_page_and_end(self):
+        lines = self.entries(17)
+        rows = self.wait_for_end(self.open_review(lines))
+        self.assertEqual(rows[:24], self.page(lines, prompt=False) + ["", ""])
+
+    def test_17_entries_then_old_lines_prompt_and_then_show_an_empty_page(self):
         old = months_back(self.today, 8)
-        lines = self.entries(23) + [log_line(log_date(old), "1.0", 1, "ACT", "OLD")] * 3
+        lines = self.entries(17) + [log_line(log_date(old), "1.0", 1, "ACT", "OLD")] * 3
         terminal = self.open_review(lines)
         rows = terminal.wait_for_text(PROMPT)
-        # 29 line ends with the prompt: the heading and three entries are above the screen.
-        self.assertEqual(rows[:24], [self.table_row(line) for line in lines[3:23]]
-                         + [BOTTOM, "", PROMPT, ""])
+        # The whole page is in sight, and the cursor waits on row 24 below the prompt.
+        self.assertEqual(rows[:24], self.page(lines[:17]) + [""])
         self.assertEqual(terminal.cursor(), (24, 1))
         terminal.send_keys("x", "F2", "M-c", "C-c")
         self.assertTrue(terminal.still_running())
@@ -68,18 +71,72 @@ class ReviewPagerTest(ProgramTestCase):
         rows = self.wait_for_end(terminal)
         self.assertEqual(rows[:6], [TOP, HEADING, MIDDLE, BOTTOM, "", ""])
 
-    def test_24_entries_give_two_pages(self):
-        lines = self.entries(24)
+    def test_18_entries_give_two_pages(self):
+        lines = self.entries(18)
         terminal = self.open_review(lines)
         terminal.wait_for_text(PROMPT)
         terminal.send_keys("C")
         rows = self.wait_for_end(terminal)
-        self.assertEqual(rows[:7], [TOP, HEADING, MIDDLE, self.table_row(lines[23]), BOTTOM,
-                                    "", ""])
+        self.assertEqual(rows[:7], self.page(lines[17:], prompt=False) + [""])
+
+    def pages_seen(self, terminal):
+        """Turns every page with C; gives the screen as it stands at each prompt and at the end."""
+        screens = []
+        while True:
+            rows = terminal.wait_for(lambda now: PROMPT in now or not terminal.still_running(),
+                                     what="a page")
+            if PROMPT not in rows:
+                screens.append(self.wait_for_end(terminal))
+                return screens
+            screens.append(rows)
+            terminal.send_keys("c")
+            terminal.wait_for(lambda now, before=rows: now != before, what="the next page")
+
+    def test_every_entry_and_the_heading_are_seen_at_any_size(self):
+        # 17 entries a page at 80x25; a smaller terminal gets pages that fit it, the last one
+        # seen from its top: 13 at 80x20, 5 at 80x12.
+        for rows, per_page in ((25, 17), (20, 13), (12, 5)):
+            with self.subTest(rows=rows):
+                lines = self.entries(50 if rows == 25 else 24)
+                self.write_log(lines)
+                terminal = self.start(rows=rows)
+                terminal.wait_for_text("(R)eview or (Q)uit?")
+                terminal.send_keys("r")
+                screens = self.pages_seen(terminal)
+                pages = [lines[at:at + per_page] for at in range(0, len(lines), per_page)]
+                self.assertEqual(len(screens), len(pages))
+                for number, (screen, listed) in enumerate(zip(screens, pages), 1):
+                    last = number == len(pages)
+                    self.assertEqual(screen[:rows], (self.page(listed, prompt=not last)
+                                                     + [""] * rows)[:rows], f"page {number}")
+                self.assertEqual(terminal.cursor()[0], len(pages[-1]) + 6)
+                terminal.close()
 
     def test_q_at_the_review_prompt_ends_with_the_page_left(self):
         terminal = self.open_review(self.entries(30))
         before = terminal.wait_for_text(PROMPT)
+        terminal.send_keys("q")
+        self.assertEqual(self.wait_for_end(terminal)[:23], before[:23])
+
+    def test_mouse_and_terminal_reports_act_at_neither_prompt(self):
+        # What a terminal sends that no key typed: old-style mouse clicks whose column or row
+        # byte is an accepted letter, OSC, DCS and APC strings holding letters, and CSI and SS3
+        # as the encoded C1 controls of UTF-8, followed by a letter.
+        reports = [b"\x1b[M !Q", b"\x1b[M R%", b"\x1b[M#Cq", b"\x1b]0;Qx\x07",
+                   b"\x1b]11;rgb:0000/0000/0000\x1b\\", b"\x1bP1$r0;Rm\x1b\\", b"\x1b_Gcq\x1b\\",
+                   b"\xc2\x9bR", b"\xc2\x8fR", b"\xc2\x9bQ", b"\xc2\x8fC"]
+        self.write_log(self.entries(30))
+        terminal = self.start()
+        for prompt in ("(R)eview or (Q)uit?", PROMPT):
+            with self.subTest(prompt=prompt):
+                if prompt == PROMPT:
+                    terminal.send_keys("r")
+                before = terminal.wait_for_text(prompt)
+                for report in reports:
+                    terminal.send_bytes(report)
+                time.sleep(0.7)  # past the wait for the rest of a sequence
+                self.assertTrue(terminal.still_running())
+                self.assertEqual(terminal.rows(), before)
         terminal.send_keys("q")
         self.assertEqual(self.wait_for_end(terminal)[:23], before[:23])
 
@@ -94,7 +151,7 @@ class ReviewPagerTest(ProgramTestCase):
         ]
         rows = self.wait_for_end(self.open_review(lines))
         self.assertEqual(rows[3], INDENT + "║" + day + "│  1.5│   2 │  GRT  │ " + " " * 11 + "║")
-        self.assertEqual(rows[4], INDENT + "║" + day + "│ .5 1│  " + " │  " + "  │ "
+        self.assertEqual(rows[4], INDENT + "║" + day + "│ .5 1│  " + "│  " + "  │ "
                          + " " * 11 + "║")
         self.assertEqual(rows[5], BOTTOM)
 
@@ -109,22 +166,34 @@ class ReviewPagerTest(ProgramTestCase):
         red = [cell for cell in terminal.styled_rows()[3] if cell.foreground != "default"]
         self.assertEqual(red, [])
 
-    def test_a_small_terminal_shows_the_rows_around_the_cursor_and_all_once_it_grows(self):
-        self.write_log(self.entries(30))
-        reference = self.start()
-        reference.wait_for_text("(R)eview or (Q)uit?")
-        reference.send_keys("r")
-        whole = reference.wait_for_text(PROMPT)
+    def test_a_page_started_small_stays_whole_once_the_terminal_grows(self):
+        lines = self.entries(30)
+        self.write_log(lines)
         for columns, rows in ((60, 20), (80, 24)):
             with self.subTest(size=(columns, rows)):
                 small = self.start(columns=columns, rows=rows)
                 small.wait_for_text("(R)eview or (Q)uit?")
                 small.send_keys("r")
-                small.wait_for_text(PROMPT, timeout=3)  # the prompt being answered is in sight
-                self.assertLessEqual(small.cursor()[0], rows)
+                shown = small.wait_for_text(PROMPT, timeout=3)
+                page = [row[:columns].rstrip() for row in self.page(lines[:rows - 7])]
+                self.assertEqual(shown[:rows], page + [""])
+                self.assertEqual(small.cursor()[0], rows)
                 small.resize(80, 25)
-                small.wait_for(lambda now: now[:24] == whole[:24], what="the whole page")
+                small.wait_for(lambda now, page=self.page(lines[:rows - 7]):
+                               now[:len(page)] == page, what="the whole page")
                 small.close()
+
+    def test_a_dumb_terminal_gets_pages_that_fit_its_rows(self):
+        self.write_log(self.entries(30))
+        for rows, pages in ((25, [17, 13]), (20, [13, 13, 4])):
+            with self.subTest(rows=rows):
+                status, output = self.run_on_pty(b"r" + b"c" * len(pages), env={"TERM": "dumb"},
+                                                 rows=rows)
+                self.assertEqual(status, 0)
+                text = output.decode("utf-8")
+                self.assertNotIn("\x1b", text)
+                listed = [part.count("│ N0") for part in text.split(PROMPT)]
+                self.assertEqual(listed, pages)
 
     def test_redirected_keys_list_every_entry_also_those_scrolled_off(self):
         lines = self.entries(30)
@@ -137,6 +206,22 @@ class ReviewPagerTest(ProgramTestCase):
         prompts = [line for line in transcript.split("\n") if "(Q)uit?" in line]
         self.assertEqual(prompts, ["(R)eview or (Q)uit?", PROMPT])
 
+
+    def test_a_field_that_sends_the_cursor_home_leaves_each_row_once_in_the_transcript(self):
+        lines = self.entries(5)
+        lines[2] = lines[2][:27] + "N0003\x0bCD"  # byte 11 in the aircraft field
+        self.write_log(lines)
+        status, transcript = self.run_redirected(b"r")
+        self.assertEqual(status, 0)
+        review = transcript.split("\n")
+        review = review[review.index(TOP):]
+        # The third entry's row stops where the cursor went home; the rest of its field and its
+        # edge land on row 1, and the entries after it are written over the heading.
+        before_home = self.table_row(lines[2][:27] + "N0003").rstrip("║").rstrip()
+        self.assertEqual(review, [TOP, HEADING, MIDDLE, self.table_row(lines[0]),
+                                  self.table_row(lines[1]), before_home, "CD   ║" + TOP[6:],
+                                  self.table_row(lines[3]), self.table_row(lines[4]), BOTTOM,
+                                  ""])
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,7 +5,15 @@ import os
 import subprocess
 import unittest
 
+import jsonschema
+
 from harness import PROGRAM, ProgramTestCase, log_date, log_line, months_back
+
+SCHEMA_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "share",
+                           "status.schema.json")
+with open(SCHEMA_PATH, encoding="utf-8") as schema_file:
+    SCHEMA = jsonschema.Draft202012Validator(
+        json.load(schema_file), format_checker=jsonschema.Draft202012Validator.FORMAT_CHECKER)
 
 
 class StatusTest(ProgramTestCase):
@@ -21,6 +29,12 @@ class StatusTest(ProgramTestCase):
         result = subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
                                 capture_output=True, cwd=self.workdir, timeout=10)
         return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+    def json_of(self, out):
+        """The JSON object the program printed, once its schema has found nothing wrong."""
+        document = json.loads(out)
+        self.assertEqual([error.message for error in SCHEMA.iter_errors(document)], [], out)
+        return document
 
     def test_exit_statuses_of_the_answers(self):
         future = months_back(self.today, -1).replace(day=1)
@@ -45,7 +59,7 @@ class StatusTest(ProgramTestCase):
                     self.assertEqual(code, status, out + err)
                     self.assertEqual(err, "")
                     if mode == "--json":
-                        self.assertEqual(json.loads(out)["current"], status != 1)
+                        self.assertEqual(self.json_of(out)["current"], status != 1)
                     else:
                         self.assertTrue(out.startswith("IFR current through " if status != 1
                                                        else "IFR currency EXPIRED\n"), out)
@@ -55,7 +69,7 @@ class StatusTest(ProgramTestCase):
         self.write_log_bytes(b"\xef\xbb\xbf" + "".join(l + "\r\n" for l in lines).encode())
         code, out, _ = self.run_program("--json")
         self.assertEqual(code, 0, out)
-        self.assertEqual(json.loads(out)["totals"]["inFlightHours"], 6.0)
+        self.assertEqual(self.json_of(out)["totals"]["inFlightHours"], 6.0)
 
     def test_a_failure_exits_with_its_number(self):
         code, out, err = self.run_program("--status")
@@ -63,12 +77,38 @@ class StatusTest(ProgramTestCase):
         self.assertEqual(err, "File not found in module IFR      at address 1000:0010\n")
         code, out, err = self.run_program("--json")
         self.assertEqual((code, err), (53, ""))
-        self.assertEqual(json.loads(out), {"error": {"number": 53, "message": "File not found",
-                                                     "location": "1000:0010"}})
+        self.assertEqual(self.json_of(out)["error"],
+                         {"number": 53, "message": "File not found", "location": "1000:0010"})
         self.write_log([log_date(self.today) + "   no point"])  # counted, but its hours cannot be cut
         code, out, err = self.run_program("--status")
         self.assertEqual((code, out), (5, ""))
         self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
+        code, out, _ = self.run_program("--json")
+        self.assertEqual((code, self.json_of(out)["error"]["number"]), (5, 5))
+
+    def test_the_answer_names_the_qualifying_entry_by_its_line_and_its_iso_date(self):
+        first = months_back(self.today, 1)
+        lines = ["Date      Hours App Type",
+                 self.entry(1, "3.0", 3, "GRT", day=7),
+                 self.entry(1, "3.0", 3, "SIM", day=9)]
+        # A CR, an LF and a CR LF each end one line, as the reader splits them.
+        self.write_log_bytes((lines[0] + "\r" + lines[1] + "\n" + lines[2] + "\r\n").encode())
+        code, out, _ = self.run_program("--json")
+        answer = self.json_of(out)
+        self.assertEqual(code, 0, out)
+        self.assertEqual(answer["qualifyingDate"], first.replace(day=9).isoformat())
+        self.assertEqual(answer["qualifyingEntry"],
+                         {"line": 3, "date": log_date(first.replace(day=9))})
+        stay = answer["missingToStayCurrent"]
+        self.assertEqual(stay["countThrough"], answer["currentThrough"])
+        # Last month's entries hold through four months ahead; the window that drops them
+        # begins this month.
+        self.assertEqual(stay["from"], months_back(self.today, -5).isoformat())
+        self.assertEqual(stay["countFrom"], months_back(self.today, 0).isoformat())
+        code, out, _ = self.run_program("--status")
+        self.assertIn(f"The log first met all three with the entry of "
+                      f"{log_date(first.replace(day=9))}, line 3.\n", out)
+        self.assertIn(f"log between {stay['countFrom']} and {stay['countThrough']}: ", out)
 
     def test_a_command_line_it_cannot_use_gives_one_reason_and_exits_64(self):
         self.write_log(self.current_log())
@@ -79,7 +119,7 @@ class StatusTest(ProgramTestCase):
             (["--status", "--warn"], "option '--warn' needs a value"),
             (["--status", "--warn", "soon"],
              "--warn needs DAYS, a whole number of days, not 'soon'"),
-            (["--warn", "30"], "--warn goes with --status or --json"),
+            (["--warn", "30"], "--warn goes with --status, --json or --history"),
             (["-C", "no such place", "--status"],
              "cannot enter directory 'no such place': No such file or directory"),
             (["-C", "IFR.DAT"], "cannot enter directory 'IFR.DAT': Not a directory"),
@@ -109,7 +149,7 @@ class StatusTest(ProgramTestCase):
             with self.subTest(arguments=arguments):
                 code, out, err = self.run_program(*arguments, "--json")
                 self.assertEqual((code, err), (0, ""), out)
-                self.assertTrue(json.loads(out)["current"])
+                self.assertTrue(self.json_of(out)["current"])
         # The screens read the log there too.
         result = subprocess.run([PROGRAM, "-C", "logbook"], stdin=subprocess.DEVNULL,
                                 capture_output=True, cwd=self.workdir, timeout=10)

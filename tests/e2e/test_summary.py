@@ -1,5 +1,6 @@
 """The summary screen in a real terminal: rows, colours, the bell's verdict, keys and the end."""
 
+import calendar
 import time
 import unittest
 
@@ -11,6 +12,11 @@ BOX_MIDDLE = " " * 15 + "╠" + "═" * 16 + "╪" + "═" * 11 + "╪" + "═" 
 BOX_BOTTOM = " " * 15 + "╚" + "═" * 16 + "╧" + "═" * 11 + "╧" + "═" * 7 + "╧" + "═" * 12 + "╝"
 PROMPT = "(R)eview or (Q)uit?"
 MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+
+
+def centred(text):
+    """`text` behind 40 minus half its length in blanks, an exact half going to the even one."""
+    return " " * round(40 - len(text) / 2) + text
 
 
 def totals_row(ground, flight, total, approaches):
@@ -42,6 +48,12 @@ class SummaryScreenTest(ProgramTestCase):
             "",
         ]
 
+    def current_through(self, months_ahead):
+        """Row 14 of a log current through the last day of the month `months_ahead` from now."""
+        month = months_back(self.today, -months_ahead)
+        last_day = calendar.monthrange(month.year, month.month)[1]
+        return centred(f"Current through {last_day} {MONTHS[month.month - 1]} {month.year}.")
+
     def red_columns(self, terminal, row):
         """The 1-based columns of `row` whose visible characters are drawn in bright red (a
         blank shows no foreground, so blanks are left out)."""
@@ -57,41 +69,55 @@ class SummaryScreenTest(ProgramTestCase):
             ("empty log", [],
              totals_row(" 0.0", " 0.0", " 0.0", "  0"),
              " " * 26 + "Your IFR currency has EXPIRED",
+             centred("Still needed: 3.0 hours in flight, 3.0 hours of either kind, 6 approaches."),
              in_flight_separator_and_value + total_value + approaches_value),
+            # Last month's entries stay in the window of each of the next four months.
             ("all minimums met", [self.entry(1, "2.0", 1, "GRT"), self.entry(1, "4.0", 5, "ACT")],
              totals_row(" 2.0", " 4.0", " 6.0", "  6"),
              " " * 7 + "You are IFR current.  Currency will expire 6 months from: "
              + log_date(months_back(self.today, 1).replace(day=5)),
+             self.current_through(4),
              []),
             ("only in flight short", [self.entry(2, "4.0", 4, "GRT"), self.entry(1, "2.5", 4, "SIM")],
              totals_row(" 4.0", " 2.5", " 6.5", "  8"),
              " " * 26 + "Your IFR currency has EXPIRED",
+             centred("Still needed: 0.5 hours in flight."),
              in_flight_separator_and_value),
+            # The 0.1 hours of three months ago leave the window after two more months.
             ("exact decimal sum of 0.1, 2.1 and 0.8 meets three hours",
              [self.entry(3, "0.1", 2, "ACT"), self.entry(2, "2.1", 2, "SIM"),
               self.entry(1, "0.8", 2, "ACT"), self.entry(1, "3.0", 0, "GRT")],
              totals_row(" 3.0", " 3.0", " 6.0", "  6"),
              " " * 7 + "You are IFR current.  Currency will expire 6 months from: "
              + log_date(months_back(self.today, 1).replace(day=5)),
+             self.current_through(2),
              []),
         ]
-        for name, lines, totals, verdict, red in cases:
+        for name, lines, totals, verdict, forecast, red in cases:
             with self.subTest(name):
                 terminal = self.show_summary(lines)
                 rows = terminal.rows()
                 self.assertEqual(rows[:6], self.expected_banner())
                 self.assertEqual(rows[6:16], [BOX_TOP, BOX_HEADING, BOX_MIDDLE, totals,
-                                              BOX_BOTTOM, "", verdict, "", "", PROMPT])
+                                              BOX_BOTTOM, "", verdict, forecast, "", PROMPT])
                 self.assertEqual(rows[16:], [""] * 9)
                 # The box frame stays in the normal colour; only the short items are red.
                 self.assertEqual(self.red_columns(terminal, 10),
                                  [column for column in red if totals[column - 1] != " "])
-                for row in (1, 7, 8, 9, 11, 13, 16):
+                for row in (1, 7, 8, 9, 11, 13, 14, 16):
                     self.assertEqual(self.red_columns(terminal, row), [])
                 self.assertEqual(terminal.cursor(), (16, 21))
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), 0)
                 terminal.close()
+
+    def test_the_banner_names_the_log_read(self):
+        self.write_log([self.entry(1, "2.0", 1, "GRT")], name="ifr.dat")
+        terminal = self.start()
+        rows = terminal.wait_for_text(PROMPT)
+        self.assertEqual(rows[3], " " * 28 + "Instrument currency from ifr.dat")
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
 
     def test_no_color_marks_the_short_totals_in_reverse_instead_of_red(self):
         lines = [self.entry(2, "4.0", 4, "GRT"), self.entry(1, "2.5", 4, "SIM")]

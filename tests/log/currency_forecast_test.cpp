@@ -57,6 +57,9 @@ TEST(CurrencyForecast, HoldsWhileTheWindowStillReachesTheNeededEntriesAcrossTheY
   EXPECT_EQ(missingOf(forecast.missingNow), (Missing{0, 0, 0}));
   ASSERT_TRUE(forecast.missingToStayCurrent);
   EXPECT_EQ(dateOf(forecast.missingToStayCurrent->from), "2027-2-1");
+  // Entries of the February window logged before February count: September to January.
+  EXPECT_EQ(dateOf(forecast.missingToStayCurrent->countFrom), "2026-9-1");
+  EXPECT_EQ(dateOf(forecast.missingToStayCurrent->countThrough), "2027-1-31");
   EXPECT_EQ(missingOf(forecast.missingToStayCurrent->missing), (Missing{0, 3, 3}));
 }
 

@@ -118,6 +118,8 @@ TEST_F(CurrencyTallyTest, KeepsTheTotalsAsFloatsRoundedAtEachStore) {
 
 TEST_F(CurrencyTallyTest, TheQualifyingDateIsTheFirstEntryThatMeetsAllThree) {
   const CurrencyStatus status = statusOf({
+      "Date      Hours App Type",  // a heading and a lapsed entry count as lines too
+      juneLine(" 9.0", " 9", "GRT", "12-01-25"),
       juneLine(" 1.0", " 1", "GRT", "06-01-26"),
       juneLine(" 1.0", " 1", "SIM", "06-02-26"),
       juneLine(" 1.0", " 1", "SIM", "06-03-26"),
@@ -128,6 +130,10 @@ TEST_F(CurrencyTallyTest, TheQualifyingDateIsTheFirstEntryThatMeetsAllThree) {
       juneLine("-5.5", " 0", "SIM", "06-07-26"),
   });
   EXPECT_EQ(status.qualifyingDate, "06-05-26");
+  EXPECT_EQ(status.qualifyingLine, 7u);
+  ASSERT_TRUE(status.qualifyingDay);
+  EXPECT_EQ(status.qualifyingDay->month * 100 + status.qualifyingDay->day, 605);
+  EXPECT_EQ(status.qualifyingDay->year, 2026);
   EXPECT_EQ(status.inFlightHours, 2.5f);
   EXPECT_EQ(status.totalHours, 5.5f);
   EXPECT_EQ(status.verdict, Verdict::kExpired);
@@ -219,6 +225,14 @@ TEST_F(CurrencyTallyTest, AFailingLineStopsWithItsFailureAndAddsNothing) {
       {{},
        lineWithFields({{1, "06-10-26"}, {11, "1E39.0"}, {20, "XYZ"}}),
        {6, "Overflow", failure_site::kTallyHours}},
+      // The hours are read and stored before the approaches are read: 1E39 overflows the
+      // float first, though the "%" in column 17 stops the approaches. In column 16 it is the
+      // hours field's last character too, but the point after the exponent ends their number
+      // before it, so the hours overflow first there as well; a "%" right after the number is
+      // the hours' own.
+      {{}, "06-10-26  1E39. %  SIM", {6, "Overflow", failure_site::kTallyHours}},
+      {{}, "06-10-26  1E39.%   SIM", {6, "Overflow", failure_site::kTallyHours}},
+      {{}, "06-10-26  1E39%.   SIM", {13, "Type mismatch", failure_site::kEntryHours}},
       {{groundTrainerHuge}, groundTrainerHuge, {6, "Overflow", failure_site::kTallyGroundTrainer}},
       {{inFlightHuge, juneLine(" 1.0", " 1", "GRT")},
        inFlightHuge,

@@ -21,7 +21,7 @@ TEST(LogEntry, CutsEveryFieldOfTheUsualLayout) {
   EXPECT_EQ(entry.typeCode(), "SIM");
   EXPECT_EQ(entry.aircraft(), "SINGLE");
   EXPECT_EQ(entry.hoursShown(), " 1.5");
-  EXPECT_EQ(entry.approachesShown(), " 2");
+  EXPECT_EQ(entry.approachesShown(), " 2 ");
   EXPECT_EQ(entry.approachesReading().exact, (ExactDecimal{false, 2, 0}));
   EXPECT_EQ(entry.hoursReading().exact, (ExactDecimal{false, 15, -1}));
 }

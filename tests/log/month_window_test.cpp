@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,32 @@ TEST(MonthWindow, SaysHowManyMonthsBackOrAheadAnEntryIs) {
   EXPECT_EQ(june.monthsBefore(datedLine(6, 62)), -432.0f);  // 2062, a slip for 26
   EXPECT_EQ(june.monthsBefore(datedLine(6, 76)), 600.0f);   // 1976: 50 years back
   EXPECT_EQ(june.monthsBefore("00-01-26"), std::nullopt);   // no entry
+}
+
+TEST(MonthWindow, DatesAnEntryByTheMonthItCountsInAndTheDayWritten) {
+  const MonthWindow june(dateText({2026, 6, 15}));
+  struct Case {
+    TextView line;
+    std::optional<std::string> date;  // as YYYY-MM-DD
+  };
+  for (const Case& c : {
+           Case{"06-15-26", "2026-06-15"}, Case{"01-31-26", "2026-01-31"},
+           Case{"13-05-25", "2026-01-05"},  // month 13 of last year counts as this January
+           Case{"02-28-26", "2026-02-28"}, Case{"02-29-26", std::nullopt},  // no leap day
+           Case{"04-31-26", std::nullopt}, Case{"06-00-26", std::nullopt},
+           Case{"06- 5-26", std::nullopt},  // the day is not two digits
+           Case{"06-xx-26", std::nullopt}, Case{"06", std::nullopt},
+           Case{"12-01-25", std::nullopt},  // outside the window
+           Case{"07-01-26", std::nullopt},  // not flown yet
+       }) {
+    const std::optional<CalendarDate> date = june.entryDate(c.line);
+    const auto text = [](const CalendarDate& d) {
+      char iso[16];
+      std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", d.year, d.month, d.day);
+      return std::string(iso);
+    };
+    EXPECT_EQ(date ? std::optional(text(*date)) : std::nullopt, c.date) << '"' << c.line << '"';
+  }
 }
 
 TEST(MonthWindow, FailsOnUnreadableMonthOrYearOfALine) {

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Checks the manual page as man and mandoc read it: no warning from either, and every example
-rendered exactly as a user must type it.
+"""Checks the manual page as man and mandoc read it: no warning from either, every example
+rendered exactly as a user must type it, and every field of the JSON Schema described.
 
 Usage: check_manual_page.py lint|warnings|examples <page>
+       check_manual_page.py json <page> <schema>
 """
+import json
 import os
 import re
 import subprocess
@@ -82,12 +84,49 @@ def examples(page):
     return problems
 
 
+def field_names(schema):
+    """Every property name anywhere in the schema."""
+    names = set()
+    if isinstance(schema, dict):
+        names.update(schema.get("properties", {}))
+        for value in schema.values():
+            names |= field_names(value)
+    elif isinstance(schema, list):
+        for value in schema:
+            names |= field_names(value)
+    return names
+
+
+def json_fields(page, schema_path):
+    """Each field of the schema is named in bold in the page's JSON OUTPUT section."""
+    with open(page, encoding="utf-8") as source:
+        text = source.read()
+    start = text.find('.SH "JSON OUTPUT"')
+    if start < 0:
+        return ["the page has no JSON OUTPUT section"]
+    end = text.find("\n.SH ", start + 1)
+    section = text[start:end if end >= 0 else len(text)]
+    bold = set()
+    for line in section.splitlines():
+        if line.startswith((".B ", ".BR ", ".BI ")):
+            # .B names one word; .BR and .BI alternate, bold first.
+            words = line.split()[1:]
+            bold.update(words if line.startswith(".B ") else words[0::2])
+        bold.update(re.findall(r"\\fB(\w+)\\f[RP]", line))
+    with open(schema_path, encoding="utf-8") as file:
+        names = field_names(json.load(file))
+    return [f"the JSON field {name} is not described" for name in sorted(names - bold)]
+
+
 CHECKS = {"lint": lint, "warnings": warnings, "examples": examples}
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in CHECKS:
+    if len(sys.argv) == 4 and sys.argv[1] == "json":
+        found = json_fields(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 3 and sys.argv[1] in CHECKS:
+        found = CHECKS[sys.argv[1]](sys.argv[2])
+    else:
         raise SystemExit(__doc__)
-    found = CHECKS[sys.argv[1]](sys.argv[2])
     for problem in found:
         print(problem)
     sys.exit(1 if found else 0)

@@ -1,24 +1,46 @@
 #!/usr/bin/env python3
 """Builds the Release program's Debian package in a scratch tree, as `make package` does, and
 checks what it holds: its files, its control fields, a dependency for every library the program
-loads, and a program that runs once unpacked.
+loads, a hardened program that runs once unpacked, JSON answers that its own schema accepts, a
+changelog of its version, and nothing that lintian calls an error or a warning.
 
-Usage: check_package.py <source dir> <scratch dir> <generator> <C++ compiler> <version>
+Usage: check_package.py <source dir> <scratch dir> <generator> <C++ compiler> <version> <jobs>
 """
+import datetime
 import glob
+import gzip
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
+
+import jsonschema
 
 EXPECTED_FILES = [
     "./usr/",
     "./usr/bin/",
     "./usr/bin/pellastrovin",
     "./usr/share/",
+    "./usr/share/bash-completion/",
+    "./usr/share/bash-completion/completions/",
+    "./usr/share/bash-completion/completions/pellastrovin",
+    "./usr/share/doc/",
+    "./usr/share/doc/pellastrovin/",
+    "./usr/share/doc/pellastrovin/changelog.gz",
+    "./usr/share/doc/pellastrovin/copyright",
+    "./usr/share/fish/",
+    "./usr/share/fish/vendor_completions.d/",
+    "./usr/share/fish/vendor_completions.d/pellastrovin.fish",
     "./usr/share/man/",
     "./usr/share/man/man1/",
-    "./usr/share/man/man1/pellastrovin.1",
+    "./usr/share/man/man1/pellastrovin.1.gz",
+    "./usr/share/pellastrovin/",
+    "./usr/share/pellastrovin/status.schema.json",
+    "./usr/share/zsh/",
+    "./usr/share/zsh/vendor-completions/",
+    "./usr/share/zsh/vendor-completions/_pellastrovin",
 ]
 
 
@@ -31,11 +53,11 @@ def run(*command):
     return result.stdout
 
 
-def build_package(source, scratch, generator, compiler):
+def build_package(source, scratch, generator, compiler, jobs):
     shutil.rmtree(scratch, ignore_errors=True)
     run("cmake", "-S", source, "-B", scratch, "-G", generator, "-DCMAKE_BUILD_TYPE=Release",
         f"-DCMAKE_CXX_COMPILER={compiler}")
-    run("cmake", "--build", scratch, "--target", "package")
+    run("cmake", "--build", scratch, "--target", "package", "--parallel", jobs)
     packages = glob.glob(os.path.join(scratch, "pellastrovin_*.deb"))
     if len(packages) != 1:
         raise SystemExit(f"expected one package in {scratch}, found {packages}")
@@ -68,8 +90,70 @@ def loaded_libraries(program):
     return paths
 
 
-def main(source, scratch, generator, compiler, version):
-    package = build_package(source, scratch, generator, compiler)
+def json_problems(program, schema_path, logbook):
+    """What the installed schema finds wrong with the answer for a current log in `logbook` and
+    with the error object where there is no log."""
+    with open(schema_path, encoding="utf-8") as file:
+        validator = jsonschema.Draft202012Validator(
+            json.load(file), format_checker=jsonschema.Draft202012Validator.FORMAT_CHECKER)
+    os.makedirs(logbook, exist_ok=True)
+    today = datetime.date.today().strftime("%m-%d-%y")
+    with open(os.path.join(logbook, "IFR.DAT"), "w", encoding="ascii") as log:
+        log.write(f"{today}   6.0  6  SIM     C172\n")
+    problems = []
+    for directory, wanted in ((logbook, 0), (os.path.dirname(logbook), 53)):
+        result = subprocess.run([program, "-C", directory, "--json"], capture_output=True,
+                                text=True)
+        if result.returncode != wanted:
+            problems.append(f"--json in {directory}: status {result.returncode}, wanted {wanted}")
+        problems += [f"--json in {directory}: {error.message}"
+                     for error in validator.iter_errors(json.loads(result.stdout))]
+    return problems
+
+
+def hardening_problems(program):
+    """What the program lacks of the usual hardening: position-independent, bound at start
+    with read-only relocations (full RELRO), a stack protector, fortified library calls."""
+    dynamic = run("readelf", "--dynamic", "--wide", program)
+    segments = run("readelf", "--program-headers", "--wide", program)
+    symbols = run("nm", "--dynamic", "--undefined-only", program)
+    wanted = {
+        "a position-independent executable": re.search(r"FLAGS_1.*\bPIE\b", dynamic),
+        "BIND_NOW": re.search(r"\(FLAGS\).*\bBIND_NOW\b", dynamic),
+        "a read-only segment for relocations (RELRO)": "GNU_RELRO" in segments,
+        "the stack protector": "__stack_chk_fail" in symbols,
+        "fortified library calls": re.search(r"\b__\w+_chk\b", symbols),
+    }
+    return [f"the program is not built with {what}" for what, found in wanted.items() if not found]
+
+
+def lintian_problems(package):
+    """lintian's errors and warnings on the package; its notes for information are allowed."""
+    result = subprocess.run(["lintian", "--no-tag-display-limit", package], capture_output=True,
+                            text=True)
+    tags = [line for line in result.stdout.splitlines() if line.startswith(("E:", "W:"))]
+    if result.returncode not in (0, 1) or (result.returncode == 1 and not tags):
+        tags.append(f"lintian failed ({result.returncode}): {result.stderr.strip()}")
+    return [f"lintian: {tag}" for tag in tags]
+
+
+def document_problems(unpacked, version):
+    """The changelog's latest entry is of this version; the copyright file is machine-readable."""
+    problems = []
+    with gzip.open(os.path.join(unpacked, "usr/share/doc/pellastrovin/changelog.gz"), "rt") as log:
+        first = log.readline()
+    if not first.startswith(f"pellastrovin ({version}) "):
+        problems.append(f"the changelog's latest entry is not of version {version}: {first!r}")
+    with open(os.path.join(unpacked, "usr/share/doc/pellastrovin/copyright"),
+              encoding="utf-8") as copyright_file:
+        if not copyright_file.readline().startswith("Format: https://www.debian.org/doc/"
+                                                    "packaging-manuals/copyright-format/1.0/"):
+            problems.append("the copyright file is not in the machine-readable format")
+    return problems
+
+
+def main(source, scratch, generator, compiler, version, jobs):
+    package = build_package(source, scratch, generator, compiler, jobs)
     problems = []
 
     files = files_of(package)
@@ -100,12 +184,18 @@ def main(source, scratch, generator, compiler, version):
     if shown != f"pellastrovin {version}":
         problems.append(f"the unpacked program's --version: {shown!r}")
 
+    schema_path = os.path.join(unpacked, "usr/share/pellastrovin/status.schema.json")
+    problems += json_problems(program, schema_path, os.path.join(scratch, "logbook"))
+    problems += hardening_problems(program)
+    problems += document_problems(unpacked, version)
+    problems += lintian_problems(package)
+
     for problem in problems:
         print(problem)
     return 1 if problems else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7:
         raise SystemExit(__doc__)
     sys.exit(main(*sys.argv[1:]))

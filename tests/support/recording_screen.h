@@ -25,9 +25,13 @@ class RecordingScreen final : public ScreenDevice {
     ++takeOvers;
     record("takeOver");
   }
-  void rowEnded(const ScreenRow& row) override {
+  void rowEnded(const ScreenRow& row, int) override {
     if (keepsEvents_) record("rowEnded '" + textOf(row) + "'" + atCursor());
   }
+  void rowLeft(const ScreenRow& row, int) override {
+    if (keepsEvents_) record("rowLeft '" + textOf(row) + "'" + atCursor());
+  }
+  void cleared() override { record("cleared"); }
   void bell() override {
     ++bells;
     if (!keepsEvents_) return;

@@ -26,23 +26,26 @@ pellastrovin::ScreenGrid summaryGrid(pellastrovin::ScreenCursor& cursor) {
   status.totalHours = 6.0f;
   status.approaches = 4;
   status.totalHoursMet = true;
-  drawSummary(writer, status, MonthWindow("12-23-2026"));
+  const MonthWindow december("12-23-2026");
+  const CurrencyForecast forecast =
+      forecastCurrency(december.lastCountedMonth(), status.sumsByMonth);
+  drawSummary(writer, SummaryFacts{status, forecast, december, "IFR.DAT"});
   cursor = writer.cursor();
   return writer.grid();
 }
 
-// A full review page: the heading, 23 entries and the bottom row, the prompt below.
+// A full review page: the heading, 17 entries and the bottom row, the prompt below.
 pellastrovin::ScreenGrid reviewLikeGrid() {
   pellastrovin::ScreenGrid grid{};
   put(grid, 1, 20, "╔════════╤═════╤═════╤═══════╤════════════╗");
   put(grid, 2, 20, "║  Date  │ Hrs │ App │ Ac/Gt │ Type(s)    ║");
   put(grid, 3, 20, "╠════════╪═════╪═════╪═══════╪════════════╣");
-  for (int entry = 0; entry < 18; ++entry) {
+  for (int entry = 0; entry < 17; ++entry) {
     const std::string day = std::to_string(10 + entry);
     put(grid, 4 + entry, 20, "║05/" + day + "/24│ 1.5 │  2  │  ACT  │ PA28-181   ║");
   }
-  put(grid, 22, 20, "╚════════╧═════╧═════╧═══════╧════════════╝");
-  put(grid, 24, 1, "(C)ontinue, (Q)uit? ");
+  put(grid, 21, 20, "╚════════╧═════╧═════╧═══════╧════════════╝");
+  put(grid, 23, 1, "(C)ontinue, (Q)uit? ");
   return grid;
 }
 
@@ -77,7 +80,7 @@ int main() {
       const std::size_t summary = encoder.encodeFrame(grid, cursor, {}).size();
       put(grid, 10, 48, " 6.5");
       const std::size_t oneTotal = encoder.encodeFrame(grid, cursor, {}).size();
-      const std::size_t review = encoder.encodeFrame(reviewLikeGrid(), {24, 21}, {}).size();
+      const std::size_t review = encoder.encodeFrame(reviewLikeGrid(), {24, 1}, {}).size();
       std::printf("%-16s %-16s %9zu %9zu %9zu\n", kind.name, rendering.name, summary, oneTotal,
                   review);
     }

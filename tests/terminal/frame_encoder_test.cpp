@@ -188,14 +188,14 @@ ScreenGrid fullGrid() {
   return grid;
 }
 
-// A terminal with fewer rows shows the rows that hold the cursor, moving no further than the
-// cursor needs, so the prompt being answered is in sight.
-TEST(FrameEncoder, SmallerTerminalShowsTheRowsAroundTheCursor) {
+// A terminal with fewer rows shows the cursor's row and every row above it that fits, whatever
+// it showed before: a short page after a full one is seen from its top.
+TEST(FrameEncoder, SmallerTerminalShowsTheCursorRowAndTheRowsAboveIt) {
   const TerminalSize small{20, 60};
   const struct {
     ScreenCursor cursor;
     int firstRow;  // the grid's row, from 0, on the terminal's top row
-  } steps[] = {{{24, 81}, 4}, {{10, 1}, 4}, {{3, 5}, 2}, {{1, 1}, 0}, {{24, 1}, 4}};
+  } steps[] = {{{24, 81}, 4}, {{10, 1}, 0}, {{22, 5}, 2}, {{3, 5}, 0}, {{24, 1}, 4}, {{1, 1}, 0}};
   for (const TerminalKind& kind : terminalKinds()) {
     SCOPED_TRACE(kind.name);
     VirtualTerminal terminal(small.rows, small.columns, kind.delayedWrap);

@@ -169,7 +169,10 @@ VirtualTerminal summaryShown(const TerminalCapabilities& capabilities, GlyphSet 
   ScreenWriter writer(screen);
   writer.start();
   writer.clear();
-  drawSummary(writer, status, MonthWindow("12-23-2026"));
+  const MonthWindow december("12-23-2026");
+  const CurrencyForecast forecast =
+      forecastCurrency(december.lastCountedMonth(), status.sumsByMonth);
+  drawSummary(writer, SummaryFacts{status, forecast, december, "IFR.DAT"});
   writer.presentFrame();
   writer.finish();
   return port.terminal;

@@ -7,6 +7,10 @@
 #include <cerrno>
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "console/screen_writer.h"
 
 #include "tests/terminal/sample_grids.h"
 
@@ -68,9 +72,9 @@ TEST(TranscriptScreen, RowsComeOutAsLinesWhenLineEndsLeaveThem) {
   PipeTranscript transcript;
   TranscriptScreen& screen = *transcript.screen;
   screen.takeOver();
-  screen.rowEnded(row("  Title    "));
-  screen.rowEnded(row(""));
-  screen.rowEnded(row("╔══╗"));
+  screen.rowEnded(row("  Title    "), 1);
+  screen.rowEnded(row(""), 2);
+  screen.rowEnded(row("╔══╗"), 3);
   screen.bell();
   screen.present(gridWith(4, "(R)eview or (Q)uit? "), {4, 21});
   EXPECT_EQ(transcript.output(), "  Title\n\n╔══╗\n(R)eview or (Q)uit?\n");
@@ -88,7 +92,7 @@ TEST(TranscriptScreen, GlyphsFollowTheSetAndNoEscapeByteIsWritten) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       cells[i] = ScreenCell{static_cast<std::uint8_t>(line[i]), kNormalAttribute};
     }
-    transcript.screen->rowEnded(cells);
+    transcript.screen->rowEnded(cells, 1);
     transcript.screen->present(ScreenGrid{}, {2, 1});
     EXPECT_EQ(transcript.output(), c.expected);
   }
@@ -101,17 +105,61 @@ TEST(TranscriptScreen, AnUnfinishedRowIsWrittenOnceUnlessItChanges) {
   screen.present(prompt, {16, 21});
   screen.invalidate();
   screen.present(prompt, {16, 21});           // a repaint after a resize writes nothing more
-  screen.rowEnded(prompt[15]);                // the line end that leaves the prompt's row
+  screen.rowEnded(prompt[15], 16);            // the line end that leaves the prompt's row
   screen.present(gridWith(17, ""), {17, 1});  // a blank row is not written
-  screen.rowEnded(row("next"));
+  screen.rowEnded(row("next"), 17);
   screen.present(gridWith(18, "abc"), {18, 4});
   screen.handBack(gridWith(18, "abcdef"), {18, 7});  // changed since: written again
   EXPECT_EQ(transcript.output(), "(C)ontinue, (Q)uit?\nnext\nabc\nabcdef\n");
 }
 
+// The screen writer in front of the transcript: control codes in written text move the cursor
+// off a row without a line end and back over rows written before.
+TEST(TranscriptScreen, EveryRowTheScreenShowsComesOutOnceInOrder) {
+  const struct {
+    const char* name;
+    std::vector<std::string> items;  // each written with a line end
+    const char* expected;
+  } cases[] = {
+      // A log field holding byte 11: the cursor goes home, and the rows below it are written
+      // over; the row it left, and the row an empty line ends again, show nothing new.
+      {"home",
+       {"top", "head", "E1", "E2",
+        "E3 AB\x0b"
+        "CD",
+        "E4", "", "(C)ontinue, (Q)uit? "},
+       "top\nhead\nE1\nE2\nE3 AB\nCDp\nE4ad\n(C)ontinue, (Q)uit?\n"},
+      // Up and back down: the row passed over is not written again; the one that changed is.
+      {"up and down", {"one", "two", "three\x1e\x1e\x1fX"}, "one\ntwo\nthree\ntwo  X\n"},
+      // A clear in the text, and one by the writer: the rows written before it came out.
+      {"clear",
+       {"kept",
+        "half\x0c"
+        "after",
+        "again"},
+       "kept\nhalf\nafter\nagain\n"},
+      // A blank row that only moves pass over is no line of the transcript.
+      {"blank rows",
+       {"\x1f\x1f\x1e"
+        "below"},
+       "below\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PipeTranscript transcript;
+    ScreenWriter writer(*transcript.screen);
+    writer.start();
+    writer.clear();
+    for (const std::string& item : c.items) writer.write(item, Ending::EndLine);
+    writer.presentFrame();
+    writer.finish();
+    EXPECT_EQ(transcript.output(), c.expected);
+  }
+}
+
 TEST(TranscriptScreen, HandBackWritesTheRowTheCursorStandsOn) {
   PipeTranscript transcript;
-  transcript.screen->rowEnded(row("done"));
+  transcript.screen->rowEnded(row("done"), 4);
   transcript.screen->handBack(gridWith(5, "last words"), {5, 11});
   EXPECT_EQ(transcript.output(), "done\nlast words\n");
 }
@@ -149,7 +197,7 @@ TEST(TranscriptScreen, OnADumbTerminalThePromptKeepsTheCursorAndTheBellSounds) {
   PipeTranscript file;
   PipeTranscript terminal(GlyphSet::kUnicode, true);
   for (PipeTranscript* transcript : {&file, &terminal}) {
-    transcript->screen->rowEnded(row("Your IFR currency has EXPIRED"));
+    transcript->screen->rowEnded(row("Your IFR currency has EXPIRED"), 13);
     transcript->screen->present(summary, behindPrompt);
     transcript->screen->bell();
     transcript->screen->present(summary, behindPrompt);
@@ -158,7 +206,9 @@ TEST(TranscriptScreen, OnADumbTerminalThePromptKeepsTheCursorAndTheBellSounds) {
   EXPECT_EQ(terminal.output(), "Your IFR currency has EXPIRED\n(R)eview or (Q)uit? \a");
 
   // The review replaces the summary: its first row starts on a line of its own.
-  terminal.screen->rowEnded(row("Date"));
+  terminal.screen->rowLeft(summary[15], 16);  // the review's clear
+  terminal.screen->cleared();
+  terminal.screen->rowEnded(row("Date"), 1);
   // A page prompt that grows on its row goes out piece by piece.
   ScreenGrid page = gridWith(24, "(C)ontinue");
   terminal.screen->present(page, {24, 11});
@@ -178,9 +228,9 @@ TEST(TranscriptScreen, OnADumbTerminalThePromptKeepsTheCursorAndTheBellSounds) {
 TEST(TranscriptScreen, AClosedPipeOrAFullDiskStopsTheOutputAndKeepsTheError) {
   PipeTranscript transcript;
   transcript.closeReader();
-  transcript.screen->rowEnded(row("nobody reads this"));  // held until the present
+  transcript.screen->rowEnded(row("nobody reads this"), 1);  // held until the present
   EXPECT_THROW(transcript.screen->present(gridWith(2, "nor this"), {2, 9}), OutputFailed);
-  EXPECT_THROW(transcript.screen->rowEnded(row("nor this")), OutputFailed);
+  EXPECT_THROW(transcript.screen->rowEnded(row("nor this"), 2), OutputFailed);
   transcript.screen->writePlain("\r\nFile not found\r\n");  // the end's calls stay quiet
   transcript.screen->handBack(gridWith(2, "nor this"), {2, 9});
   EXPECT_EQ(transcript.screen->outputError(), EPIPE);
@@ -193,7 +243,7 @@ TEST(TranscriptScreen, AClosedPipeOrAFullDiskStopsTheOutputAndKeepsTheError) {
   ASSERT_GE(full, 0);
   {
     TranscriptScreen screen(full, GlyphSet::kUnicode);
-    screen.rowEnded(row("no space"));
+    screen.rowEnded(row("no space"), 1);
     screen.handBack(gridWith(2, "left"), {2, 5});
     EXPECT_EQ(screen.outputError(), ENOSPC);
   }
