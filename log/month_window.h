@@ -128,7 +128,7 @@ class MonthWindow {
   static constexpr std::array<int, 256> kKindOfDateByte = [] {
     std::array<int, 256> kinds{};
     kinds.fill(-(1 << 20));
-    for (int digit = 0; digit <= 9; ++digit) kinds['0' + digit] = digit;
+    for (int digit = 0; digit <= 9; ++digit) kinds[static_cast<std::size_t>('0' + digit)] = digit;
     kinds[' '] = 10;
     return kinds;
   }();
@@ -144,7 +144,8 @@ class MonthWindow {
       return kNotRemembered;
     }
     const auto kindAt = [line](TextCount column) {
-      return kKindOfDateByte[static_cast<unsigned char>(line[static_cast<std::size_t>(column - 1)])];
+      return kKindOfDateByte[static_cast<unsigned char>(
+          line[static_cast<std::size_t>(column - 1)])];
     };
     constexpr int kKinds = kDateByteKinds;
     const int slot = kindAt(LogEntry::kMonthColumns.first) * (kKinds * kKinds * kKinds) +

@@ -107,8 +107,8 @@ class RememberedReadings {
     std::uint64_t bytes = 0;
     if (size >= 4) {
       // Two four-byte pieces, from the start and up to the end, overlapping on a shorter text.
-      bytes = byte_words::wordAt<4>(text.data()) |
-              byte_words::wordAt<4>(text.data() + size - 4) << (8 * (size - 4));
+      bytes = byte_words::wordAt<4>(text.data()) | byte_words::wordAt<4>(text.data() + size - 4)
+                                                       << (8 * (size - 4));
     } else {
       bytes = byteAt(text, 0) | byteAt(text, size / 2) << (8 * (size / 2)) |
               byteAt(text, size - 1) << (8 * (size - 1));
@@ -120,7 +120,8 @@ class RememberedReadings {
   bool find(std::uint64_t key, NumberReading& reading) const noexcept {
     const Slot& slot = slots_[slotOf(key)];
     if (slot.key != key) return false;
-    reading = {slot.value, {false, slot.digits, slot.exponent}, static_cast<std::size_t>(key >> 56)};
+    reading = {
+        slot.value, {false, slot.digits, slot.exponent}, static_cast<std::size_t>(key >> 56)};
     return true;
   }
 
