@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/failure_place.h"
 #include "base/run_failure.h"
 #include "base/text.h"
 #include "console/terminal/glyphs.h"
@@ -46,13 +47,15 @@ int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays);
 // texts are shown in `glyphs`.
 Text statusLines(const StatusAnswer& answer, GlyphSet glyphs);
 
-// The answer as one JSON object, and a failure as {"error": {...}}; each ends with a line end.
+// The answer as one JSON object, and a failure standing at `place` as {"error": {...}}; each
+// ends with a line end.
 std::string statusJson(const StatusAnswer& answer);
-std::string failureJson(const RunFailure& failure);
+std::string failureJson(const RunFailure& failure, const FailurePlace& place);
 
 // Runs --status or --json (`line.mode`): reads the log through `fileSystem` with today from
 // `today`, writes the answer to standard output (a failure's report line to standard error,
-// or its JSON object to standard output) and returns the exit status. Touches no terminal.
+// followed by where it stands, or its JSON object to standard output) and returns the exit
+// status. Touches no terminal.
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem = hostFileSystem(),
                     const DateSource& today = systemLocalDate);
 

@@ -947,6 +947,19 @@ class LogCheck {
   std::vector<LintFinding> waiting_;  // for the start of the file to be told about
 };
 
+// Whether a line's failure can be `failure`: one that its fields, the window's reading of
+// them or the tally raise, or the reading of a line too long.
+bool isLineFailure(const RunFailure& failure) {
+  using namespace failure_site;
+  for (const FailureLocation site :
+       {kWindowLineMonth, kWindowLineYear, kWindowArithmetic, kEntryHoursCut, kEntryHours,
+        kEntryApproaches, kTallyHours, kTallyGroundTrainer, kTallyInFlight, kTallyApproaches,
+        kTallyTotal, kReadLineTooLong}) {
+    if (failure.location() == site) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink) {
@@ -955,6 +968,7 @@ LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const Lin
 
 std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,
                                                  const RunFailure& failure, std::size_t linesRead) {
+  if (!isLineFailure(failure)) return std::nullopt;
   // A line too long fails while it is read, before it counts as read; total hours overflow
   // after the last line, on the entry the check names.
   const bool afterThePass = failure.location() == failure_site::kTallyTotal;

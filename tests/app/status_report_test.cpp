@@ -201,12 +201,18 @@ TEST_F(StatusReportTest, ExitsOneWhenExpiredAndTwoWhenLapsingWithinTheWarning) {
 
 TEST(StatusReport, AFailureIsAnErrorObject) {
   const std::string text =
-      failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog));
+      failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog),
+                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook"});
   EXPECT_TRUE(testing::matchesStatusSchema(text));
-  EXPECT_EQ(json::parse(text),
-            json({{"schemaVersion", 1},
-                  {"error",
-                   {{"number", 53}, {"message", "File not found"}, {"location", "1000:0010"}}}}));
+  EXPECT_EQ(json::parse(text), json({{"schemaVersion", 1},
+                                     {"error",
+                                      {{"number", 53},
+                                       {"message", "File not found"},
+                                       {"location", "1000:0010"},
+                                       {"file", "IFR.DAT"},
+                                       {"line", nullptr},
+                                       {"column", nullptr},
+                                       {"reason", nullptr}}}}));
 }
 
 TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
