@@ -335,7 +335,8 @@ TEST(LogLint, GivesTheFindingsAsFoundWithoutKeepingThem) {
   // A million findings, one on every line, written as they are found: the heap stays within
   // a bound far below what keeping them would take.
   constexpr std::size_t kLines = 1'000'000;
-  GeneratedFileSystem files({{crlf({logLine("12-01-26", " 1.5", " 2", "SIM") + "\tC172"}), kLines}});
+  GeneratedFileSystem files(
+      {{crlf({logLine("12-01-26", " 1.5", " 2", "SIM") + "\tC172"}), kLines}});
   std::size_t count = 0;
   std::size_t lastLine = 0;
   const LintSummary summary =
