@@ -32,13 +32,13 @@ CurrencyStatus firstPass(RunResources& run, const MonthWindow& window) {
 }
 
 // The steps of the run; `window` is kept for the end after a failure.
-void runSteps(RunResources& run, std::optional<MonthWindow>& window) {
+void runSteps(RunResources& run, const DateSource& today, std::optional<MonthWindow>& window) {
   run.keyboard.start();
   // Between blocks, and when a signal broke a blocked open or read, the reading looks at the
   // recorded signals: a request to end ends the run and a stop stops it in any phase.
   run.log.setInterruptionCheck([&keyboard = run.keyboard] { keyboard.actOnSignals(); });
   run.writer.start();
-  window = MonthWindow::fromToday();
+  window = MonthWindow::fromToday(today);
   run.writer.clear();
   // Out before the log is opened, which may keep the program waiting (a FIFO without a writer).
   run.writer.presentFrame();
@@ -71,10 +71,10 @@ int endAfterFailure(const RunFailure& failure, RunResources& run,
 }
 
 // Runs the steps and ends through the end sequence; returns the exit status.
-int runAndEnd(RunResources& run) {
+int runAndEnd(RunResources& run, const DateSource& today) {
   std::optional<MonthWindow> window;
   try {
-    runSteps(run, window);
+    runSteps(run, today, window);
   } catch (const RunFailure& failure) {
     return endAfterFailure(failure, run, window);
   } catch (const std::bad_alloc&) {
@@ -94,8 +94,8 @@ int runAndEnd(RunResources& run) {
 
 }  // namespace
 
-CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
-  CurrencyTally tally(window);
+CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogHistory* history) {
+  CurrencyTally tally(window, history);
   log.open();
   // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
   // the date text it copies.
@@ -104,14 +104,14 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window) {
   return tally.finish();
 }
 
-int runProgram() {
+int runProgram(const DateSource& today) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
   FlightLogReader log;
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};
 
-  const int status = runAndEnd(run);
+  const int status = runAndEnd(run, today);
   if (const int error = device->outputError(); error != 0) return endForOutputError(error);
   return status;
 }

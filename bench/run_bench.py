@@ -133,6 +133,7 @@ def main():
                                arguments.runs)
     startup = statistics.median(startup_times["--version"])
     results = []
+    history_peaks = []  # by log: the lines, and the peaks of --status and --history
     for lines in arguments.lines:
         directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{lines}"))
         log_path = os.path.join(directory, "IFR.DAT")
@@ -140,6 +141,8 @@ def main():
         commands = {
             "pellastrovin": [program],
             "--lint": [program, "--lint"],
+            "--status": [program, "--status"],
+            "--history": [program, "--history"],
             "wc -l": ["wc", "-l", "IFR.DAT"],
             "awk": ["awk", "-v", f"today={today.month}", "-v", f"year={today.year % 100}",
                     AWK_TOTALS, "IFR.DAT"],
@@ -147,6 +150,7 @@ def main():
         times, peaks = measure(launcher, commands, directory, arguments.runs)
         medians = {name: statistics.median(values) for name, values in times.items()}
         results.append((lines, os.path.getsize(log_path), medians, peaks["pellastrovin"]))
+        history_peaks.append((lines, peaks["--status"], peaks["--history"]))
 
     print(f"Whole runs on generated logs dated around {today:%Y-%m-%d}, in the log's directory,")
     print("input from /dev/null, output to a file; the median of "
@@ -183,6 +187,20 @@ def main():
         print(f"pellastrovin's median peak memory was {statistics.median(large[3]):,.0f} KiB "
               f"against {statistics.median(small[3]):,.0f} KiB on {small[0]:,} lines "
               "(goal: no larger).")
+
+    print()
+    print(f"{'lines':>10} {'--status':>10} {'--history':>10} {'hist/stat':>10}"
+          "  --status peak RSS            --history peak RSS")
+    for (lines, _, medians, _), (_, status_peaks, history_peaks_of_log) in zip(results,
+                                                                              history_peaks):
+        print(f"{lines:>10,} {milliseconds(medians['--status']):>10}"
+              f" {milliseconds(medians['--history']):>10}"
+              f" {medians['--history'] / medians['--status']:>9.2f}x"
+              f"  {kibibytes(status_peaks):<28} {kibibytes(history_peaks_of_log)}")
+    largest = results[-1]
+    print(f"On {largest[0]:,} lines --history took "
+          f"{largest[2]['--history'] / largest[2]['--status']:.2f} times as long as --status "
+          "(goal: at most 1.5).")
 
 
 if __name__ == "__main__":

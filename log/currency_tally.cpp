@@ -1,6 +1,8 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
+#include "log/currency_history.h"
+
 namespace pellastrovin {
 
 MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
@@ -34,15 +36,12 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
   hoursTotal = newHoursTotal;
   approaches_ = approachesTotal;
 
-  // Likewise the exact sums: a zero term adds nothing to them.
-  const ExactDecimal noHours;
-  const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
-  CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
-  (toInFlight ? month.inFlightHours : month.groundTrainerHours).add(hoursTerm);
-  month.approaches.add(approaches.exact);
+  monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
 
   // The first entry that brings the totals to all three minimums gives the qualifying date.
   if (qualifyingDate_.empty()) {
+    const ExactDecimal noHours;
+    const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
     runningTotalHours_.add(hoursTerm);
     runningInFlightHours_.add(toInFlight ? hours.exact : noHours);
     runningApproaches_.add(approaches.exact);
@@ -56,11 +55,17 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
 
 void CurrencyTally::add(TextView line) {
   ++linesTaken_;
-  const int monthsBack = window_.monthsBack(line);
-  if (monthsBack == MonthWindow::kNotCounted) return;
+  const int monthsAgo = window_.monthsAgo(line);
+  // With a history every entry up to the current month counts; without, the window's alone.
+  const bool inWindow = monthsAgo < MonthWindow::kMonths;
+  if (monthsAgo == MonthWindow::kNotCounted || (!inWindow && history_ == nullptr)) return;
   const LogEntry entry(line);
-  // Every in-window entry is cut for hours, whatever its type.
-  addTerms(entry, monthsBack, readEntryTerms(entry));
+  // Every counted entry is cut for hours, whatever its type.
+  const EntryTerms terms = readEntryTerms(entry);
+  // The window's part first: the only one that can still fail, so that then nothing of the
+  // line has been added anywhere.
+  if (inWindow) addTerms(entry, monthsAgo, terms);
+  if (history_ != nullptr) history_->add(monthsAgo, entry.day(), terms);
 }
 
 void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,

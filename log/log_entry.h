@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/run_failure.h"
 #include "base/text.h"
@@ -64,8 +65,14 @@ class LogEntry {
   TextView line() const noexcept { return line_; }
 
   TextView dateText() const noexcept { return kDateColumns.of(line_); }
-  // The day, which nothing counts by; the JSON answer names it in a date.
-  TextView dayText() const noexcept { return kDayColumns.of(line_); }
+  // The day, when its columns hold two digits; none otherwise. Nothing counts by it: it dates
+  // an entry within the month it counts in, and sorts it there.
+  std::optional<int> day() const noexcept {
+    const TextView field = kDayColumns.of(line_);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (field.size() != 2 || !digit(field[0]) || !digit(field[1])) return std::nullopt;
+    return (field[0] - '0') * 10 + (field[1] - '0');
+  }
   // The number in the month's columns; a failure is reported at `where`, the caller's step.
   double month(FailureLocation where = failure_site::kEntryMonth) const {
     return textToNumber(kMonthColumns.of(line_), where);

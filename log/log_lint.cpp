@@ -246,9 +246,9 @@ class LineChecker {
 
  private:
   void add(std::size_t column, LintSeverity severity, LintKind kind, std::string reason,
-           std::string detail, std::optional<RunFailure> stops = std::nullopt) {
+           std::string detail, std::optional<RunFailure> failure = std::nullopt) {
     findings_.push_back(
-        {number_, column, severity, kind, std::move(reason), std::move(detail), stops});
+        {number_, column, severity, kind, std::move(reason), std::move(detail), failure});
   }
   void warn(std::size_t column, LintKind kind, std::string reason, std::string detail = {}) {
     add(column, LintSeverity::kWarning, kind, std::move(reason), std::move(detail));
@@ -363,9 +363,10 @@ class LineChecker {
       add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
           fault.detail + "; this entry stops the run with " + failureName(failure), failure);
     } else {
-      warn(fault.column, fault.kind, std::move(fault.reason),
-           fault.detail + "; it would stop the run with " + failureName(failure) +
-               ", but does not stop the run today: the line is outside the window");
+      add(fault.column, LintSeverity::kWarning, fault.kind, std::move(fault.reason),
+          fault.detail + "; it would stop the run with " + failureName(failure) +
+              ", but does not stop the run today: the line is outside the window",
+          failure);
     }
   }
 
@@ -976,8 +977,8 @@ std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const M
       linesRead + (failure.location() == failure_site::kReadLineTooLong ? 1 : 0);
   std::optional<LintFinding> found;
   const LintSink sink = [&](std::string_view, const LintFinding& finding) {
-    const bool sameFailure = finding.stops && finding.stops->number() == failure.number() &&
-                             finding.stops->location() == failure.location();
+    const bool sameFailure = finding.failure && finding.failure->number() == failure.number() &&
+                             finding.failure->location() == failure.location();
     if (sameFailure && (afterThePass || finding.line == line)) found = finding;
     return !found;
   };

@@ -11,6 +11,7 @@
 
 #include "app/program_run.h"
 #include "app/status_report.h"
+#include "log/currency_history.h"
 #include "tests/support/json_schema.h"
 #include "tests/support/memory_file_system.h"
 
@@ -92,6 +93,21 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
     json error = json::parse(text)["error"];
     for (const char* kept : {"number", "message", "location"}) error.erase(kept);
     EXPECT_EQ(error, c.fields);
+  }
+}
+
+TEST(FailurePlace, AnEntryOutsideTheWindowThatAHistoryReadsIsNamedToo) {
+  // --history reads every month's entries: the check warns of this one, which would stop it.
+  MemoryFileSystem files("01-10-20   15   2  SIM\r\n");
+  FlightLogReader log(files);
+  LogHistory history(kDecember.lastCountedMonth());
+  try {
+    static_cast<void>(evaluateLog(log, kDecember, &history));
+    ADD_FAILURE() << "the pass read through";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failurePlaceLine(placeOfFailure(failure, log, files, &kDecember)),
+              "pellastrovin: IFR.DAT:1:12: the hours have no decimal point (pellastrovin --lint "
+              "lists every line)\n");
   }
 }
 

@@ -146,7 +146,7 @@ class StatusTest(ProgramTestCase):
             (["--status", "--warn"], "option '--warn' needs a value"),
             (["--status", "--warn", "soon"],
              "--warn needs DAYS, a whole number of days, not 'soon'"),
-            (["--warn", "30"], "--warn goes with --status or --json"),
+            (["--warn", "30"], "--warn goes with --status, --json or --history"),
             (["-C", "no such place", "--status"],
              "cannot enter directory 'no such place': No such file or directory"),
             (["-C", "IFR.DAT"], "cannot enter directory 'IFR.DAT': Not a directory"),
