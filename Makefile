@@ -50,9 +50,9 @@ demo:
 	cd $(BUILD)/demo && ../release/pellastrovin
 
 .PHONY: bench
-# Builds the Release program with the benchmarks, times whole runs on generated logs of 1,000,
-# 50,000 and 2,000,000 lines beside wc -l, awk and the program's start-up (--version), then
-# runs the micro-benchmarks of the first pass.
+# Builds the Release program with the benchmarks, times whole runs and --lint on generated logs
+# of 1,000, 50,000 and 2,000,000 lines beside wc -l, awk and the program's start-up (--version),
+# then runs the micro-benchmarks of the first pass.
 bench:
 	@scripts/ensure-tools.sh --bench
 	cmake -S . -B $(BUILD)/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPELLASTROVIN_TESTS=OFF \

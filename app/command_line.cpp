@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 
 namespace pellastrovin {
@@ -49,10 +50,56 @@ std::string applyDirectory(CommandLine& line, std::string_view value) {
   return {};
 }
 
+// DATE is a calendar day written YYYY-MM-DD, from 1900-01-01 to 2099-12-31: the days on which
+// two-digit years, read within 50 years, name every year they can.
+std::string applyOn(CommandLine& line, std::string_view value) {
+  const auto refusal = [value](std::string_view why) {
+    return "--on: " + std::string(value) + " " + std::string(why);
+  };
+  constexpr std::string_view kForm = "YYYY-MM-DD";
+  if (value.empty()) return "--on needs DATE, a day written " + std::string(kForm);
+  bool formed = value.size() == kForm.size();
+  for (std::size_t at = 0; formed && at < kForm.size(); ++at) {
+    formed = kForm[at] == '-' ? value[at] == '-' : value[at] >= '0' && value[at] <= '9';
+  }
+  if (!formed) return refusal("is not a date of the form YYYY-MM-DD");
+  const auto number = [value](std::size_t at, std::size_t count) {
+    int result = 0;
+    std::from_chars(value.data() + at, value.data() + at + count, result);
+    return result;
+  };
+  const int year = number(0, 4);
+  const int month = number(5, 2);
+  const int day = number(8, 2);
+  const std::chrono::year_month_day date{std::chrono::year(year),
+                                         std::chrono::month(static_cast<unsigned>(month)),
+                                         std::chrono::day(static_cast<unsigned>(day))};
+  if (!date.ok()) return refusal("is not a date");
+  if (year < 1900 || year > 2099) return refusal("is outside 1900-01-01 to 2099-12-31");
+  line.onDate = CalendarDate{year, month, day};
+  return {};
+}
+
+std::string applyHistory(CommandLine& line, std::string_view) {
+  line.history = true;
+  return {};
+}
+
+std::string applyMonth(CommandLine& line, std::string_view) {
+  line.historyByMonth = true;
+  return {};
+}
+
 // An option that chooses `mode`.
 constexpr OptionSpec modeOption(std::string_view longName, char shortName, std::string_view help,
                                 RunMode mode) {
   return {longName, shortName, {}, help, mode, nullptr};
+}
+
+// An option that takes no value and is no mode: it sets what `apply` sets.
+constexpr OptionSpec flagOption(std::string_view longName, std::string_view help,
+                                std::string (*apply)(CommandLine&, std::string_view)) {
+  return {longName, '\0', {}, help, std::nullopt, apply};
 }
 
 // An option that takes a value, called `valueName` in the usage, and applies it.
@@ -71,9 +118,21 @@ constexpr std::array kOptions = {
     modeOption("json", '\0', "print the answer as one JSON object, without the screen",
                RunMode::kJson),
     valueOption("warn", '\0', "DAYS",
-                "with --status or --json: exit with 2 when current, but\n"
-                "for fewer than DAYS more days",
+                "with --status, --json or --history: exit with 2 when\n"
+                "current, but for fewer than DAYS more days",
                 applyWarn),
+    flagOption("history",
+               "list the periods in which the log kept you current or\n"
+               "left you lapsed, oldest first; with --json, in the answer",
+               applyHistory),
+    flagOption("month",
+               "with --history: list every month instead, with its\n"
+               "window's totals and whether it was current",
+               applyMonth),
+    valueOption("on", '\0', "DATE",
+                "evaluate the log as if today were DATE (YYYY-MM-DD,\n"
+                "1900-01-01 to 2099-12-31), in every mode",
+                applyOn),
     modeOption("lint", '\0',
                "name every line of IFR.DAT that stops the run or counts\n"
                "otherwise than it reads, as FILE:LINE:COLUMN: lines",
@@ -182,9 +241,11 @@ std::string optionsText() {
 }
 
 constexpr std::string_view kUsageStart =
-    "Usage: pellastrovin [-C DIR]\n"
-    "       pellastrovin [-C DIR] {--status | --json} [--warn DAYS]\n"
-    "       pellastrovin [-C DIR] --lint\n"
+    "Usage: pellastrovin [-C DIR] [--on DATE]\n"
+    "       pellastrovin [-C DIR] [--on DATE] {--status | --json} [--warn DAYS]\n"
+    "       pellastrovin [-C DIR] [--on DATE] --history [--month] [--json]\n"
+    "                    [--warn DAYS]\n"
+    "       pellastrovin [-C DIR] [--on DATE] --lint\n"
     "       pellastrovin {--help | --version}\n"
     "\n"
     "Reads the flight log IFR.DAT in the current directory and shows whether you\n"
@@ -234,17 +295,33 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
                        " are two modes; give only one");
       }
       modeChosen = spec;
-    } else if (std::string reason = spec->apply(line, optarg); !reason.empty()) {
+    } else if (std::string reason = spec->apply(line, optarg != nullptr ? optarg : "");
+               !reason.empty()) {
       return refused(std::move(reason));
     }
   }
   if (optind < argc) return refused("unexpected argument '" + std::string(argv[optind]) + "'");
   line.mode = modeChosen != nullptr ? *modeChosen->mode : RunMode::kScreens;
-  if (line.warnDays && line.mode != RunMode::kStatus && line.mode != RunMode::kJson) {
-    return refused("--warn goes with " + modeOptionName(RunMode::kStatus) + " or " +
-                   modeOptionName(RunMode::kJson));
+  if (line.historyByMonth && !line.history) return refused("--month goes with --history");
+  if (line.history) {
+    if (line.mode != RunMode::kScreens && line.mode != RunMode::kJson) {
+      return refused("--history and " + modeOptionName(line.mode) +
+                     " are two modes; give only one");
+    }
+    // The history alone is its own plain answer; with --json it joins the JSON one.
+    if (line.mode == RunMode::kScreens) line.mode = RunMode::kHistory;
+  }
+  if (line.warnDays && line.mode != RunMode::kStatus && line.mode != RunMode::kJson &&
+      line.mode != RunMode::kHistory) {
+    return refused("--warn goes with " + modeOptionName(RunMode::kStatus) + ", " +
+                   modeOptionName(RunMode::kJson) + " or --history");
   }
   return {line, {}};
+}
+
+DateSource todayOf(const CommandLine& line) {
+  if (line.onDate) return [day = *line.onDate] { return day; };
+  return systemLocalDate;
 }
 
 std::string enterDirectories(const CommandLine& line) {

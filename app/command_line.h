@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "log/month_window.h"
+
 namespace pellastrovin {
 
 // What the program is asked to do.
@@ -16,6 +18,7 @@ enum class RunMode {
   kStatus,   // the answer as plain lines on standard output
   kJson,     // the answer as one JSON object on standard output
   kLint,     // the log's lines that stop the run or count otherwise than they read
+  kHistory,  // the periods current and lapsed (or every month) as plain lines
 };
 
 // The exit status of a command line that cannot be used.
@@ -29,6 +32,12 @@ struct CommandLine {
   // With -C: the directories to enter before anything else, in the order given, so that a
   // relative one is taken from the one before (as make and git do).
   std::vector<std::string> directories;
+  // With --on: the day the log is evaluated on, instead of today.
+  std::optional<CalendarDate> onDate;
+  // With --history: the history too (plain, as the mode kHistory; or in the JSON answer).
+  bool history = false;
+  // With --month as well: every month's window instead of the periods.
+  bool historyByMonth = false;
 };
 
 // What the command line asks, or why it cannot be used.
@@ -39,8 +48,12 @@ struct ParsedCommandLine {
 
 // Reads the arguments the POSIX way (getopt_long: "--warn=30" and "--warn 30" alike, "-CDIR"
 // and "-C DIR", and any unambiguous abbreviation of a long option). Unknown options, operands,
-// a second mode, a bad DAYS, or --warn without --status or --json are errors.
+// a second mode, a bad DAYS or DATE, --warn without --status, --json or --history, --history
+// with another mode than --json, and --month without --history are errors.
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
+
+// The day the run takes for today: the --on date when given, else the system's date.
+DateSource todayOf(const CommandLine& line);
 
 // Makes each directory of `line` in turn the current one. Empty when all were entered, else
 // the reason, naming the directory and the system's error, as a usage error gives it.

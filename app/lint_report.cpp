@@ -3,15 +3,18 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <new>
 
 #include "app/end_sequence.h"
+#include "app/failure_place.h"
 #include "base/run_failure.h"
 #include "console/terminal/descriptor_output.h"
 
 namespace pellastrovin {
 namespace {
+
+// The findings are written in blocks of about this many bytes.
+constexpr std::size_t kLintBlockSize = 64 * 1024;
 
 bool isError(const LintFinding& finding) {
   return finding.severity == LintSeverity::kError;
@@ -31,38 +34,45 @@ void writeToStandardError(std::string_view text) {
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding) {
   return std::string(logName) + ":" + std::to_string(finding.line) + ":" +
          std::to_string(finding.column) + ": " + (isError(finding) ? "error" : "warning") + ": " +
-         finding.message + "\n";
+         finding.message() + "\n";
 }
 
-std::string lintSummaryLine(std::string_view logName, const std::vector<LintFinding>& findings) {
-  const auto errors =
-      static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), isError));
-  return std::string(logName) + ": " + counted(errors, "error", "errors") + ", " +
-         counted(findings.size() - errors, "warning", "warnings") + "\n";
+std::string lintSummaryLine(const LintSummary& summary) {
+  return summary.logName + ": " + counted(summary.errors, "error", "errors") + ", " +
+         counted(summary.warnings, "warning", "warnings") + "\n";
 }
 
-int lintExitCode(const std::vector<LintFinding>& findings) {
-  if (findings.empty()) return kLintCleanExit;
-  return std::any_of(findings.begin(), findings.end(), isError) ? kLintErrorsExit
-                                                                : kLintWarningsExit;
+int lintExitCode(const LintSummary& summary) {
+  if (summary.errors > 0) return kLintErrorsExit;
+  return summary.warnings > 0 ? kLintWarningsExit : kLintCleanExit;
 }
 
 int runLint(FileSystem& fileSystem, const DateSource& today) {
   try {
     const MonthWindow window(dateText(today()));
-    const LintResult result = lintLog(fileSystem, window);
+    // The findings go out in blocks as they are found, so that the check of a log with many
+    // takes no more memory than that of a clean one.
     std::string lines;
-    for (const LintFinding& finding : result.findings) {
-      lines += lintFindingLine(result.logName, finding);
-    }
+    int writeError = 0;
+    const auto flush = [&] {
+      writeError = writeAllError(STDOUT_FILENO, lines);
+      lines.clear();
+      return writeError == 0;
+    };
+    const LintSummary summary =
+        lintLog(fileSystem, window, [&](std::string_view logName, const LintFinding& finding) {
+          lines += lintFindingLine(logName, finding);
+          return lines.size() < kLintBlockSize || flush();
+        });
     // Findings that could not be written must not end as a clean check.
-    if (const int error = writeAllError(STDOUT_FILENO, lines)) return endForOutputError(error);
-    if (!result.findings.empty()) {
-      writeToStandardError(lintSummaryLine(result.logName, result.findings));
-    }
-    return lintExitCode(result.findings);
+    if (writeError != 0 || (!lines.empty() && !flush())) return endForOutputError(writeError);
+    if (summary.errors + summary.warnings > 0) writeToStandardError(lintSummaryLine(summary));
+    return lintExitCode(summary);
   } catch (const RunFailure& failure) {
-    return reportFailureOnStandardError(failure);
+    // Only the file can fail the check (a line's failure is a finding): say which and where.
+    const int status = reportFailureOnStandardError(failure);
+    tellFailurePlace(placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr));
+    return status;
   } catch (const std::bad_alloc&) {
     return reportFailureOnStandardError(
         RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory));

@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "log/file_system.h"
 #include "log/log_lint.h"
@@ -20,14 +19,15 @@ inline constexpr int kLintErrorsExit = 2;
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding);
 
 // The count of errors and warnings, as "IFR.DAT: 1 error, 3 warnings", with its line end.
-std::string lintSummaryLine(std::string_view logName, const std::vector<LintFinding>& findings);
+std::string lintSummaryLine(const LintSummary& summary);
 
 // 0 when nothing was found, 1 when only warnings were, 2 when at least one error was.
-int lintExitCode(const std::vector<LintFinding>& findings);
+int lintExitCode(const LintSummary& summary);
 
 // Runs --lint: checks the log read through `fileSystem` with today from `today`, writes one
-// line per finding to standard output and, when there are any, the summary to standard error;
-// a failure's report line goes to standard error. Returns the exit status. Touches no terminal.
+// line per finding to standard output as they are found and, when there are any, the summary
+// to standard error; a failure's report line goes to standard error. Returns the exit status.
+// Touches no terminal.
 int runLint(FileSystem& fileSystem = hostFileSystem(), const DateSource& today = systemLocalDate);
 
 }  // namespace pellastrovin

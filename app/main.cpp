@@ -35,6 +35,7 @@ int main(int argc, char* argv[]) {
   if (const std::string reason = enterDirectories(line); !reason.empty()) {
     return refuseCommandLine(reason);
   }
+  const DateSource today = todayOf(line);
   switch (line.mode) {
     case RunMode::kHelp:
       return printText(usageText());
@@ -42,11 +43,12 @@ int main(int argc, char* argv[]) {
       return printText(versionText());
     case RunMode::kStatus:
     case RunMode::kJson:
-      return runStatusReport(line);
+    case RunMode::kHistory:
+      return runStatusReport(line, hostFileSystem(), today);
     case RunMode::kLint:
-      return runLint();
+      return runLint(hostFileSystem(), today);
     case RunMode::kScreens:
       break;
   }
-  return runProgram();
+  return runProgram(today);
 }

@@ -1,18 +1,22 @@
 // The run of the program, from taking the terminal over to giving it back.
 #pragma once
 
+#include "log/currency_history.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
 
 namespace pellastrovin {
 
-// The first pass: every line of the log handed to a tally for `window`, the log closed again.
-CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window);
+// The first pass: every line of the log handed to a tally for `window`, and to `history` when
+// given, the log closed again.
+CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window,
+                           LogHistory* history = nullptr);
 
-// Runs the program once and returns its exit status: 0 after a normal end or the end of the
-// keys, the failure's number after a failure report. A signal that asks the program to end
-// ends the process by that signal once the terminal is given back.
-int runProgram();
+// Runs the program once, with today from `today`, and returns its exit status: 0 after a
+// normal end or the end of the keys, the failure's number after a failure report. A signal
+// that asks the program to end ends the process by that signal once the terminal is given
+// back.
+int runProgram(const DateSource& today = systemLocalDate);
 
 }  // namespace pellastrovin

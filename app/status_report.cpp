@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +87,95 @@ std::string missingWords(const MissingAmounts& missing) {
   return words;
 }
 
+// The second pass: the log's lines in file order, until each current period that starts with
+// an entry has found it.
+void findPeriodStarts(FlightLogReader& log, const MonthWindow& window, const LogHistory& history,
+                      std::vector<CurrencyPeriod>& periods) {
+  PeriodStartFinder finder(window, history, periods);
+  log.open();
+  for (std::size_t line = 1; finder.searching() && !log.atEnd(); ++line) {
+    finder.add(log.readLineView(), line);
+  }
+  log.closeAll();
+}
+
+// `text` with blanks before it up to `width` characters.
+std::string rightAligned(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+// One line for each period: its state, its days, and what started or ends it.
+Text periodLines(const StatusAnswer& answer, GlyphSet glyphs) {
+  std::string lines;
+  for (const CurrencyPeriod& period : *answer.periods) {
+    const bool current = period.state == CurrencyState::kCurrent;
+    lines += std::string(current ? "current" : "lapsed ") + " from " + isoDate(period.from) +
+             " through " + isoDate(period.through);
+    std::vector<std::string> notes;
+    if (period.entry) {
+      notes.push_back("entry of " + shownOnScreen(period.entry->date, glyphs) + ", line " +
+                      std::to_string(period.entry->line));
+    } else if (period.leftWindow) {
+      notes.push_back("entries of " + isoMonth(*period.leftWindow) + " left the window");
+    }
+    if (current && period.reachesToday) notes.emplace_back("through: forecast");
+    for (std::size_t index = 0; index < notes.size(); ++index) {
+      lines += (index == 0 ? "   (" : "; ") + notes[index];
+    }
+    lines += notes.empty() ? "\n" : ")\n";
+  }
+  return lines;
+}
+
+// A table of every month: the window's four totals and whether it met the minimums.
+Text monthLines(const StatusAnswer& answer) {
+  constexpr std::array<std::string_view, 6> kHeadings = {"month", "ground trainer", "in flight",
+                                                         "total", "approaches",     "state"};
+  // The month's column is as wide as a month, "2024-03".
+  std::string lines = std::string(kHeadings[0]) + "    ";
+  for (std::size_t column = 1; column + 1 < kHeadings.size(); ++column) {
+    lines += rightAligned(std::string(kHeadings[column]), kHeadings[column].size() + 2);
+  }
+  lines += "  " + std::string(kHeadings.back()) + "\n";
+  for (const MonthStanding& month : *answer.months) {
+    const CurrencySums& window = month.window;
+    lines += isoMonth(month.month) + "  " +
+             rightAligned(amountText(window.groundTrainerHours, true), kHeadings[1].size() + 2) +
+             rightAligned(amountText(window.inFlightHours, true), kHeadings[2].size() + 2) +
+             rightAligned(amountText(window.totalHours(), true), kHeadings[3].size() + 2) +
+             rightAligned(amountText(window.approaches, false), kHeadings[4].size() + 2) + "  " +
+             (month.current ? "current" : "lapsed") + "\n";
+  }
+  return lines;
+}
+
+Json periodsJson(const std::vector<CurrencyPeriod>& periods) {
+  Json array = Json::array();
+  for (const CurrencyPeriod& period : periods) {
+    array.push_back({{"state", period.state == CurrencyState::kCurrent ? "current" : "lapsed"},
+                     {"from", isoDate(period.from)},
+                     {"through", isoDate(period.through)},
+                     {"entry", period.entry ? Json{{"line", period.entry->line},
+                                                   {"date", shownOnScreen(period.entry->date,
+                                                                          GlyphSet::kUnicode)}}
+                                            : Json(nullptr)}});
+  }
+  return array;
+}
+
+Json monthsJson(const std::vector<MonthStanding>& months) {
+  Json array = Json::array();
+  for (const MonthStanding& month : months) {
+    array.push_back({{"month", isoMonth(month.month)},
+                     {"groundTrainerHours", amountJson(month.window.groundTrainerHours, true)},
+                     {"inFlightHours", amountJson(month.window.inFlightHours, true)},
+                     {"totalHours", amountJson(month.window.totalHours(), true)},
+                     {"approaches", amountJson(month.window.approaches, false)},
+                     {"current", month.current}});
+  }
+  return array;
+}
+
 // Writes the answer to standard output and gives `status`, or the output error's end when the
 // answer could not be written: a script must never read an empty answer as a verdict.
 int answerWith(std::string_view text, int status) {
@@ -95,15 +185,23 @@ int answerWith(std::string_view text, int status) {
 
 }  // namespace
 
-StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today) {
+StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today, HistoryPart part) {
   const MonthWindow window(dateText(today));
   StatusAnswer answer;
-  answer.status = evaluateLog(log, window);
+  LogHistory history(window.lastCountedMonth());
+  answer.status = evaluateLog(log, window, part == HistoryPart::kNone ? nullptr : &history);
   answer.logName = log.openedName();
   answer.today = today;
   answer.firstMonth = window.firstCountedMonth();
   answer.lastMonth = window.lastCountedMonth();
   answer.forecast = forecastCurrency(window.lastCountedMonth(), answer.status.sumsByMonth);
+  if (part == HistoryPart::kPeriods) {
+    std::vector<CurrencyPeriod> periods = currencyPeriods(history, today);
+    if (startsToFind(periods)) findPeriodStarts(log, window, history, periods);
+    answer.periods = std::move(periods);
+  } else if (part == HistoryPart::kMonths) {
+    answer.months = monthlyStanding(history);
+  }
   return answer;
 }
 
@@ -159,6 +257,16 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
   return lines;
 }
 
+Text historyLines(const StatusAnswer& answer, GlyphSet glyphs) {
+  const bool empty =
+      answer.months ? answer.months->empty() : !answer.periods || answer.periods->empty();
+  if (empty) {
+    return "No entry of " + answer.logName + " is dated " + isoMonth(answer.lastMonth) +
+           " or before.\n";
+  }
+  return answer.months ? monthLines(answer) : periodLines(answer, glyphs);
+}
+
 std::string statusJson(const StatusAnswer& answer) {
   const CurrencyStatus& status = answer.status;
   const CurrencyForecast& forecast = answer.forecast;
@@ -167,6 +275,7 @@ std::string statusJson(const StatusAnswer& answer) {
   json["schemaVersion"] = kStatusSchemaVersion;
   json["log"] = answer.logName;
   json["today"] = isoDate(answer.today);
+  json["asOf"] = answer.asOf;
   json["window"] = {{"first", isoMonth(answer.firstMonth)}, {"last", isoMonth(answer.lastMonth)}};
   json["totals"] = {{"groundTrainerHours", amountJson(sums.groundTrainerHours, true)},
                     {"inFlightHours", amountJson(sums.inFlightHours, true)},
@@ -201,30 +310,56 @@ std::string statusJson(const StatusAnswer& answer) {
   } else {
     json["missingToStayCurrent"] = nullptr;
   }
+  if (answer.periods) json["history"] = periodsJson(*answer.periods);
+  if (answer.months) json["months"] = monthsJson(*answer.months);
   // A file name need not be UTF-8: its stray bytes are replaced rather than refused.
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string failureJson(const RunFailure& failure) {
+std::string failureJson(const RunFailure& failure, const FailurePlace& place) {
+  const auto orNull = [](const auto& value) { return value ? Json(*value) : Json(nullptr); };
   const Json json = {{"schemaVersion", kStatusSchemaVersion},
                      {"error",
                       {{"number", failure.number()},
                        {"message", std::string(failure.message())},
-                       {"location", failureLocationText(failure.location())}}}};
-  return json.dump(2) + "\n";
+                       {"location", failureLocationText(failure.location())},
+                       {"file", place.file},
+                       {"line", orNull(place.line)},
+                       {"column", orNull(place.column)},
+                       {"reason", orNull(place.reason)}}}};
+  // A file name need not be UTF-8, nor a reason that quotes the log: stray bytes are replaced.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
   const bool asJson = line.mode == RunMode::kJson;
   FlightLogReader log(fileSystem);
+  std::optional<CalendarDate> date;
   const auto failed = [&](const RunFailure& failure) {
-    if (asJson) return answerWith(failureJson(failure), failure.number());
-    return reportFailureOnStandardError(failure);
+    std::optional<MonthWindow> window;
+    try {
+      if (date) window.emplace(dateText(*date));  // the pass's own window again
+    } catch (const RunFailure&) {
+      // Today's date made no window: the pass read no line.
+    }
+    const FailurePlace place =
+        placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    if (asJson) return answerWith(failureJson(failure, place), failure.number());
+    const int status = reportFailureOnStandardError(failure);
+    tellFailurePlace(place);
+    return status;
   };
   try {
-    const StatusAnswer answer = answerFor(log, today());
-    return answerWith(asJson ? statusJson(answer) : statusLines(answer, localeGlyphSet()),
-                      statusExitCode(answer, line.warnDays));
+    const HistoryPart history = !line.history         ? HistoryPart::kNone
+                                : line.historyByMonth ? HistoryPart::kMonths
+                                                      : HistoryPart::kPeriods;
+    date = today();
+    StatusAnswer answer = answerFor(log, *date, history);
+    answer.asOf = line.onDate.has_value();
+    const Text text = asJson                           ? statusJson(answer)
+                      : line.mode == RunMode::kHistory ? historyLines(answer, localeGlyphSet())
+                                                       : statusLines(answer, localeGlyphSet());
+    return answerWith(text, statusExitCode(answer, line.warnDays));
   } catch (const RunFailure& failure) {
     return failed(failure);
   } catch (const std::bad_alloc&) {

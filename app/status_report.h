@@ -3,26 +3,39 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
+#include "app/failure_place.h"
 #include "base/run_failure.h"
 #include "base/text.h"
 #include "console/terminal/glyphs.h"
 #include "log/currency_forecast.h"
+#include "log/currency_history.h"
 #include "log/currency_tally.h"
 #include "log/file_system.h"
 #include "log/flight_log_reader.h"
 
 namespace pellastrovin {
 
-// Everything one pass over the log answers, with what it was asked on.
+// What of the history an answer holds.
+enum class HistoryPart {
+  kNone,
+  kPeriods,  // the periods current and lapsed
+  kMonths,   // every month's window
+};
+
+// Everything the passes over the log answer, with what they were asked on.
 struct StatusAnswer {
   std::string logName;  // the file actually read
   CalendarDate today;
+  bool asOf = false;         // `today` is a day given with --on, not the system's date
   CalendarMonth firstMonth;  // the window's months
   CalendarMonth lastMonth;
   CurrencyStatus status;
   CurrencyForecast forecast;
+  std::optional<std::vector<CurrencyPeriod>> periods;  // with HistoryPart::kPeriods
+  std::optional<std::vector<MonthStanding>> months;    // with HistoryPart::kMonths
 };
 
 // The version of the JSON objects' layout, their "schemaVersion"; status.schema.json describes
@@ -34,8 +47,11 @@ inline constexpr int kCurrentExit = 0;
 inline constexpr int kExpiredExit = 1;
 inline constexpr int kLapsingSoonExit = 2;
 
-// Today's answer from one pass over the log through `log`, as the screens' pass makes it.
-StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today);
+// Today's answer from one pass over the log through `log`, as the screens' pass makes it; with
+// a part of the history, every month up to today's is counted in that pass, and when a period
+// starts with an entry, a second pass finds which.
+StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today,
+                       HistoryPart history = HistoryPart::kNone);
 
 // 0 when current, 1 when expired; 2 when current, but through fewer than `warnDays` days
 // after today.
@@ -46,13 +62,20 @@ int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays);
 // texts are shown in `glyphs`.
 Text statusLines(const StatusAnswer& answer, GlyphSet glyphs);
 
-// The answer as one JSON object, and a failure as {"error": {...}}; each ends with a line end.
-std::string statusJson(const StatusAnswer& answer);
-std::string failureJson(const RunFailure& failure);
+// The answer's history as plain lines: a line for each period, oldest first, or a table of
+// every month's window. The log's texts are shown in `glyphs`.
+Text historyLines(const StatusAnswer& answer, GlyphSet glyphs);
 
-// Runs --status or --json (`line.mode`): reads the log through `fileSystem` with today from
-// `today`, writes the answer to standard output (a failure's report line to standard error,
-// or its JSON object to standard output) and returns the exit status. Touches no terminal.
+// The answer as one JSON object, and a failure standing at `place` as {"error": {...}}; each
+// ends with a line end.
+std::string statusJson(const StatusAnswer& answer);
+std::string failureJson(const RunFailure& failure, const FailurePlace& place);
+
+// Runs --status, --json or --history (`line.mode`, with `line.history`): reads the log through
+// `fileSystem` with today from `today`, writes the answer to standard output (a failure's
+// report line to standard error, followed by where it stands, or its JSON object to standard
+// output) and returns the exit
+// status. Touches no terminal.
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem = hostFileSystem(),
                     const DateSource& today = systemLocalDate);
 

@@ -95,17 +95,20 @@ std::string_view failureMessage(std::uint8_t number);
 // Thrown where a step fails; only the outermost level of the program catches it.
 class RunFailure : public std::exception {
  public:
-  RunFailure(std::uint8_t number, FailureLocation location) noexcept
-      : number_(number), location_(location) {}
+  // `systemError` is the system's error number (errno) behind a failed system call, else 0.
+  RunFailure(std::uint8_t number, FailureLocation location, int systemError = 0) noexcept
+      : number_(number), location_(location), systemError_(systemError) {}
 
   std::uint8_t number() const noexcept { return number_; }
   std::string_view message() const noexcept { return failureMessage(number_); }
   FailureLocation location() const noexcept { return location_; }
+  int systemError() const noexcept { return systemError_; }
   const char* what() const noexcept override { return message().data(); }
 
  private:
   std::uint8_t number_;
   FailureLocation location_;
+  int systemError_;
 };
 
 }  // namespace pellastrovin

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Times whole runs of pellastrovin on generated flight logs, beside wc -l and an awk script."""
+"""Times whole runs of pellastrovin on generated flight logs, beside its check of the same log
+(--lint), wc -l and an awk script."""
 
 import argparse
 import datetime
@@ -132,12 +133,16 @@ def main():
                                arguments.runs)
     startup = statistics.median(startup_times["--version"])
     results = []
+    history_peaks = []  # by log: the lines, and the peaks of --status and --history
     for lines in arguments.lines:
         directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{lines}"))
         log_path = os.path.join(directory, "IFR.DAT")
         write_log(log_path, lines, today)
         commands = {
             "pellastrovin": [program],
+            "--lint": [program, "--lint"],
+            "--status": [program, "--status"],
+            "--history": [program, "--history"],
             "wc -l": ["wc", "-l", "IFR.DAT"],
             "awk": ["awk", "-v", f"today={today.month}", "-v", f"year={today.year % 100}",
                     AWK_TOTALS, "IFR.DAT"],
@@ -145,17 +150,20 @@ def main():
         times, peaks = measure(launcher, commands, directory, arguments.runs)
         medians = {name: statistics.median(values) for name, values in times.items()}
         results.append((lines, os.path.getsize(log_path), medians, peaks["pellastrovin"]))
+        history_peaks.append((lines, peaks["--status"], peaks["--history"]))
 
     print(f"Whole runs on generated logs dated around {today:%Y-%m-%d}, in the log's directory,")
     print("input from /dev/null, output to a file; the median of "
           f"{arguments.runs} runs each after a warm-up run.")
     print()
-    print(f"{'lines':>10} {'bytes':>11} {'pellastrovin':>13} {'wc -l':>10} {'awk':>11}"
-          f" {'prog/wc':>8} {'awk/prog':>9}  pellastrovin peak RSS (min-max)")
+    print(f"{'lines':>10} {'bytes':>11} {'pellastrovin':>13} {'--lint':>10} {'wc -l':>10}"
+          f" {'awk':>11} {'lint/prog':>10} {'prog/wc':>8} {'awk/prog':>9}"
+          "  pellastrovin peak RSS (min-max)")
     for lines, size, medians, peaks in results:
         own = medians["pellastrovin"]
         print(f"{lines:>10,} {size:>11,} {milliseconds(own):>13}"
-              f" {milliseconds(medians['wc -l']):>10} {milliseconds(medians['awk']):>11}"
+              f" {milliseconds(medians['--lint']):>10} {milliseconds(medians['wc -l']):>10}"
+              f" {milliseconds(medians['awk']):>11} {medians['--lint'] / own:>9.2f}x"
               f" {own / medians['wc -l']:>7.2f}x {medians['awk'] / own:>8.1f}x  {kibibytes(peaks)}")
 
     print()
@@ -174,9 +182,25 @@ def main():
               f"{medians['pellastrovin'] / medians['wc -l']:.2f} times as long as wc -l;")
         print(f"awk took {medians['awk'] / medians['pellastrovin']:.1f} times as long as "
               "pellastrovin (goal: at least 10);")
+        print(f"pellastrovin --lint took {medians['--lint'] / medians['pellastrovin']:.2f} times as "
+              "long as the run (goal: at most 2);")
         print(f"pellastrovin's median peak memory was {statistics.median(large[3]):,.0f} KiB "
               f"against {statistics.median(small[3]):,.0f} KiB on {small[0]:,} lines "
               "(goal: no larger).")
+
+    print()
+    print(f"{'lines':>10} {'--status':>10} {'--history':>10} {'hist/stat':>10}"
+          "  --status peak RSS            --history peak RSS")
+    for (lines, _, medians, _), (_, status_peaks, history_peaks_of_log) in zip(results,
+                                                                              history_peaks):
+        print(f"{lines:>10,} {milliseconds(medians['--status']):>10}"
+              f" {milliseconds(medians['--history']):>10}"
+              f" {medians['--history'] / medians['--status']:>9.2f}x"
+              f"  {kibibytes(status_peaks):<28} {kibibytes(history_peaks_of_log)}")
+    largest = results[-1]
+    print(f"On {largest[0]:,} lines --history took "
+          f"{largest[2]['--history'] / largest[2]['--status']:.2f} times as long as --status "
+          "(goal: at most 1.5).")
 
 
 if __name__ == "__main__":

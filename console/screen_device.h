@@ -45,6 +45,10 @@ class ScreenDevice {
   virtual void present(const ScreenGrid& grid, ScreenCursor cursor) = 0;
   // Forgets what the device shows, so the next present sends the whole grid.
   virtual void invalidate() = 0;
+  // Whether a row once shown can be replaced where it stands (a terminal), rather than staying
+  // in what was written (a transcript); only then is a passing notice worth showing.
+  virtual bool replacesRows() const noexcept { return false; }
+
   // Writes plain text at the device's cursor, outside the grid and its colours; "\r\n" ends
   // a line. Nothing is presented over it afterwards.
   virtual void writePlain(std::string_view text) = 0;

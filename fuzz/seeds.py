@@ -155,3 +155,11 @@ write("key_decoder", "key-table", feed(TABLE) + TAKE)
 write("key_decoder", "alt-keys", feed(b"".join(b"\x1b%c" % c for c in
                                               b"azAZ09-=[];'`\\,./\x08\x7f\t\r!")) + TAKE)
 write("key_decoder", "letters", feed(b"rRqQcCx\r\n\x03\x7f\x00q"))
+write("key_decoder", "mouse-reports", pieces(b"\x1b[M !Q\x1b[M R%q\x1b[M#Cq\x1b[M\x1b\xff", 2) +
+      feed(b"\x1b[M ") + TIMEOUT + feed(b"q") + TAKE)
+write("key_decoder", "terminal-strings",
+      feed(b"\x1b]0;Qx\x07q\x1b]11;rgb:0/0/0\x1b\\q\x1bP1$r0m\x1b\\\x1b_Gi=1\x07R\x1b\\") +
+      feed(b"\x1b^Rq\x1b\\\x1bXc\x1b[A\x1b]2;\x1b\x1b[B\x1b]ab") + TIMEOUT + feed(b"q") + TAKE)
+write("key_decoder", "string-at-limit", feed(b"\x1b]" + b"Q" * 4095 + b"Rq\x1bP" + b"r" * 4096 + b"q"))
+write("key_decoder", "encoded-c1", feed(b"\xc2\x9bR\xc2\x8fR\xc2\x9b5~\xc2\x9dQ\x07q\xc2\x90q\xc2\x9cq") +
+      feed(b"\xc2\x9bM !Q\x1b\xc2\x9bA\xc2\x85\xc2q") + TAKE)

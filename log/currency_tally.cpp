@@ -1,6 +1,8 @@
 // Totalling the in-window entries and deciding the verdict.
 #include "log/currency_tally.h"
 
+#include "log/currency_history.h"
+
 namespace pellastrovin {
 
 MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHours,
@@ -9,17 +11,14 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
           approaches.atLeast(kMinimumApproaches)};
 }
 
-void CurrencyTally::add(TextView line) {
-  ++linesTaken_;
-  const int monthsBack = window_.monthsBack(line);
-  if (monthsBack == MonthWindow::kNotCounted) return;
-  const LogEntry entry(line);
-  // Every in-window entry is cut for hours, whatever its type.
-  const NumberReading hours = entry.hoursReading();
-  const HoursKind kind = entry.hoursKind();
-  const NumberReading approaches = entry.approachesReading();
-
-  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
+// Always inline: shared by `add` and `addEntry`, it would otherwise be called from the pass's
+// `add` with the terms passed through memory, which costs every line of the pass.
+[[gnu::always_inline]] inline void CurrencyTally::addTerms(const LogEntry& entry, int monthsBack,
+                                                           const EntryTerms& terms) {
+  const NumberReading& hours = terms.hours;
+  const HoursKind kind = terms.kind;
+  const NumberReading& approaches = terms.approaches;
+  const float storedHours = terms.storedHours;
   // The hours join the total of their type, chosen without a branch on the type that varies
   // from line to line; an entry of no such type adds zero to the ground-trainer total. Adding
   // zero leaves a float total as it is: a total is never -0, as no reading is, so it cannot
@@ -37,24 +36,42 @@ void CurrencyTally::add(TextView line) {
   hoursTotal = newHoursTotal;
   approaches_ = approachesTotal;
 
-  // Likewise the exact sums: a zero term adds nothing to them.
-  const ExactDecimal noHours;
-  const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
-  CurrencySums& month = monthSums_[static_cast<std::size_t>(monthsBack)];
-  (toInFlight ? month.inFlightHours : month.groundTrainerHours).add(hoursTerm);
-  month.approaches.add(approaches.exact);
+  monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
 
   // The first entry that brings the totals to all three minimums gives the qualifying date.
   if (qualifyingDate_.empty()) {
+    const ExactDecimal noHours;
+    const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
     runningTotalHours_.add(hoursTerm);
     runningInFlightHours_.add(toInFlight ? hours.exact : noHours);
     runningApproaches_.add(approaches.exact);
     if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
       qualifyingDate_ = Text(entry.dateText());
       qualifyingLine_ = linesTaken_;
-      qualifyingDay_ = window_.entryDate(line);
+      qualifyingDay_ = window_.entryDate(entry.line());
     }
   }
+}
+
+void CurrencyTally::add(TextView line) {
+  ++linesTaken_;
+  const int monthsAgo = window_.monthsAgo(line);
+  // With a history every entry up to the current month counts; without, the window's alone.
+  const bool inWindow = monthsAgo < MonthWindow::kMonths;
+  if (monthsAgo == MonthWindow::kNotCounted || (!inWindow && history_ == nullptr)) return;
+  const LogEntry entry(line);
+  // Every counted entry is cut for hours, whatever its type.
+  const EntryTerms terms = readEntryTerms(entry);
+  // The window's part first: the only one that can still fail, so that then nothing of the
+  // line has been added anywhere.
+  if (inWindow) addTerms(entry, monthsAgo, terms);
+  if (history_ != nullptr) history_->add(monthsAgo, entry.day(), terms);
+}
+
+void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
+                             std::uint64_t lineNumber) {
+  linesTaken_ = lineNumber;
+  addTerms(entry, monthsBack, terms);
 }
 
 CurrencySums windowSums(const MonthlySums& sums, int monthsAhead) {
@@ -69,8 +86,7 @@ CurrencyStatus CurrencyTally::finish() const {
   CurrencyStatus status;
   status.groundTrainerHours = groundTrainerHours_;
   status.inFlightHours = inFlightHours_;
-  status.totalHours =
-      storeAsFloat(double{groundTrainerHours_} + double{inFlightHours_}, failure_site::kTallyTotal);
+  status.totalHours = storeAsFloat(totalHoursSum(), failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;
   status.qualifyingLine = qualifyingLine_;

@@ -20,6 +20,25 @@ inline constexpr int kMinimumApproaches = 6;
 
 enum class Verdict { kCurrent, kExpired };
 
+class LogHistory;
+
+// What one entry adds, read from it in the run's order: its hours are cut, read and stored as a
+// 32-bit float before its type code is looked at and its approaches are read.
+struct EntryTerms {
+  NumberReading hours;
+  float storedHours = 0;
+  HoursKind kind = HoursKind::kNone;
+  NumberReading approaches;
+};
+
+// The terms of `entry`, whatever its date. Fails as its hours fail (5, 6, 13), 6 when they do
+// not fit a 32-bit float, and then as its approaches fail (6, 13).
+inline EntryTerms readEntryTerms(const LogEntry& entry) {
+  const NumberReading hours = entry.hoursReading();
+  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
+  return {hours, storedHours, entry.hoursKind(), entry.approachesReading()};
+}
+
 // The exact sums of what the entries of some months add, as the log writes them.
 struct CurrencySums {
   ExactSum groundTrainerHours;
@@ -35,6 +54,16 @@ struct CurrencySums {
     groundTrainerHours.add(other.groundTrainerHours);
     inFlightHours.add(other.inFlightHours);
     approaches.add(other.approaches);
+  }
+  // Adds what one entry adds: its hours to the sum of their kind, its approaches whatever its
+  // kind. An entry of no hours kind adds its hours nowhere: a zero term to the ground
+  // trainer's sum, without a branch on the kind, as a zero term adds nothing.
+  void add(const EntryTerms& terms) {
+    const ExactDecimal noHours;
+    const bool toInFlight = terms.kind == HoursKind::kInFlight;
+    (toInFlight ? inFlightHours : groundTrainerHours)
+        .add(terms.kind != HoursKind::kNone ? terms.hours.exact : noHours);
+    approaches.add(terms.approaches.exact);
   }
 };
 
@@ -76,24 +105,45 @@ struct CurrencyStatus {
   MonthlySums sumsByMonth;  // what the window's minimums are tested on, month by month
 };
 
-// Accumulates the in-window entries of one pass, line by line in file order. It keeps a
-// reference to the window, which must outlive it.
+// Accumulates the in-window entries of one pass, line by line in file order, and with a
+// history, the entries of every month up to the current one into it. It keeps references to
+// the window and the history, which must outlive it.
 class CurrencyTally {
  public:
-  explicit CurrencyTally(const MonthWindow& window) noexcept : window_(window) {}
+  explicit CurrencyTally(const MonthWindow& window, LogHistory* history = nullptr) noexcept
+      : window_(window), history_(history) {}
 
   // Takes the log's next line, and adds it when it is an in-window entry: its hours to the
-  // ground-trainer ("GRT") or in-flight ("SIM", "ACT") total, its approaches whatever its type.
+  // ground-trainer ("GRT") or in-flight ("SIM", "ACT") total, its approaches whatever its type;
+  // with a history, adds it there too when it is an entry dated up to the current month.
   // Fails as the line's fields fail (5, 6, 13), and 6 when a float total would overflow; then
   // nothing of the line has been added. Each call is one line of the log, so the calls count its
   // line numbers.
   void add(TextView line);
 
+  // The last step of `add`, for a caller that takes each step itself (the log's check): adds
+  // `terms`, read from `entry`, an in-window entry `monthsBack` months back on line
+  // `lineNumber` of the log. Fails 6 when a float total would overflow; then nothing of the
+  // entry has been added.
+  void addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
+                std::uint64_t lineNumber);
+
   // The status after the lines added so far. Fails 6 when the total hours overflow.
   CurrencyStatus finish() const;
 
+  // Whether the total hours of the lines added so far fit, so that `finish` would not fail.
+  bool totalHoursFit() const noexcept { return fitsInFloat(totalHoursSum()); }
+
  private:
+  // `addEntry` itself, which `add` shares.
+  void addTerms(const LogEntry& entry, int monthsBack, const EntryTerms& terms);
+  // The two hours totals added, before they are stored as a float.
+  double totalHoursSum() const noexcept {
+    return double{groundTrainerHours_} + double{inFlightHours_};
+  }
+
   const MonthWindow& window_;
+  LogHistory* history_;
   float groundTrainerHours_ = 0;
   float inFlightHours_ = 0;
   float approaches_ = 0;

@@ -56,8 +56,13 @@ std::uint8_t failureNumberFor(int error, SystemCall call) {
   }
 }
 
-[[noreturn]] void fail(std::uint8_t number, FailureLocation where) {
-  throw RunFailure(number, where);
+[[noreturn]] void fail(std::uint8_t number, FailureLocation where, int systemError = 0) {
+  throw RunFailure(number, where, systemError);
+}
+
+// Fails with the failure of the system's error `error` on `call`, which it carries.
+[[noreturn]] void failOnSystemError(int error, SystemCall call, FailureLocation where) {
+  fail(failureNumberFor(error, call), where, error);
 }
 
 // Whether `name` is the log's name written in other case (not the exact name, which has just
@@ -144,22 +149,23 @@ FileSystem::OpenResult FlightLogReader::openRetrying(const char* name) {
   }
 }
 
-int FlightLogReader::openOtherCase() {
+FileSystem::OpenResult FlightLogReader::openOtherCase() {
   const FileSystem::ListResult listing = fileSystem_.listCurrentDirectory();
-  if (listing.error == ENOMEM) fail(failure_number::kOutOfMemory, failure_site::kListLogDirectory);
-  if (listing.error == EIO) fail(failure_number::kDeviceIoError, failure_site::kListLogDirectory);
+  if (listing.error == ENOMEM || listing.error == EIO) {
+    failOnSystemError(listing.error, SystemCall::kOpen, failure_site::kListLogDirectory);
+  }
   // Any other listing trouble leaves the log not found, which is what the pilot needs to hear.
   const std::string* chosen = nullptr;
   for (const std::string& name : listing.names) {
     if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
   }
-  if (chosen == nullptr) fail(failure_number::kFileNotFound, failure_site::kOpenLog);
+  if (chosen == nullptr) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
+  openedName_ = *chosen;
   const FileSystem::OpenResult opened = openRetrying(chosen->c_str());
   if (opened.error != 0) {
-    fail(failureNumberFor(opened.error, SystemCall::kOpen), failure_site::kOpenLogOtherCase);
+    failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLogOtherCase);
   }
-  openedName_ = *chosen;
-  return opened.descriptor;
+  return opened;
 }
 
 void FlightLogReader::open() {
@@ -172,16 +178,17 @@ void FlightLogReader::open() {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
   }
-  const FileSystem::OpenResult opened = openRetrying(kLogFileName);
-  int descriptor = opened.descriptor;
   openedName_ = kLogFileName;
+  readsAgain_ = false;
+  FileSystem::OpenResult opened = openRetrying(kLogFileName);
   if (opened.error == ENOENT) {
-    descriptor = openOtherCase();
+    opened = openOtherCase();
   } else if (opened.error != 0) {
-    fail(failureNumberFor(opened.error, SystemCall::kOpen), failure_site::kOpenLog);
+    failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLog);
   }
-  descriptor_ = descriptor;
-  filled_ = next_ = blockOffset_ = 0;
+  descriptor_ = opened.descriptor;
+  readsAgain_ = opened.regular;
+  filled_ = next_ = blockOffset_ = linesRead_ = 0;
   atEnd_ = false;
   atLogStart_ = true;
 }
@@ -193,9 +200,8 @@ std::size_t FlightLogReader::readInto(char* into, std::size_t capacity) {
     block = fileSystem_.read(descriptor_, into, capacity);
     if (block.error != EINTR) break;
   }
-  if (block.error != 0) {
-    fail(failureNumberFor(block.error, SystemCall::kRead), failure_site::kReadLogBlock);
-  }
+  if (block.error != 0)
+    failOnSystemError(block.error, SystemCall::kRead, failure_site::kReadLogBlock);
   return std::min(block.count, capacity);
 }
 
@@ -261,11 +267,14 @@ TextView FlightLogReader::readLineView() {
     const auto offset = static_cast<std::size_t>(stop - block);
     if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {
       takeLineEnd(offset);
+      ++linesRead_;
       return {begin, length};
     }
   }
   if (atEnd()) fail(failure_number::kInputPastEndOfFile, failure_site::kReadLineAtEnd);
-  return assembleLine();
+  const TextView line = assembleLine();
+  ++linesRead_;
+  return line;
 }
 
 TextView FlightLogReader::assembleLine() {
@@ -323,9 +332,8 @@ void FlightLogReader::closeAll() {
   atEnd_ = false;
   // After EINTR the descriptor is already released, so the close is done.
   const int error = fileSystem_.close(descriptor);
-  if (error != 0 && error != EINTR) {
-    fail(failureNumberFor(error, SystemCall::kClose), failure_site::kCloseLog);
-  }
+  if (error != 0 && error != EINTR)
+    failOnSystemError(error, SystemCall::kClose, failure_site::kCloseLog);
 }
 
 }  // namespace pellastrovin

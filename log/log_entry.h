@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "base/run_failure.h"
 #include "base/text.h"
@@ -64,8 +65,14 @@ class LogEntry {
   TextView line() const noexcept { return line_; }
 
   TextView dateText() const noexcept { return kDateColumns.of(line_); }
-  // The day, which nothing counts by; the JSON answer names it in a date.
-  TextView dayText() const noexcept { return kDayColumns.of(line_); }
+  // The day, when its columns hold two digits; none otherwise. Nothing counts by it: it dates
+  // an entry within the month it counts in, and sorts it there.
+  std::optional<int> day() const noexcept {
+    const TextView field = kDayColumns.of(line_);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (field.size() != 2 || !digit(field[0]) || !digit(field[1])) return std::nullopt;
+    return (field[0] - '0') * 10 + (field[1] - '0');
+  }
   // The number in the month's columns; a failure is reported at `where`, the caller's step.
   double month(FailureLocation where = failure_site::kEntryMonth) const {
     return textToNumber(kMonthColumns.of(line_), where);
@@ -75,11 +82,15 @@ class LogEntry {
     return textToNumber(kYearColumns.of(line_), where);
   }
 
+  // The column of the line's first ".", where its hours field ends; 0 when it has none.
+  TextCount pointColumn() const noexcept { return positionOf(line_, "."); }
+
   // The hours field: from kHoursFirstColumn up to and including the character after the line's
   // first "."; empty when that "." is in kEmptyHoursPointColumn. Fails 5 when the line has no
   // "." or its first lies further left.
-  TextView hoursField() const {
-    const TextCount point = positionOf(line_, ".");
+  TextView hoursField() const { return hoursFieldTo(pointColumn()); }
+  // The hours field of the line, whose first "." is in column `point` (its `pointColumn`).
+  TextView hoursFieldTo(TextCount point) const {
     const auto beyondEmpty = static_cast<TextCount>(point - kEmptyHoursPointColumn);
     // A negative count is the illegal cut of a line without a usable ".".
     const auto count = static_cast<TextCount>(beyondEmpty > 0 ? beyondEmpty + 1 : beyondEmpty);

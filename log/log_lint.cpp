@@ -1,5 +1,6 @@
-// Checking the log: each line asked through the fields, the number reading and the window the
-// run uses, with the few judgements of what looks like a date or a type code kept together.
+// Checking the log: each line asked through the fields, the number reading, the window and the
+// tally the run uses, with the few judgements of what looks like a date or a type code kept
+// together.
 #include "log/log_lint.h"
 
 #include <algorithm>
@@ -7,9 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <optional>
+#include <vector>
 
+#include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/log_entry.h"
 #include "log/number_reading.h"
@@ -64,24 +67,33 @@ std::size_t dateColumn(TextView line) {
   return 0;
 }
 
-// Whether `text` is a type code that adds hours somewhere.
+// Whether `text` is a type code whose hours count somewhere.
 bool isTypeCode(TextView text) {
   return LogEntry::hoursKindOf(text) != HoursKind::kNone;
 }
 
-// The 1-based column of the first "GRT", "SIM" or "ACT", in any case, that stands as a word
-// of its own in `line`, or 0.
+// The 1-based column of the first type code, in any case, that stands as a word of its own in
+// `line`, or 0.
 std::size_t typeCodeColumn(TextView line) {
-  for (std::size_t at = 0; at + 3 <= line.size(); ++at) {
+  constexpr std::size_t kCodeLength = 3;
+  for (std::size_t at = 0; at + kCodeLength <= line.size(); ++at) {
     const bool alone = (at == 0 || !isLetterByte(line[at - 1])) &&
-                       (at + 3 == line.size() || !isLetterByte(line[at + 3]));
-    if (alone && isTypeCode(upperCase(line.substr(at, 3)))) return at + 1;
+                       (at + kCodeLength == line.size() || !isLetterByte(line[at + kCodeLength]));
+    if (alone && isTypeCode(upperCase(line.substr(at, kCodeLength)))) return at + 1;
   }
   return 0;
 }
 
+// Whether `line`, whose month reads as 0, is a comment: its first byte that is not a blank or a
+// tab is no digit, and it holds no type code. The check leaves such a line alone.
+bool isComment(TextView line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  return first == TextView::npos || (!isDigitByte(line[first]) && typeCodeColumn(line) == 0);
+}
+
 // Whether `bytes` are UTF-16 text: they start with its byte-order mark, or bytes 0 stand at
-// nearly every other place of their start, as ASCII text in UTF-16 has them.
+// nearly every other place of their start and hardly anywhere between, as ASCII text in UTF-16
+// has them (a file of bytes 0 alone is none).
 bool looksLikeUtf16(TextView bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return true;
   const std::size_t sample = std::min<std::size_t>(bytes.size(), 256) & ~std::size_t{1};
@@ -89,7 +101,7 @@ bool looksLikeUtf16(TextView bytes) {
   std::array<std::size_t, 2> zeros{};
   for (std::size_t at = 0; at < sample; ++at) zeros[at % 2] += bytes[at] == '\0' ? 1 : 0;
   const std::size_t half = sample / 2;
-  return std::max(zeros[0], zeros[1]) * 4 >= half * 3;
+  return std::max(zeros[0], zeros[1]) * 4 >= half * 3 && std::min(zeros[0], zeros[1]) * 4 <= half;
 }
 
 // ---- Texts of the messages. ----
@@ -122,7 +134,22 @@ std::string countText(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// ---- Checking one line. ----
+// "a-b" for the columns of `range`.
+std::string rangeText(ColumnRange range) {
+  return std::to_string(range.first) + "-" + std::to_string(range.last);
+}
+
+// "columns a-b" for a message.
+std::string columnsText(ColumnRange range) {
+  return "columns " + rangeText(range);
+}
+
+// How a failure's number is named in a message: its message in double quotes.
+std::string failureName(const RunFailure& failure) {
+  return "\"" + std::string(failure.message()) + "\"";
+}
+
+// ---- Checking the lines. ----
 
 constexpr auto kMonthColumns = LogEntry::kMonthColumns;
 constexpr auto kYearColumns = LogEntry::kYearColumns;
@@ -138,13 +165,10 @@ constexpr auto kApproachesFirstColumn = static_cast<std::size_t>(kApproachesColu
 constexpr auto kApproachesLastColumn = static_cast<std::size_t>(kApproachesColumns.last);
 constexpr auto kTypeCodeColumns = LogEntry::kTypeCodeColumns;
 constexpr auto kTypeCodeColumn = static_cast<std::size_t>(kTypeCodeColumns.first);
+constexpr auto kAircraftFirstColumn = static_cast<std::size_t>(LogEntry::kAircraftColumns.first);
 
-// "columns a-b" for a message.
-std::string columnsText(ColumnRange range) {
-  return "columns " + std::to_string(range.first) + "-" + std::to_string(range.last);
-}
-
-// The 1-based column of the first byte from `first` on that is not a blank, or `first`.
+// The 1-based column of the first byte in columns `first` to `last` that is not a blank, or
+// `first`.
 std::size_t firstWrittenColumn(TextView line, std::size_t first, std::size_t last) {
   for (std::size_t column = first; column <= std::min(last, line.size()); ++column) {
     if (line[column - 1] != ' ') return column;
@@ -162,103 +186,278 @@ bool isNumberStartAtColumn(TextView line, std::size_t column) {
                                            (line[column - 1] == '-' || line[column - 1] == '+'));
 }
 
-class LineCheck {
- public:
-  LineCheck(TextView line, std::size_t number, const MonthWindow& window)
-      : line_(line), entry_(line), number_(number), window_(window) {}
+// What is wrong with a line, before the check says what the run does with it.
+struct Fault {
+  std::size_t column;
+  LintKind kind;
+  std::string reason;
+  std::string detail;
+};
 
-  std::vector<LintFinding> run() {
-    std::optional<double> month;
+// The hours and the approaches of a line as the run reads them, none where they fail, and
+// where its type code puts the hours.
+struct FieldReadings {
+  std::optional<NumberReading> hours;
+  std::optional<NumberReading> approaches;
+  HoursKind kind = HoursKind::kNone;
+};
+
+// Checks the lines of one log in order. Every counted line is fed to a tally of the check's
+// own, as the run feeds its tally, so that a total that overflows is found where it does.
+class LineChecker {
+ public:
+  explicit LineChecker(const MonthWindow& window) : window_(window), tally_(window) {}
+
+  // The findings on `line`, line `number` of the log, by column; they stay until the next line
+  // is checked.
+  const std::vector<LintFinding>& check(TextView line, std::size_t number) {
+    findings_.clear();
+    line_ = line;
+    entry_ = LogEntry(line);
+    number_ = number;
+    checkLine();
+    // The fields are checked in the run's order; a line's findings are given by column.
+    if (findings_.size() > 1) {
+      std::stable_sort(
+          findings_.begin(), findings_.end(),
+          [](const LintFinding& a, const LintFinding& b) { return a.column < b.column; });
+    }
+    return findings_;
+  }
+
+  // After the last line: the error on the entry with which the total hours came to overflow,
+  // when they still do, so that the run stops on them once the log is read.
+  std::optional<LintFinding> totalHoursFinding() const {
+    if (totalOverflow_.line == 0) return std::nullopt;
     try {
-      month = entry_.month();
+      static_cast<void>(tally_.finish());
     } catch (const RunFailure& failure) {
-      // The window reads every line's month first, so this line stops the run wherever it is.
-      stops(kMonthColumns.first,
-            "the month in " + columnsText(kMonthColumns) + " cannot be read as a number", failure);
-      return std::move(findings_);
+      return LintFinding{totalOverflow_.line,
+                         totalOverflow_.column,
+                         LintSeverity::kError,
+                         LintKind::kTotalOverflows,
+                         "the total hours overflow their 32-bit number with this entry",
+                         " (ground trainer plus in flight); the run stops with " +
+                             failureName(failure) + " once the log is read",
+                         failure};
     }
-    if (*month == 0) {
-      checkNotAnEntry();
-      return std::move(findings_);
-    }
-    float back = 0;
-    try {
-      back = *window_.monthsBefore(line_);  // a line whose month is not 0 has a place
-    } catch (const RunFailure& failure) {
-      stops(kYearColumns.first,
-            "the year in " + columnsText(kYearColumns) + " cannot be read as a number", failure);
-      return std::move(findings_);
-    }
-    inWindow_ = back >= 0 && back < static_cast<float>(MonthWindow::kMonths);
-    checkTab();
-    checkDate(*month, back);
-    const std::optional<double> hours = checkHours();
-    checkTypeCode(hours);
-    checkApproaches();
-    return std::move(findings_);
+    return std::nullopt;
   }
 
  private:
-  void add(std::size_t column, LintSeverity severity, LintKind kind, std::string message) {
-    findings_.push_back({number_, column, severity, kind, std::move(message)});
+  void add(std::size_t column, LintSeverity severity, LintKind kind, std::string reason,
+           std::string detail, std::optional<RunFailure> failure = std::nullopt) {
+    findings_.push_back(
+        {number_, column, severity, kind, std::move(reason), std::move(detail), failure});
   }
-  void warn(std::size_t column, LintKind kind, std::string message) {
-    add(column, LintSeverity::kWarning, kind, std::move(message));
-  }
-
-  // A field whose reading fails stops the run on every line.
-  void stops(std::size_t column, const std::string& what, const RunFailure& failure) {
-    add(column, LintSeverity::kError, LintKind::kNumberFails,
-        what + "; this line stops the run with \"" + std::string(failure.message()) + "\"");
+  void warn(std::size_t column, LintKind kind, std::string reason, std::string detail = {}) {
+    add(column, LintSeverity::kWarning, kind, std::move(reason), std::move(detail));
   }
 
-  // A fault that stops the run on an in-window entry, and only would on another line.
-  void stopsInWindow(std::size_t column, LintKind kind, const std::string& what,
-                     const RunFailure& failure) {
-    const std::string name = "\"" + std::string(failure.message()) + "\"";
+  // How a reading counts: now for an in-window entry, only if it were one for another line.
+  const char* counts() const { return inWindow_ ? "count" : "would count"; }
+
+  std::size_t hoursColumn() const {
+    return firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn);
+  }
+  std::size_t approachesColumn() const {
+    return firstWrittenColumn(line_, kApproachesFirstColumn, kApproachesLastColumn);
+  }
+
+  void checkLine() {
+    inWindow_ = false;
+    int monthsBack = MonthWindow::kNotCounted;
+    float back = 0;
+    try {
+      monthsBack = window_.monthsBack(line_);
+      if (monthsBack == MonthWindow::kNotCounted) {
+        const std::optional<float> before = window_.monthsBefore(line_);
+        if (!before) {
+          checkNotAnEntry();
+          return;
+        }
+        back = *before;
+      }
+    } catch (const RunFailure& failure) {
+      // The window places every line first, so this line stops the run wherever it is dated.
+      stopsEverywhere(failure);
+      return;
+    }
+    inWindow_ = monthsBack != MonthWindow::kNotCounted;
+    checkTab();
+    checkDate(back);
+    const FieldReadings read = readFields(monthsBack);
+    point_ = static_cast<std::size_t>(entry_.pointColumn());
+    checkHours(read.hours);
+    checkTypeCode(read);
+    checkApproaches(read.approaches);
+  }
+
+  // ---- The failures with which the run stops on a line. ----
+
+  // What is wrong when the run fails with `failure` on this line.
+  Fault faultOf(const RunFailure& failure) const {
+    const FailureLocation where = failure.location();
+    const bool overflow = failure.number() == failure_number::kOverflow;
+    if (where == failure_site::kWindowLineMonth) {
+      return {static_cast<std::size_t>(kMonthColumns.first), LintKind::kNumberFails,
+              "the month in " + columnsText(kMonthColumns) + " cannot be read as a number", ""};
+    }
+    if (where == failure_site::kWindowLineYear) {
+      return {static_cast<std::size_t>(kYearColumns.first), LintKind::kNumberFails,
+              "the year in " + columnsText(kYearColumns) + " cannot be read as a number", ""};
+    }
+    if (where == failure_site::kEntryHoursCut) {
+      const auto point = static_cast<std::size_t>(entry_.pointColumn());
+      if (point == 0) {
+        return {hoursColumn(), LintKind::kNoHoursPoint, "the hours have no decimal point",
+                " (write 1.0 for one hour)"};
+      }
+      return {point, LintKind::kPointBeforeHours,
+              "the first \".\" is in column " + std::to_string(point) + ", before the hours",
+              " (a date written with points?); write the date as MM-DD-YY and the hours in " +
+                  columnsText(kHoursShownColumns)};
+    }
+    if (where == failure_site::kEntryHours) {
+      return {hoursColumn(), LintKind::kNumberFails,
+              overflow ? "the hours are too large for a 64-bit number"
+                       : "the hours cannot be read as a number",
+              ""};
+    }
+    if (where == failure_site::kTallyHours) {
+      return {hoursColumn(), LintKind::kNumberFails,
+              "the hours, " + numberText(entry_.hours()) + ", overflow their 32-bit number", ""};
+    }
+    if (where == failure_site::kEntryApproaches) {
+      return {approachesColumn(), LintKind::kNumberFails,
+              "the approaches in " + columnsText(kApproachesColumns) +
+                  (overflow ? " are too large for a 64-bit number" : " cannot be read as a number"),
+              ""};
+    }
+    if (where == failure_site::kTallyGroundTrainer || where == failure_site::kTallyInFlight) {
+      return {hoursColumn(), LintKind::kTotalOverflows,
+              std::string(where == failure_site::kTallyInFlight ? "the in-flight hours"
+                                                                : "the ground-trainer hours") +
+                  " overflow their 32-bit total with this entry",
+              ""};
+    }
+    if (where == failure_site::kTallyApproaches) {
+      return {approachesColumn(), LintKind::kTotalOverflows,
+              "the approaches overflow their 32-bit total with this entry", ""};
+    }
+    // The window's arithmetic, which two columns of digits cannot overflow.
+    return {1, LintKind::kNumberFails, "the date cannot be placed in the window", ""};
+  }
+
+  // A failure of the window, which stops the run on this line wherever it is dated.
+  void stopsEverywhere(const RunFailure& failure) {
+    Fault fault = faultOf(failure);
+    add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
+        fault.detail + "; this line stops the run with " + failureName(failure), failure);
+  }
+
+  // A failure that stops the run on an in-window entry, and only would on another line.
+  void stopsInWindow(const RunFailure& failure) {
+    Fault fault = faultOf(failure);
     if (inWindow_) {
-      add(column, LintSeverity::kError, kind, what + "; this entry stops the run with " + name);
+      add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
+          fault.detail + "; this entry stops the run with " + failureName(failure), failure);
     } else {
-      warn(column, kind,
-           what + "; it would stop the run with " + name +
-               ", but does not stop the run today: the line is outside the window");
+      add(fault.column, LintSeverity::kWarning, fault.kind, std::move(fault.reason),
+          fault.detail + "; it would stop the run with " + failureName(failure) +
+              ", but does not stop the run today: the line is outside the window",
+          failure);
     }
   }
+
+  // Reads the hours and the approaches by the run's own steps, in its order, and feeds an
+  // in-window entry to the tally. The run stops on the first failure; the other field is read
+  // too, so that a second fault is named as well.
+  FieldReadings readFields(int monthsBack) {
+    FieldReadings read;
+    try {
+      const EntryTerms terms = readEntryTerms(entry_);
+      read.hours = terms.hours;
+      read.approaches = terms.approaches;
+      read.kind = terms.kind;
+      if (inWindow_) addToTally(monthsBack, terms);
+      return read;
+    } catch (const RunFailure& failure) {
+      stopsInWindow(failure);
+      if (failure.location() == failure_site::kEntryApproaches) {
+        read.hours = entry_.hoursReading();  // read before the approaches failed
+        return read;
+      }
+    }
+    try {
+      read.approaches = entry_.approachesReading();
+    } catch (const RunFailure& failure) {
+      stopsInWindow(failure);
+    }
+    return read;
+  }
+
+  void addToTally(int monthsBack, const EntryTerms& terms) {
+    try {
+      tally_.addEntry(entry_, monthsBack, terms, number_);
+    } catch (const RunFailure& failure) {
+      stopsInWindow(failure);
+      return;
+    }
+    // The total hours are stored once the log is read: where they last came to overflow is
+    // where the run will stop then.
+    if (tally_.totalHoursFit()) {
+      totalOverflow_ = {};
+    } else if (totalOverflow_.line == 0) {
+      totalOverflow_ = {number_, hoursColumn()};
+    }
+  }
+
+  // ---- What counts otherwise than it reads. ----
 
   // A line whose month reads as 0 is no entry; say so when it looks like one.
   void checkNotAnEntry() {
+    if (isComment(line_)) return;
     const std::size_t date = dateColumn(line_);
     const std::size_t code = typeCodeColumn(line_);
-    if (date == 0 && code == 0) return;  // a header, a comment or a blank line
+    if (date == 0 && code == 0) return;  // a blank line, or figures without a date
     checkTab();
-    std::string message = "the month in " + columnsText(kMonthColumns) +
-                          " reads as 0, so this line is not read as "
-                          "an entry";
+    std::string detail;
     if (date > 1) {
-      message += "; its date starts in column " + std::to_string(date) + ": write it in " +
-                 columnsText(kDateColumns);
+      detail = "; its date starts in column " + std::to_string(date) + ": write it in " +
+               columnsText(kDateColumns);
     } else if (date == 1) {
-      message += ": write a month 01-12";
+      detail = ": write a month 01-12";
     } else {
-      message += "; write the date as MM-DD-YY in " + columnsText(kDateColumns);
+      detail = "; write the date as MM-DD-YY in " + columnsText(kDateColumns);
     }
-    warn(date != 0 ? date : code, LintKind::kMonthReadsZero, message);
+    warn(date != 0 ? date : code, LintKind::kMonthReadsZero,
+         "the month in " + columnsText(kMonthColumns) +
+             " reads as 0, so this line is not read as an entry",
+         std::move(detail));
   }
 
   void checkTab() {
     const std::size_t tab = line_.find('\t');
     if (tab == TextView::npos) return;
-    warn(tab + 1, LintKind::kTab,
-         "a tab: columns are counted in bytes, so the fields after it stand in other columns; "
-         "write blanks instead");
+    warn(tab + 1, LintKind::kTab, "a tab",
+         ": columns are counted in bytes, so the fields after it stand in other columns; write "
+         "blanks instead");
   }
 
-  void checkDate(double month, float back) {
+  // The month and the year of an entry, placed `back` months before the current month.
+  void checkDate(float back) {
+    // Nearly every month is written as two digits 01 to 12, which need no reading.
+    const TextView monthText = kMonthColumns.of(line_);
+    const bool plainMonth = monthText.size() == 2 &&
+                            ((monthText[0] == '0' && monthText[1] >= '1' && monthText[1] <= '9') ||
+                             (monthText[0] == '1' && monthText[1] >= '0' && monthText[1] <= '2'));
+    const double month = plainMonth ? 1 : entry_.month();
     const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
     if (!wholeMonth) {
       warn(1, LintKind::kMonthOutOfRange,
-           "the month reads as " + numberText(month) +
-               ", which is no month 1-12 (a day-first date?); write the date as MM-DD-YY" +
+           "the month reads as " + numberText(month) + ", which is no month 1-12",
+           std::string(" (a day-first date?); write the date as MM-DD-YY") +
                (inWindow_ ? "; the entry is counted" : "; the entry is not counted"));
       return;
     }
@@ -268,15 +467,13 @@ class LineCheck {
                               isDigitAtColumn(line_, yearLast) &&
                               !isDigitAtColumn(line_, yearLast + 1);
     if (!twoDigitYear) {
-      const double year = entry_.year();
       const std::size_t date = dateColumn(line_);
       warn(yearFirst, LintKind::kYearNotTwoDigits,
-           "the year in " + columnsText(kYearColumns) + " reads as " + numberText(year) +
-               (digitsAt(line_, yearFirst - 1, 4) == 4 ? " (a four-digit year?)" : "") +
+           "the year in " + columnsText(kYearColumns) + " reads as " + numberText(entry_.year()),
+           (digitsAt(line_, yearFirst - 1, 4) == 4 ? " (a four-digit year?)" : "") +
                (date > 1 ? "; the date starts in column " + std::to_string(date) : std::string()) +
                "; write the date as MM-DD-YY in " + columnsText(kDateColumns) +
-               ", the year as two digits in " + std::to_string(kYearColumns.first) + "-" +
-               std::to_string(kYearColumns.last));
+               ", the year as two digits in " + rangeText(kYearColumns));
       return;
     }
     if (back < 0) {
@@ -284,54 +481,33 @@ class LineCheck {
       const int index = now.year * 12 + (now.month - 1) - static_cast<int>(back);
       warn(1, LintKind::kDateAfterThisMonth,
            "the date reads as month " + std::to_string(index % 12 + 1) + " of " +
-               std::to_string(index / 12) +
-               ", after the current month: the entry is not counted (a typo in the year?)");
+               std::to_string(index / 12) + ", after the current month",
+           ": the entry is not counted (a typo in the year?)");
     }
   }
 
-  // The hours as the run reads them; none when they cannot be read.
-  std::optional<double> checkHours() {
-    const TextCount point = positionOf(line_, ".");
-    NumberReading hours;
-    try {
-      hours = entry_.hoursReading();
-      static_cast<void>(storeAsFloat(hours.value, failure_site::kTallyHours));
-    } catch (const RunFailure& failure) {
-      if (failure.location() == failure_site::kEntryHoursCut) {
-        if (point == 0) {
-          stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn),
-                        LintKind::kNoHoursPoint,
-                        "the hours have no decimal point (write 1.0 for one hour)", failure);
-        } else {
-          stopsInWindow(static_cast<std::size_t>(point), LintKind::kPointBeforeHours,
-                        "the first \".\" is in column " + std::to_string(point) +
-                            ", before the hours (a date written with points?); write the date "
-                            "as MM-DD-YY and the hours in " +
-                            columnsText(kHoursShownColumns),
-                        failure);
-        }
-      } else {
-        stopsInWindow(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn),
-                      LintKind::kNumberFails, "the hours cannot be read as a number", failure);
-      }
-      return std::nullopt;
-    }
-    const auto pointColumn = static_cast<std::size_t>(point);
-    const std::string counted = "the hours count " + numberText(hours.value);
-    if (pointColumn > kLastHoursPointColumn) {
-      warn(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn),
-           LintKind::kNoHoursPoint,
-           "the hours have no decimal point: they are read up to the first \".\" in column " +
-               std::to_string(pointColumn) + " and count " + numberText(hours.value) +
+  void checkHours(const std::optional<NumberReading>& hours) {
+    if (!hours) return;  // their failure is named
+    const std::size_t point = point_;
+    // The texts of the messages are made only for a finding, not for every line.
+    const auto counted = [&] {
+      return std::string("the hours ") + counts() + " " + numberText(hours->value);
+    };
+    // A first "." beyond where the hours are shown is theirs only when their number runs up to
+    // it, as 1E39. does.
+    if (point > kLastHoursPointColumn && hours->end < point - kHoursFirstColumn) {
+      warn(hoursColumn(), LintKind::kNoHoursPoint, "the hours have no decimal point",
+           ": they are read up to the first \".\" in column " + std::to_string(point) + " and " +
+               counts() + " " + numberText(hours->value) +
                "; write the hours with a point, as 1.0");
-      return hours.value;
+      return;
     }
-    if (pointColumn == kEmptyHoursPointColumn) {
+    if (point == kEmptyHoursPointColumn) {
       warn(kEmptyHoursPointColumn, LintKind::kPointInColumn10,
-           "the first \".\" is in column " + std::to_string(kEmptyHoursPointColumn) +
-               ", so the hours count 0; write the hours in " + columnsText(kHoursShownColumns) +
-               ", as \" 1.5\"");
-      return hours.value;
+           "the first \".\" is in column " + std::to_string(kEmptyHoursPointColumn),
+           std::string(", so the hours ") + counts() + " 0; write the hours in " +
+               columnsText(kHoursShownColumns) + ", as \" 1.5\"");
+      return;
     }
     // Digits between the date and the hours that run on from the date belong to it (a
     // four-digit year).
@@ -343,42 +519,50 @@ class LineCheck {
       warn(first, LintKind::kDigitsNotRead,
            quoted(
                columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(beforeHours))) +
-               " before column " + std::to_string(kHoursFirstColumn) + " is not read: " + counted +
-               "; write the hours in " + columnsText(kHoursShownColumns));
+               " before column " + std::to_string(kHoursFirstColumn) + " is not read",
+           ": " + counted() + "; write the hours in " + columnsText(kHoursShownColumns));
     }
-    if (isDigitAtColumn(line_, pointColumn + 2)) {
-      warn(pointColumn + 2, LintKind::kHoursMoreDecimals,
-           "the digit in column " + std::to_string(pointColumn + 2) + " is not read: " + counted +
-               ", as only one digit after the point is read");
+    // Only one digit after the point is read; the column after it is the approaches' own.
+    if (point + 2 < kApproachesFirstColumn && isDigitAtColumn(line_, point + 2)) {
+      warn(point + 2, LintKind::kHoursMoreDecimals,
+           "the digit in column " + std::to_string(point + 2) + " is not read",
+           ": " + counted() + ", as only one digit after the point is read");
     }
-    const TextView field = entry_.hoursField();
-    checkNumberEnd(field, hours, kHoursFirstColumn, "hours");
-    if (hours.value < 0) {
-      warn(firstWrittenColumn(line_, kHoursFirstColumn, kLastHoursPointColumn), LintKind::kNegative,
-           "negative hours: " + numberText(hours.value) + " are taken off the totals");
+    checkNumberEnd(entry_.hoursFieldTo(static_cast<TextCount>(point)), *hours, kHoursFirstColumn,
+                   "hours", point);
+    if (hours->value < 0) {
+      warn(hoursColumn(), LintKind::kNegative, "negative hours",
+           ": " + numberText(hours->value) + (inWindow_ ? " are" : " would be") +
+               " taken off the totals");
     }
-    return hours.value;
   }
 
-  // A character inside a field that ends its number before the field's end.
+  // A character inside a field, from `firstColumn` on, that ends its number before the field
+  // ends. The line's first ".", which ends the hours field, may end their number too when only
+  // blanks follow it (`1E0.` and `&H1.` read as written).
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
-                      const char* what) {
-    for (std::size_t at = reading.end; at < field.size(); ++at) {
-      if (field[at] == ' ') continue;
-      warn(firstColumn + at, LintKind::kNumberEndsEarly,
-           quoted(field.substr(at, 1)) + " ends the " + what + ": they count " +
-               numberText(reading.value));
+                      const char* what, std::size_t pointColumn = 0) {
+    const std::size_t at = field.find_first_not_of(' ', reading.end);
+    if (at == TextView::npos) return;
+    if (firstColumn + at == pointColumn && field.find_first_not_of(' ', at + 1) == TextView::npos) {
       return;
     }
+    warn(firstColumn + at, LintKind::kNumberEndsEarly,
+         quoted(field.substr(at, 1)) + " ends the " + what,
+         std::string(": they ") + counts() + " " + numberText(reading.value));
   }
 
-  void checkTypeCode(std::optional<double> hours) {
+  void checkTypeCode(const FieldReadings& read) {
+    if (read.kind != HoursKind::kNone) return;
+    const std::optional<NumberReading>& hours = read.hours;
     const TextView code = entry_.typeCode();
-    if (isTypeCode(code)) return;
+    if (isTypeCode(code)) return;  // a line whose hours failed
+    const char* const nowhere =
+        inWindow_ ? "count nowhere (its approaches count)" : "would count nowhere";
     if (isTypeCode(upperCase(code))) {
       warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
-           "type code " + quoted(code) + " is not " + quoted(upperCase(code)) +
-               ": its hours count nowhere (its approaches count)");
+           "type code " + quoted(code) + " is not " + quoted(upperCase(code)),
+           std::string(": its hours ") + nowhere);
       return;
     }
     for (const std::size_t first : {kTypeCodeColumn - 1, kTypeCodeColumn + 1}) {
@@ -387,63 +571,94 @@ class LineCheck {
       if (isTypeCode(upperCase(shifted))) {
         warn(first, LintKind::kTypeCodeOffColumn,
              "type code " + quoted(shifted) + " stands in columns " + std::to_string(first) + "-" +
-                 std::to_string(first + 2) +
-                 ", one column off: its hours count nowhere (its approaches count); write it in " +
+                 std::to_string(first + 2) + ", one column off",
+             std::string(": its hours ") + nowhere + "; write it in " +
                  columnsText(kTypeCodeColumns));
         return;
       }
     }
-    if (hours && *hours != 0) {
+    if (hours && hours->value != 0) {
       warn(kTypeCodeColumn, LintKind::kTypeCodeUnknown,
-           (code.empty() ? "no type code in " + columnsText(kTypeCodeColumns)
-                         : "type code " + quoted(code) + " is not \"GRT\", \"SIM\" or \"ACT\"") +
-               ": its hours (" + numberText(*hours) + ") count nowhere (its approaches count)");
+           code.empty() ? "no type code in " + columnsText(kTypeCodeColumns)
+                        : "type code " + quoted(code) + " is not \"GRT\", \"SIM\" or \"ACT\"",
+           ": its hours (" + numberText(hours->value) + ") " + nowhere);
     }
   }
 
-  void checkApproaches() {
-    NumberReading approaches;
-    try {
-      approaches = entry_.approachesReading();
-    } catch (const RunFailure& failure) {
-      stopsInWindow(
-          kApproachesFirstColumn, LintKind::kNumberFails,
-          "the approaches in " + columnsText(kApproachesColumns) + " cannot be read as a number",
-          failure);
-      return;
-    }
-    const std::string counted = "the approaches count " + numberText(approaches.value);
-    // Column 15 belongs to the hours when their field or their second decimal reaches it.
-    const auto point = static_cast<std::size_t>(positionOf(line_, "."));
+  void checkApproaches(const std::optional<NumberReading>& approaches) {
+    if (!approaches) return;  // their failure is named
+    // The texts of the messages are made only for a finding, not for every line.
+    const auto counted = [&] {
+      return std::string("the approaches ") + counts() + " " + numberText(approaches->value);
+    };
+    const auto writeThem = [] {
+      return "; write the approaches in " + columnsText(kApproachesColumns);
+    };
+    // The column before them belongs to the hours when their field or their second decimal
+    // reaches it.
+    const std::size_t point = point_;
     const std::size_t beforeFirst = kApproachesFirstColumn - 1;
     if (point + 2 < beforeFirst && isNumberStartAtColumn(line_, beforeFirst) &&
         isDigitAtColumn(line_, kApproachesFirstColumn)) {
       warn(beforeFirst, LintKind::kDigitsNotRead,
            quoted(columns(line_, static_cast<TextCount>(beforeFirst),
                           static_cast<TextCount>(beforeFirst))) +
-               " before column " + std::to_string(kApproachesFirstColumn) + " is not read: " +
-               counted + "; write the approaches in " + columnsText(kApproachesColumns));
+               " before column " + std::to_string(kApproachesFirstColumn) + " is not read",
+           ": " + counted() + writeThem());
     }
-    if (isDigitAtColumn(line_, kApproachesLastColumn) &&
-        isDigitAtColumn(line_, kApproachesLastColumn + 1)) {
-      warn(kApproachesLastColumn + 1, LintKind::kDigitsNotRead,
-           "the digits after column " + std::to_string(kApproachesLastColumn) + " are not read: " +
-               counted + "; write the approaches in " + columnsText(kApproachesColumns));
+    // Between the approaches and the type code, and between the type code and the aircraft,
+    // nothing is read: a digit there is lost, unless it belongs to a word (an aircraft name
+    // written early).
+    const std::size_t afterLast = kApproachesLastColumn + 1;
+    if (isDigitAtColumn(line_, afterLast)) {
+      warn(afterLast, LintKind::kDigitsNotRead,
+           quoted(columns(line_, static_cast<TextCount>(afterLast),
+                          static_cast<TextCount>(afterLast))) +
+               " in column " + std::to_string(afterLast) + " is not read",
+           ": " + counted() + writeThem());
     }
-    checkNumberEnd(kApproachesColumns.of(line_), approaches, kApproachesFirstColumn, "approaches");
-    if (approaches.value < 0) {
-      warn(firstWrittenColumn(line_, kApproachesFirstColumn, kApproachesLastColumn),
-           LintKind::kNegative,
-           "negative approaches: " + numberText(approaches.value) + " are taken off the total");
+    const ColumnRange unread{static_cast<TextCount>(kTypeCodeColumns.last + 1),
+                             static_cast<TextCount>(kAircraftFirstColumn - 1)};
+    for (std::size_t column = static_cast<std::size_t>(unread.first);
+         column <= static_cast<std::size_t>(unread.last); ++column) {
+      if (!isDigitAtColumn(line_, column) || isInWordOfLetters(column)) continue;
+      warn(column, LintKind::kDigitsNotRead,
+           quoted(columns(line_, static_cast<TextCount>(column), static_cast<TextCount>(column))) +
+               " in column " + std::to_string(column) + " is not read",
+           ": nothing is read from " + columnsText(unread) + "; " + counted() + ", from " +
+               columnsText(kApproachesColumns));
+      break;
+    }
+    checkNumberEnd(kApproachesColumns.of(line_), *approaches, kApproachesFirstColumn, "approaches");
+    if (approaches->value < 0) {
+      warn(approachesColumn(), LintKind::kNegative, "negative approaches",
+           ": " + numberText(approaches->value) + (inWindow_ ? " are" : " would be") +
+               " taken off the total");
     }
   }
 
-  TextView line_;
-  LogEntry entry_;
-  std::size_t number_;
+  // Whether the byte in `column` belongs to a word that starts with a letter.
+  bool isInWordOfLetters(std::size_t column) const {
+    std::size_t start = column;
+    while (start > 1 && line_[start - 2] != ' ' && line_[start - 2] != '\t') --start;
+    return isLetterByte(line_[start - 1]);
+  }
+
   const MonthWindow& window_;
-  bool inWindow_ = false;
+  CurrencyTally tally_;
   std::vector<LintFinding> findings_;
+  // The line being checked.
+  TextView line_;
+  LogEntry entry_{TextView()};
+  std::size_t number_ = 0;
+  bool inWindow_ = false;
+  std::size_t point_ = 0;  // the column of its first ".", or 0
+  // The entry with which the total hours last came to overflow, and the column of its hours;
+  // line 0 while they fit.
+  struct {
+    std::size_t line = 0;
+    std::size_t column = 0;
+  } totalOverflow_;
 };
 
 // ---- The file's bytes. ----
@@ -483,15 +698,22 @@ class RecordingFileSystem final : public FileSystem {
   explicit RecordingFileSystem(FileSystem& inner) : inner_(inner) {}
 
   TextView start() const noexcept { return start_; }
+  // Whether the start is known: kStartSize bytes of it, or all there is.
+  bool startKnown() const noexcept { return start_.size() >= kStartSize || ended_; }
   // The bytes 0 before the first byte 26, and the offset of the first.
   std::size_t zeroCount() const noexcept { return zeroCount_; }
   std::optional<std::size_t> firstZero() const noexcept { return firstZero_; }
+  // How many bytes come before the first byte 26, or in the file when there is none.
+  std::size_t bytesBeforeMark() const noexcept { return mark_.value_or(offset_); }
   // The offset of the first byte 26, and whether a line end stands right before it.
   std::optional<std::size_t> mark() const noexcept { return mark_; }
   bool lineEndBeforeMark() const noexcept { return lineEndBeforeMark_; }
   // The lines after the mark that hold more than blanks and tabs, as the reader reads them;
   // none when they could not be read. Known after the close.
   std::optional<std::size_t> linesAfterMark() const noexcept { return linesAfterMark_; }
+
+  // The close that follows reads no further: the rest of the file is not wanted.
+  void readNoFurther() noexcept { readOnAtClose_ = false; }
 
   OpenResult openForReading(const char* name) override { return inner_.openForReading(name); }
   ReadResult read(int descriptor, char* into, std::size_t capacity) override {
@@ -503,12 +725,12 @@ class RecordingFileSystem final : public FileSystem {
   // byte 0 before it is counted, and counts the lines after it.
   int close(int descriptor) override {
     std::array<char, 64 * 1024> block;
-    while (!mark_) {
+    while (readOnAtClose_ && !mark_ && !ended_) {
       const ReadResult more = read(descriptor, block.data(), block.size());
       // A read error here only leaves the rest of the file unknown.
-      if ((more.error != 0 && more.error != EINTR) || (more.error == 0 && more.count == 0)) break;
+      if (more.error != 0 && more.error != EINTR) break;
     }
-    if (mark_) countLinesAfterMark(descriptor);
+    if (readOnAtClose_ && mark_) countLinesAfterMark(descriptor);
     return inner_.close(descriptor);
   }
   ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
@@ -517,18 +739,24 @@ class RecordingFileSystem final : public FileSystem {
   // Takes in the next bytes of the file. The reader reads no block past the one holding the
   // mark, and the bytes after it there are kept for `countLinesAfterMark`.
   void note(TextView bytes) {
-    start_.append(bytes.substr(0, kStartSize - start_.size()));
-    for (std::size_t at = 0; at < bytes.size() && !mark_; ++at) {
-      if (bytes[at] == '\0') {
-        if (!firstZero_) firstZero_ = offset_ + at;
-        ++zeroCount_;
-      } else if (bytes[at] == kEndOfLogMark) {
-        mark_ = offset_ + at;
-        lineEndBeforeMark_ = previous_ == '\r' || previous_ == '\n';
-        afterMark_.assign(bytes.substr(at + 1));
-      }
-      previous_ = bytes[at];
+    if (bytes.empty()) ended_ = true;
+    if (start_.size() < kStartSize) start_.append(bytes.substr(0, kStartSize - start_.size()));
+    if (mark_) return;
+    // A log seldom holds either byte, so each kind is looked for in one quick search.
+    const std::size_t markAt = bytes.find(kEndOfLogMark);
+    const TextView before = bytes.substr(0, markAt);
+    if (const std::size_t zero = before.find('\0'); zero != TextView::npos) {
+      if (!firstZero_) firstZero_ = offset_ + zero;
+      zeroCount_ += static_cast<std::size_t>(
+          std::count(before.begin() + static_cast<std::ptrdiff_t>(zero), before.end(), '\0'));
     }
+    if (markAt != TextView::npos) {
+      mark_ = offset_ + markAt;
+      const char previous = markAt > 0 ? bytes[markAt - 1] : previous_;
+      lineEndBeforeMark_ = previous == '\r' || previous == '\n';
+      afterMark_.assign(bytes.substr(markAt + 1));
+    }
+    if (!bytes.empty()) previous_ = bytes.back();
     offset_ += bytes.size();
   }
 
@@ -553,6 +781,8 @@ class RecordingFileSystem final : public FileSystem {
   std::string start_;
   std::size_t offset_ = 0;  // of the next byte read
   char previous_ = '\0';
+  bool ended_ = false;  // a read found the end of the file
+  bool readOnAtClose_ = true;
   std::size_t zeroCount_ = 0;
   std::optional<std::size_t> firstZero_;
   std::optional<std::size_t> mark_;
@@ -567,105 +797,193 @@ struct Place {
   std::size_t column = 1;
 };
 
-// Where the first byte 0 and the first byte 26 stand, found as the check reads the lines.
-struct FilePlaces {
-  std::optional<Place> zero;
-  std::optional<Place> mark;
+LintFinding fileWarning(Place place, LintKind kind, std::string reason, std::string detail) {
+  return {place.line,        place.column, LintSeverity::kWarning, kind, std::move(reason),
+          std::move(detail), std::nullopt};
+}
+
+// One check of the log: its lines read and checked in order, the findings handed on as they
+// are found.
+class LogCheck {
+ public:
+  LogCheck(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink)
+      : recorder_(fileSystem), log_(recorder_), lines_(window), sink_(sink) {}
+
+  // Checks the log up to line `lastLine`, and the file as a whole when it gets to its end.
+  LintSummary run(std::size_t lastLine) {
+    log_.open();
+    summary_.logName = log_.openedName();
+    bool wholeLog = true;
+    try {
+      std::size_t lastLength = 0;
+      while (!stopped_ && !log_.atEnd()) {
+        if (number_ == lastLine) {
+          wholeLog = false;
+          break;
+        }
+        ++number_;
+        lineStart_ = log_.offset();
+        const TextView line = log_.readLineView();
+        placeZero(log_.offset());
+        lastLength = line.size();
+        for (const LintFinding& finding : lines_.check(line, number_)) emit(finding);
+      }
+      // The reader stops on the first byte 26: after the last line's end, or at its end.
+      if (recorder_.mark()) {
+        mark_ = number_ == 0 || recorder_.lineEndBeforeMark() ? Place{number_ + 1, 1}
+                                                              : Place{number_, lastLength + 1};
+      }
+    } catch (const RunFailure& failure) {
+      if (failure.location() != failure_site::kReadLineTooLong) throw;
+      placeZero(lineStart_ + kMaxTextLength + 1);
+      emit({number_, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
+            "the line is longer than 32,767 bytes",
+            "; it stops the run with " + failureName(failure) +
+                ", and the lines after it are not checked",
+            failure});
+    }
+    wholeLog = wholeLog && !stopped_;
+    if (!wholeLog) recorder_.readNoFurther();
+    log_.closeAll();
+    if (wholeLog) {
+      emitWholeFileFindings();
+    } else {
+      tellStart();
+    }
+    return summary_;
+  }
+
+ private:
+  // Hands `finding` on, once the start of the file has been told about: the findings of the
+  // first lines wait for it (a few, as it is only a few bytes long).
+  void emit(const LintFinding& finding) {
+    if (!startTold_ && !recorder_.startKnown()) {
+      waiting_.push_back(finding);
+      return;
+    }
+    tellStart();
+    pass(finding);
+  }
+
+  void pass(const LintFinding& finding) {
+    if (stopped_) return;
+    ++(finding.severity == LintSeverity::kError ? summary_.errors : summary_.warnings);
+    stopped_ = !sink_(summary_.logName, finding);
+  }
+
+  // The findings on the start of the file, at its first line, then those that waited for them.
+  void tellStart() {
+    if (startTold_) return;
+    startTold_ = true;
+    utf16_ = looksLikeUtf16(recorder_.start());
+    if (utf16_) {
+      pass(fileWarning({}, LintKind::kUtf16Text, "the file is UTF-16 text",
+                       ": the program reads one byte a column and drops the bytes 0, so the "
+                       "columns do not stand where they show; save the log as ASCII or UTF-8 "
+                       "text"));
+    }
+    if (recorder_.start().starts_with(kByteOrderMark)) {
+      pass(fileWarning({}, LintKind::kSkippedByteOrderMark,
+                       "the file starts with a UTF-8 byte-order mark",
+                       ": it is skipped, and the columns count from the byte after it"));
+    }
+    for (const LintFinding& finding : waiting_) pass(finding);
+    waiting_.clear();
+  }
+
+  // The first byte 0 is in the line whose bytes, from `lineStart_` on, reach past it. The
+  // bytes before it are the line's own, as no byte 0 or line end comes earlier, so its column
+  // counts from the line's start; a line too long holds it when its first 32,767 bytes do.
+  void placeZero(std::size_t lineEnd) {
+    const std::optional<std::size_t> zero = recorder_.firstZero();
+    if (!zero_ && zero && *zero >= lineStart_ && *zero < lineEnd) {
+      zero_ = Place{number_, *zero - lineStart_ + 1};
+    }
+  }
+
+  // The findings that need the whole file: the bytes 0, a byte 26 before lines, and total
+  // hours that overflow once the log is read; by line and column.
+  void emitWholeFileFindings() {
+    tellStart();
+    std::vector<LintFinding> findings;
+    const std::size_t zeros = recorder_.zeroCount();
+    if (zeros > 0 && zeros == recorder_.bytesBeforeMark()) {
+      findings.push_back(fileWarning(
+          {}, LintKind::kOnlyBytesZero, "the file holds bytes 0 only, no entries",
+          " (" + countText(zeros, "byte", "bytes") +
+              "): it may have been blanked, as a crash can leave a file; restore the log from a "
+              "copy"));
+    } else if (zero_ && !utf16_) {
+      findings.push_back(fileWarning(
+          *zero_, LintKind::kByteZero, countText(zeros, "byte 0", "bytes 0") + " in the file",
+          ", the first here: they are dropped, and the columns after them count without them"));
+    }
+    const std::size_t unread = recorder_.linesAfterMark().value_or(0);
+    if (mark_ && unread > 0) {
+      findings.push_back(fileWarning(*mark_, LintKind::kEndMarkBeforeEnd,
+                                     "a byte 26 (Ctrl-Z) ends the log here",
+                                     ": " + countText(unread, "line", "lines") + " after it " +
+                                         (unread == 1 ? "is" : "are") + " not read"));
+    }
+    if (std::optional<LintFinding> total = lines_.totalHoursFinding()) findings.push_back(*total);
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const LintFinding& a, const LintFinding& b) {
+                       return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    for (const LintFinding& finding : findings) pass(finding);
+  }
+
+  RecordingFileSystem recorder_;
+  FlightLogReader log_;
+  LineChecker lines_;
+  const LintSink& sink_;
+  LintSummary summary_;
+  std::size_t number_ = 0;     // of the last line read
+  std::size_t lineStart_ = 0;  // the offset of the last line read
+  std::optional<Place> zero_;  // of the first byte 0
+  std::optional<Place> mark_;  // of the first byte 26
+  bool stopped_ = false;       // by the sink
+  bool startTold_ = false;
+  bool utf16_ = false;
+  std::vector<LintFinding> waiting_;  // for the start of the file to be told about
 };
 
-// The findings on the file as a whole: UTF-16 text, a byte-order mark, bytes 0, a byte 26
-// before the lines that follow it.
-std::vector<LintFinding> lintFile(const RecordingFileSystem& file, const FilePlaces& places) {
-  std::vector<LintFinding> findings;
-  const auto warn = [&](Place place, LintKind kind, std::string message) {
-    findings.push_back(
-        {place.line, place.column, LintSeverity::kWarning, kind, std::move(message)});
-  };
-  const bool utf16 = looksLikeUtf16(file.start());
-  if (utf16) {
-    warn({}, LintKind::kUtf16Text,
-         "the file is UTF-16 text: the program reads one byte a column and drops the bytes 0, so "
-         "the columns do not stand where they show; save the log as ASCII or UTF-8 text");
+// Whether a line's failure can be `failure`: one that its fields, the window's reading of
+// them or the tally raise, or the reading of a line too long.
+bool isLineFailure(const RunFailure& failure) {
+  using namespace failure_site;
+  for (const FailureLocation site :
+       {kWindowLineMonth, kWindowLineYear, kWindowArithmetic, kEntryHoursCut, kEntryHours,
+        kEntryApproaches, kTallyHours, kTallyGroundTrainer, kTallyInFlight, kTallyApproaches,
+        kTallyTotal, kReadLineTooLong}) {
+    if (failure.location() == site) return true;
   }
-  if (file.start().starts_with(kByteOrderMark)) {
-    warn({}, LintKind::kSkippedByteOrderMark,
-         "the file starts with a UTF-8 byte-order mark: it is skipped, and the columns count "
-         "from the byte after it");
-  }
-  if (places.zero && !utf16) {
-    warn(*places.zero, LintKind::kByteZero,
-         countText(file.zeroCount(), "byte 0", "bytes 0") +
-             " in the file, the first here: they are dropped, and the columns after them count "
-             "without them");
-  }
-  const std::size_t unread = file.linesAfterMark().value_or(0);
-  if (places.mark && unread > 0) {
-    warn(*places.mark, LintKind::kEndMarkBeforeEnd,
-         "a byte 26 (Ctrl-Z) ends the log here: " + countText(unread, "line", "lines") +
-             " after it " + (unread == 1 ? "is" : "are") + " not read");
-  }
-  return findings;
+  return false;
 }
 
 }  // namespace
 
-std::vector<LintFinding> lintLine(TextView line, std::size_t lineNumber,
-                                  const MonthWindow& window) {
-  return LineCheck(line, lineNumber, window).run();
+LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink) {
+  return LogCheck(fileSystem, window, sink).run(SIZE_MAX);
 }
 
-LintResult lintLog(FileSystem& fileSystem, const MonthWindow& window) {
-  RecordingFileSystem recorder(fileSystem);
-  FlightLogReader log(recorder);
-  LintResult result;
-  log.open();
-  result.logName = log.openedName();
-  FilePlaces places;
-  std::size_t number = 0;
-  // The first byte 0 is in the line whose bytes, from `lineStart` on, reach past it. The bytes
-  // before it are the line's own, as no byte 0 or line end comes earlier, so its column counts
-  // from the line's start; a line too long holds it when its first 32,767 bytes do.
-  std::size_t lineStart = 0;
-  const auto placeZero = [&](std::size_t lineEnd) {
-    const std::optional<std::size_t> zero = recorder.firstZero();
-    if (!places.zero && zero && *zero >= lineStart && *zero < lineEnd) {
-      places.zero = Place{number, *zero - lineStart + 1};
-    }
+std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,
+                                                 const RunFailure& failure, std::size_t linesRead) {
+  if (!isLineFailure(failure)) return std::nullopt;
+  // A line too long fails while it is read, before it counts as read; total hours overflow
+  // after the last line, on the entry the check names.
+  const bool afterThePass = failure.location() == failure_site::kTallyTotal;
+  const std::size_t line =
+      linesRead + (failure.location() == failure_site::kReadLineTooLong ? 1 : 0);
+  std::optional<LintFinding> found;
+  const LintSink sink = [&](std::string_view, const LintFinding& finding) {
+    const bool sameFailure = finding.failure && finding.failure->number() == failure.number() &&
+                             finding.failure->location() == failure.location();
+    if (sameFailure && (afterThePass || finding.line == line)) found = finding;
+    return !found;
   };
-  try {
-    std::size_t lastLength = 0;
-    while (!log.atEnd()) {
-      ++number;
-      lineStart = log.offset();
-      const TextView line = log.readLineView();
-      placeZero(log.offset());
-      lastLength = line.size();
-      std::vector<LintFinding> found = lintLine(line, number, window);
-      result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
-                             std::make_move_iterator(found.end()));
-    }
-    // The reader stops on the first byte 26: after the last line's end, or at its end.
-    if (recorder.mark()) {
-      places.mark = number == 0 || recorder.lineEndBeforeMark() ? Place{number + 1, 1}
-                                                                : Place{number, lastLength + 1};
-    }
-  } catch (const RunFailure& failure) {
-    if (failure.location() != failure_site::kReadLineTooLong) throw;
-    placeZero(lineStart + kMaxTextLength + 1);
-    result.findings.push_back(
-        {number, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
-         "the line is longer than 32,767 bytes; it stops the run with \"" +
-             std::string(failure.message()) + "\", and the lines after it are not checked"});
-  }
-  log.closeAll();
-  std::vector<LintFinding> found = lintFile(recorder, places);
-  result.findings.insert(result.findings.end(), std::make_move_iterator(found.begin()),
-                         std::make_move_iterator(found.end()));
-  std::stable_sort(result.findings.begin(), result.findings.end(),
-                   [](const LintFinding& a, const LintFinding& b) {
-                     return a.line != b.line ? a.line < b.line : a.column < b.column;
-                   });
-  return result;
+  LogCheck(fileSystem, window, sink).run(afterThePass ? SIZE_MAX : line);
+  return found;
 }
 
 }  // namespace pellastrovin

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "base/run_failure.h"
 #include "base/text.h"
 #include "log/file_system.h"
 #include "log/month_window.h"
@@ -20,21 +23,23 @@ enum class LintKind {
   kLineTooLong,           // longer than 32,767 bytes
   kNumberFails,           // a field's number stops the run: "Overflow" or "Type mismatch"
   kNoHoursPoint,          // the line has no "."
-  kPointBeforeHours,      // the first "." is in columns 1-9
+  kPointBeforeHours,      // the first "." lies left of the hours
+  kTotalOverflows,        // a total overflows its 32-bit number with this entry
   kMonthReadsZero,        // holds a date or a type code, but the month reads as 0
   kMonthOutOfRange,       // a month that is no whole number 1-12
-  kYearNotTwoDigits,      // the year is not two digits in columns 7-8
+  kYearNotTwoDigits,      // the year does not fill its two columns
   kDateAfterThisMonth,    // not counted yet
   kTypeCodeCase,          // "sim" for "SIM"
-  kTypeCodeOffColumn,     // a type code one column left or right of columns 20-22
+  kTypeCodeOffColumn,     // a type code one column left or right of its columns
   kTypeCodeUnknown,       // another code on a line with hours
   kHoursMoreDecimals,     // only one decimal is read
   kPointInColumn10,       // the hours count 0
-  kDigitsNotRead,         // digits of the hours or approaches outside the columns read
+  kDigitsNotRead,         // digits outside the columns read
   kNumberEndsEarly,       // a character in the field ends its number
   kTab,                   // a tab shifts the columns
   kNegative,              // negative hours or approaches
   kUtf16Text,             // the whole file
+  kOnlyBytesZero,         // the whole file: nothing but bytes 0
   kEndMarkBeforeEnd,      // a byte 26 with lines after it
   kByteZero,              // bytes 0, dropped
   kSkippedByteOrderMark,  // skipped
@@ -47,21 +52,45 @@ struct LintFinding {
   std::size_t column = 0;
   LintSeverity severity = LintSeverity::kWarning;
   LintKind kind = LintKind::kTab;
-  std::string message;  // what the program reads, and what to write instead where that is plain
+  std::string reason;  // what is wrong, in a few words: "the hours have no decimal point"
+  std::string detail;  // the rest of the message: what to write instead, what the run does
+  // The failure with which this line stops the run: today for an error; for a warning on a line
+  // outside the window, once the line is read as an entry (as --history reads every month's).
+  std::optional<RunFailure> failure;
+
+  // The whole message: the reason and its detail.
+  std::string message() const { return reason + detail; }
 };
 
-// The findings on `line`, line `lineNumber` of the log, read with `window`.
-std::vector<LintFinding> lintLine(TextView line, std::size_t lineNumber, const MonthWindow& window);
+// Takes each finding as the check finds it, with the name of the file read; false ends the
+// check there.
+using LintSink = std::function<bool(std::string_view logName, const LintFinding& finding)>;
 
-// What checking the log found.
-struct LintResult {
-  std::string logName;                // the file read: "IFR.DAT" or that name in other case
-  std::vector<LintFinding> findings;  // by line and column
+// What checking the log found besides the findings themselves.
+struct LintSummary {
+  std::string logName;  // the file read: "IFR.DAT" or that name in other case
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
 };
 
-// Reads the log through `fileSystem` as the run does and checks every line with `window`, and
-// the file's bytes. Fails as opening and reading the log fail; a line too long to read is a
-// finding, after which the lines are not checked further.
-LintResult lintLog(FileSystem& fileSystem, const MonthWindow& window);
+// Reads the log through `fileSystem` as the run does, checks every line with `window` and
+// feeds each counted line to a tally of its own, and checks the file's bytes. Hands `sink`
+// each finding as it is found: the findings of each line in line order, by column, and after
+// the last line those that need the whole file (how many bytes 0, the lines after a byte 26,
+// total hours that overflow once the log is read). Nothing is kept of the lines checked, so
+// the memory taken does not grow with the log or with the findings. Fails as opening and
+// reading the log fail; a line too long to read is a finding, after which the lines are not
+// checked further.
+LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink);
+
+// The finding the check names for `failure`, with which a run with `window` stopped once it
+// had read `linesRead` lines of the log: on the last line read, on the next one when that failed
+// to be read, or on the entry the check names when the total hours overflowed after the last
+// line. An error for today's run, or the warning on a line outside the window that a pass over
+// more months read.
+// None when no line caused the failure, or the log no longer gives it there. Reads the log only
+// as far as it must. Fails as `lintLog`.
+std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,
+                                                 const RunFailure& failure, std::size_t linesRead);
 
 }  // namespace pellastrovin

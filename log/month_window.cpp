@@ -121,29 +121,32 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-int MonthWindow::monthsBack(TextView line) const {
+int MonthWindow::monthsAgo(TextView line) const {
   const LogEntry entry(line);
   const float month = lineMonth(entry);
   if (month == 0.0f) return kNotCounted;  // not an entry at all
   const float back = monthsBeforeNow(currentMonth_, currentYear_, month, entry);
-  // A later month has not been flown yet; earlier than five months back has lapsed.
-  if (back < 0.0f || back >= static_cast<float>(kMonths)) return kNotCounted;
+  // A later month has not been flown yet. Two-digit years lie within 50 years of today, so
+  // `back` is a few hundred months at most.
+  if (back < 0.0f) return kNotCounted;
   return static_cast<int>(back);
+}
+
+int MonthWindow::monthsBack(TextView line) const {
+  const int ago = monthsAgo(line);
+  // Earlier than five months back has lapsed.
+  return ago < kMonths ? ago : kNotCounted;
 }
 
 std::optional<CalendarDate> MonthWindow::entryDate(TextView line) const {
   const int back = monthsBack(line);
-  const TextView day = LogEntry(line).dayText();
-  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  if (back == kNotCounted || day.size() != 2 || !isDigit(day[0]) || !isDigit(day[1])) {
-    return std::nullopt;
-  }
+  const std::optional<int> day = LogEntry(line).day();
+  if (back == kNotCounted || !day) return std::nullopt;
   using namespace std::chrono;
   const year_month month =
       year(lastCounted_.year) / std::chrono::month(static_cast<unsigned>(lastCounted_.month)) -
       months(back);
-  const year_month_day date =
-      month / std::chrono::day(static_cast<unsigned>((day[0] - '0') * 10 + (day[1] - '0')));
+  const year_month_day date = month / std::chrono::day(static_cast<unsigned>(*day));
   if (!date.ok()) return std::nullopt;
   return CalendarDate{static_cast<int>(date.year()), static_cast<int>(unsigned{date.month()}),
                       static_cast<int>(unsigned{date.day()})};

@@ -61,6 +61,12 @@ class MonthWindow {
   // Fails as `readNumber` on those fields, and 6 should the window arithmetic overflow.
   int monthsBack(TextView line) const;
 
+  // For an entry dated in the current month or before it, however long ago: how many months
+  // before the current one (0 on; a month written with a fraction counts in the month it
+  // begins in); kNotCounted for a line whose month is 0 or that is dated after the current
+  // month. Reads and fails as `monthsBack`.
+  int monthsAgo(TextView line) const;
+
   // For a line whose month is not 0: how many months before the current one it is dated, on
   // the window's scale (negative for a later month, 6 or more for one that has lapsed); none
   // for a line whose month is 0. Reads and fails as `monthsBack`.

@@ -105,14 +105,17 @@ inline double textToNumber(TextView text, FailureLocation where = failure_site::
   return readNumber(text, where).value;
 }
 
-// `value` rounded to a 32-bit float. Fails 6 "Overflow" when it would round beyond the float
-// range or is not a number, tested before the conversion, which would be undefined then.
-inline float storeAsFloat(double value, FailureLocation where) {
+// Whether `value` rounds to a finite 32-bit float: not beyond the float range, and a number.
+inline bool fitsInFloat(double value) noexcept {
   // Exactly the doubles of this magnitude or more round to infinity as floats.
   constexpr double kRoundsToInfinity = 0x1.ffffffp127;
-  if (!(value < kRoundsToInfinity && value > -kRoundsToInfinity)) {
-    throw RunFailure(failure_number::kOverflow, where);
-  }
+  return value < kRoundsToInfinity && value > -kRoundsToInfinity;
+}
+
+// `value` rounded to a 32-bit float. Fails 6 "Overflow" when it does not fit, tested before the
+// conversion, which would be undefined then.
+inline float storeAsFloat(double value, FailureLocation where) {
+  if (!fitsInFloat(value)) throw RunFailure(failure_number::kOverflow, where);
   return static_cast<float>(value);
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/terminal/glyphs.h"
 
@@ -11,8 +12,13 @@ namespace pellastrovin {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kEightBitCsi = 0x9B;  // ESC [ in one byte
-constexpr std::uint8_t kEightBitSs3 = 0x8F;  // ESC O in one byte
+constexpr std::uint8_t kBell = 7;
+// The C1 controls, 0x80 to 0x9F: each is ESC and the byte 0x40 below it (0x9B is "ESC [").
+constexpr char32_t kFirstC1 = 0x80;
+constexpr char32_t kLastC1 = 0x9F;
+constexpr char32_t kC1Offset = 0x40;
+constexpr std::uint8_t kStringTerminator = 0x9C;  // ST, "ESC \" in one byte
+constexpr std::uint8_t kUtf8C1Lead = 0xC2;        // the first byte of every encoded C1 control
 
 // The modifiers a terminal reports as "1 + bits" in a sequence's second parameter.
 struct Modifiers {
@@ -245,6 +251,11 @@ void KeyDecoder::timeout() {
       state_ = State::kGround;
       emitExtended(key_code::kUnknownKey);
       return;
+    case State::kMouseReport:
+    case State::kString:
+    case State::kStringEscape:
+      state_ = State::kGround;  // a report or a string cut off is dropped like a whole one
+      return;
   }
 }
 
@@ -269,18 +280,7 @@ void KeyDecoder::take(std::uint8_t byte) {
       takeInGround(byte);
       return;
     case State::kEscape:
-      if (byte == '[') {
-        startSequence(State::kCsi);
-      } else if (byte == 'O') {
-        startSequence(State::kSs3);
-      } else if (byte == kEsc) {
-        emitByte(kEsc);  // the second ESC starts afresh and stays held
-      } else if (byte >= 0xC2 && byte <= 0xF4) {
-        startUtf8(byte, true);
-      } else {
-        state_ = State::kGround;
-        emitExtended(altCodeOf(byte));
-      }
+      takeAfterEscape(byte);
       return;
     case State::kCsi:
     case State::kSs3:
@@ -298,29 +298,109 @@ void KeyDecoder::take(std::uint8_t byte) {
     case State::kUtf8:
       takeInUtf8(byte);
       return;
+    case State::kMouseReport:
+      if (--mouseBytesLeft_ == 0) state_ = State::kGround;
+      return;
+    case State::kString:
+      takeInString(byte);
+      return;
+    case State::kStringEscape:
+      if (byte == '\\') {
+        state_ = State::kGround;  // ST: the string is over
+        return;
+      }
+      // Any other ESC ends the string there and begins a key.
+      takeAfterEscape(byte);
+      return;
   }
 }
 
 void KeyDecoder::takeInGround(std::uint8_t byte) {
   if (byte == kEsc) {
     state_ = State::kEscape;
-  } else if (eightBitIntroducers_ && byte == kEightBitCsi) {
-    startSequence(State::kCsi);
-  } else if (eightBitIntroducers_ && byte == kEightBitSs3) {
-    startSequence(State::kSs3);
   } else if (byte < 0x80) {
     emitByte(byte);
   } else if (byte >= 0xC2 && byte <= 0xF4) {
     startUtf8(byte, false);
-  } else {
+  } else if (!eightBitIntroducers_ || !takeC1Control(byte, false)) {
     emitExtended(key_code::kUnknownKey);  // a stray continuation, or a lead UTF-8 never uses
   }
+}
+
+// The byte after an ESC: what it introduces, a second ESC, or Alt with a key.
+void KeyDecoder::takeAfterEscape(std::uint8_t byte) {
+  state_ = State::kGround;
+  if (beginIntroduced(byte)) return;
+  if (eightBitIntroducers_ && takeC1Control(byte, true)) return;
+  if (byte == kEsc) {
+    emitByte(kEsc);
+    state_ = State::kEscape;  // the second ESC starts afresh and stays held
+  } else if (byte >= 0xC2 && byte <= 0xF4) {
+    startUtf8(byte, true);
+  } else {
+    emitExtended(altCodeOf(byte));
+  }
+}
+
+// One byte of a terminal string: its end, or one more byte of it, which gives no key.
+void KeyDecoder::takeInString(std::uint8_t byte) {
+  const bool afterC1Lead = std::exchange(stringAfterC1Lead_, false);
+  if (byte == kEsc) {
+    state_ = State::kStringEscape;
+    return;
+  }
+  const bool terminator = (byte == kBell && stringEndsAtBell_) ||
+                          (byte == kStringTerminator && (eightBitIntroducers_ || afterC1Lead));
+  if (terminator || ++stringLength_ >= kMaxStringBytes) {
+    state_ = State::kGround;
+    return;
+  }
+  stringAfterC1Lead_ = !eightBitIntroducers_ && byte == kUtf8C1Lead;
+}
+
+// Begins what `introducer` introduces after an ESC: a sequence, or a terminal string. False,
+// with nothing begun, for a byte that introduces neither.
+bool KeyDecoder::beginIntroduced(std::uint8_t introducer) {
+  switch (introducer) {
+    case '[':
+      startSequence(State::kCsi);
+      return true;
+    case 'O':
+      startSequence(State::kSs3);
+      return true;
+    case ']':  // OSC
+    case 'P':  // DCS
+    case '_':  // APC
+    case '^':  // PM
+    case 'X':  // SOS
+      state_ = State::kString;
+      stringLength_ = 0;
+      stringEndsAtBell_ = introducer == ']';
+      stringAfterC1Lead_ = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A C1 control that introduces a sequence or a string begins it as its ESC form does; an ESC
+// right before it is the Esc key. False, with nothing begun, for any other code.
+bool KeyDecoder::takeC1Control(char32_t control, bool afterEscape) {
+  if (control < kFirstC1 || control > kLastC1) return false;
+  if (!beginIntroduced(static_cast<std::uint8_t>(control - kC1Offset))) return false;
+  if (afterEscape) emitByte(kEsc);
+  return true;
 }
 
 void KeyDecoder::takeInSequence(std::uint8_t byte) {
   const bool csi = state_ == State::kCsi;
   if (csi && byte == '[' && sequenceLength_ == 0 && !sequenceOverflow_) {
     state_ = State::kLinuxFunction;
+    return;
+  }
+  if (csi && byte == 'M' && sequenceLength_ == 0 && !sequenceOverflow_) {
+    state_ = State::kMouseReport;  // the old mouse report: three bytes of any value follow
+    mouseBytesLeft_ = kMouseReportBytes;
     return;
   }
   if (isParameterByte(byte) || (csi && isIntermediateByte(byte))) {
@@ -374,6 +454,7 @@ void KeyDecoder::takeInUtf8(std::uint8_t byte) {
   nextHigh_ = 0xBF;
   if (--continuationsLeft_ > 0) return;
   state_ = State::kGround;
+  if (!eightBitIntroducers_ && takeC1Control(codePoint_, altCharacter_)) return;
   if (altCharacter_) {
     emitExtended(key_code::kAltOther);
   } else if (const std::optional<std::uint8_t> code = upperHalfCodeOf(codePoint_)) {

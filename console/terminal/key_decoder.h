@@ -50,19 +50,27 @@ Text extendedKey(std::uint8_t code);
 //
 // Rules: escape sequences (CSI "ESC [ ... final", SS3 "ESC O x", the Linux console's
 // "ESC [ [ A" to "E") are taken whole, so the letters inside them never act as letters; an
-// unknown or over-long sequence is consumed to its final byte and gives kUnknownKey. ESC and a
-// byte is Alt with that key. ESC then a timeout is the Esc key (27). ESC ESC is the Esc key
-// followed by a new start, so that terminals that send Alt+arrows as ESC ESC [ A give Esc then
-// the arrow. Malformed UTF-8 gives kUnknownKey and never consumes the byte that showed it bad.
-// A letter byte outside a sequence and not after an ESC is always that letter.
+// unknown or over-long sequence is consumed to its final byte and gives kUnknownKey. What a
+// terminal reports rather than a key gives no key at all, however many letters it holds: an
+// old-style mouse report ("ESC [ M" and three bytes), and a terminal string (OSC "ESC ]" up to
+// BEL or ST "ESC \"; DCS "ESC P", APC "ESC _", PM "ESC ^" and SOS "ESC X" up to ST); a string
+// is dropped once 4 KiB of it came without its end, or when its wait runs out. An ESC inside a
+// string that is not the start of ST ends the string and begins a key. ESC and any other byte
+// is Alt with that key. ESC then a timeout is the Esc key (27). ESC ESC is the Esc key followed
+// by a new start, so that terminals that send Alt+arrows as ESC ESC [ A give Esc then the arrow.
+// The C1 controls CSI, SS3, OSC, DCS, APC, PM and SOS begin what their ESC forms begin, and ST
+// ends a string: as single bytes (0x9B and the like) in a locale that is not UTF-8, encoded
+// ("C2 9B") in UTF-8. Malformed UTF-8 gives kUnknownKey and never consumes the byte that showed
+// it bad. A letter byte outside a sequence, report or string and not after an ESC is always
+// that letter.
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
   // How long a key that has begun waits for its next byte.
   static constexpr std::chrono::milliseconds kSequenceWait{500};
 
-  // With `eightBitIntroducers` (a locale that is not UTF-8), the C1 bytes 0x9B and 0x8F begin
-  // a sequence as "ESC [" and "ESC O" do.
+  // With `eightBitIntroducers` (a locale that is not UTF-8), the C1 controls come as single
+  // bytes (0x9B begins a sequence as "ESC [" does); otherwise they come encoded in UTF-8.
   explicit KeyDecoder(bool eightBitIntroducers = false) noexcept
       : eightBitIntroducers_(eightBitIntroducers) {}
 
@@ -87,14 +95,33 @@ class KeyDecoder {
   void clear() noexcept;
 
  private:
-  enum class State { kGround, kEscape, kCsi, kSs3, kLinuxFunction, kUtf8 };
+  enum class State {
+    kGround,
+    kEscape,
+    kCsi,
+    kSs3,
+    kLinuxFunction,
+    kUtf8,
+    kMouseReport,   // after "ESC [ M": the button, column and row bytes
+    kString,        // inside a terminal string
+    kStringEscape,  // an ESC inside a string: ST if a backslash follows
+  };
   // Longest parameter and intermediate part of a sequence that is kept; the rest is skipped.
   static constexpr std::size_t kMaxSequenceBytes = 16;
+  // The bytes of a mouse report after "ESC [ M".
+  static constexpr int kMouseReportBytes = 3;
+  // Longest terminal string taken; one that goes on is dropped there, so that a string whose
+  // end was lost cannot swallow every key that follows.
+  static constexpr std::size_t kMaxStringBytes = 4096;
 
   void take(std::uint8_t byte);
   void takeInGround(std::uint8_t byte);
   void takeInSequence(std::uint8_t byte);
   void takeInUtf8(std::uint8_t byte);
+  void takeAfterEscape(std::uint8_t byte);
+  void takeInString(std::uint8_t byte);
+  bool beginIntroduced(std::uint8_t introducer);
+  bool takeC1Control(char32_t control, bool afterEscape);
   void startSequence(State state);
   void startUtf8(std::uint8_t lead, bool afterEscape);
   void abandonSequence();
@@ -113,6 +140,10 @@ class KeyDecoder {
   std::uint8_t nextLow_ = 0x80;  // the range the next continuation byte must lie in
   std::uint8_t nextHigh_ = 0xBF;
   bool altCharacter_ = false;  // the UTF-8 character came after an ESC
+  int mouseBytesLeft_ = 0;
+  std::size_t stringLength_ = 0;    // the bytes of the string taken so far
+  bool stringEndsAtBell_ = false;   // an OSC string, which BEL ends too
+  bool stringAfterC1Lead_ = false;  // the string's last byte was 0xC2, ST's encoded first byte
   std::deque<Text> keys_;
 };
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <array>
+#include <utility>
 
 #include "console/terminal/glyphs.h"
 #include "console/terminal/terminal_mode.h"
@@ -90,15 +91,25 @@ void KeyboardInput::pause(std::chrono::milliseconds duration) {
   }
 }
 
+void KeyboardInput::setAlarm(std::chrono::milliseconds delay, std::function<void()> due) {
+  alarmDue_ = std::move(due);
+  signals_.setAlarm(delay);
+}
+
+void KeyboardInput::cancelAlarm() noexcept {
+  signals_.cancelAlarm();
+  alarmDue_ = nullptr;
+}
+
 // An end request wins over everything else.
 void KeyboardInput::actOnSignals() {
   const RecordedSignals recorded = signals_.take();
   if (recorded.endSignal != 0) throw EndBySignal(recorded.endSignal);
   bool repaint = recorded.resized;
-  if (recorded.stopRequested) {
+  if (recorded.stopSignal != 0) {
     screen_.releaseScreen();
     restoreInputMode();
-    signals_.stopProcess();
+    signals_.stopProcess(recorded.stopSignal);
     signals_.forgetContinue();
     setKeyMode();
     screen_.reclaimScreen();
@@ -108,6 +119,7 @@ void KeyboardInput::actOnSignals() {
     setKeyMode();
     repaint = true;
   }
+  if (recorded.alarmed && alarmDue_) std::exchange(alarmDue_, nullptr)();
   if (repaint) screen_.repaintFrame();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "base/text.h"
 #include "console/key_source.h"
@@ -14,9 +15,10 @@ namespace pellastrovin {
 // Key presses from standard input. A terminal's bytes are decoded into key texts (one byte for
 // a key that types a character, two for one that types none); redirected input's bytes are the
 // keys as they are. While waiting it acts on the signals its handlers recorded: a resize
-// repaints, a stop gives the terminal back and takes it again on continuing, an end request
-// throws EndBySignal. A terminal that goes away is a hang-up and throws EndBySignal(SIGHUP); the
-// end of redirected input throws InputEnded.
+// repaints, a stop (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back, stops the process by
+// that signal and takes the terminal again on continuing, an end request throws EndBySignal.
+// A terminal that goes away is a hang-up and throws EndBySignal(SIGHUP); the end of redirected
+// input throws InputEnded.
 class KeyboardInput final : public KeySource {
  public:
   explicit KeyboardInput(WaitingScreen& screen) noexcept : screen_(screen) {}
@@ -50,6 +52,13 @@ class KeyboardInput final : public KeySource {
   // Waits `duration` without taking keys, acting on signals as they come.
   void pause(std::chrono::milliseconds duration);
 
+  // Calls `due` once, from the first actOnSignals after `delay` has passed: a blocked open or
+  // read is broken for it, and the reading of the log asks between blocks. Replaces an alarm
+  // set before; without the system's timers it never comes.
+  void setAlarm(std::chrono::milliseconds delay, std::function<void()> due);
+  // Drops the alarm, whether or not its time has come.
+  void cancelAlarm() noexcept;
+
   // Whether standard input is a terminal (known from start() on).
   bool inputIsTerminal() const noexcept { return inputIsTerminal_; }
 
@@ -66,6 +75,7 @@ class KeyboardInput final : public KeySource {
   InputPort port_{false};
   KeyDecoder decoder_;
   SignalWatch signals_;
+  std::function<void()> alarmDue_;  // what the alarm calls; empty when none is set
 };
 
 }  // namespace pellastrovin

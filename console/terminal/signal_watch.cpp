@@ -1,11 +1,14 @@
-// The signal handlers and the wake pipe; their state is in fixed storage, as handlers need.
+// The signal handlers, the wake pipe and the timers; their state is in fixed storage, as
+// handlers need.
 #include "console/terminal/signal_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -19,21 +22,34 @@ namespace pellastrovin {
 namespace {
 
 // Signals the key wait acts on: the handler records them and wakes the wait.
-constexpr std::array<int, 7> kRecordedSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,
-                                              SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array<int, 9> kRecordedSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGTSTP,
+                                              SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 // Signals whose default action ends the process: the terminal is restored first.
-constexpr std::array<int, 12> kDeadlySignals{SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,  SIGABRT, SIGSYS,
-                                             SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
-constexpr std::size_t kHandledCount = kRecordedSignals.size() + kDeadlySignals.size();
+constexpr std::array<int, 11> kDeadlySignals{SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,  SIGABRT, SIGSYS,
+                                             SIGPIPE, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
+// And SIGALRM, which the timers send.
+constexpr std::size_t kHandledCount = kRecordedSignals.size() + kDeadlySignals.size() + 1;
 
-constexpr unsigned kStopBit = 1;
-constexpr unsigned kContinueBit = 2;
-constexpr unsigned kResizeBit = 4;
+constexpr unsigned kContinueBit = 1;
+constexpr unsigned kResizeBit = 2;
+constexpr unsigned kAlarmBit = 4;
 
 std::atomic<unsigned> pendingBits{0};
 std::atomic<int> pendingEndSignal{0};
+std::atomic<int> pendingStopSignal{0};
 std::atomic<int> wakeWriteEnd{-1};
 int wakeReadEnd = -1;
+
+// Two timers send SIGALRM, told apart by the value they carry: the alarm of setAlarm, and the
+// second look after a recorded signal. A signal that comes just before a blocking open or read
+// begins does not break it; the second look, this much later, does.
+constexpr int kAlarmTimer = 1;
+constexpr int kSecondLookTimer = 2;
+constexpr long kSecondLookNanoseconds = 20'000'000;
+timer_t alarmTimer{};
+timer_t secondLookTimer{};
+std::atomic<bool> timersMade{false};
+bool alarmInheritedIgnored = false;
 
 // The actions found at install, put back at uninstall; a deadly signal's handler passes the
 // signal on to the action it found.
@@ -48,12 +64,57 @@ std::array<Handled, kHandledCount> handled{};
 alignas(16) std::array<char, 64 * 1024> alternateStack{};
 bool alternateStackOurs = false;
 
-void recordSignal(int signalNumber) {
+void wakeTheWait() {
+  const int wake = wakeWriteEnd.load();
+  const char byte = 0;
+  if (wake >= 0 && write(wake, &byte, 1) < 0) {
+    // A full pipe already wakes the wait; nothing else can be done in a handler.
+  }
+}
+
+void armTimer(timer_t timer, long seconds, long nanoseconds) {
+  itimerspec when{};
+  when.it_value.tv_sec = seconds;
+  when.it_value.tv_nsec = nanoseconds;
+  timer_settime(timer, 0, &when, nullptr);
+}
+
+// Stops the process by `stopSignal`'s default action and returns once it is continued;
+// async-signal-safe.
+void stopByDefault(int stopSignal) noexcept {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  struct sigaction ours {};
+  sigaction(stopSignal, &byDefault, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, stopSignal);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &stop, &before);
+  raise(stopSignal);  // returns when continued (at once if the kernel drops the stop)
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(stopSignal, &ours, nullptr);
+}
+
+void recordSignal(int signalNumber, siginfo_t* info, void*) {
   const int savedErrno = errno;
+  const bool terminalAccess = signalNumber == SIGTTIN || signalNumber == SIGTTOU;
+  if (terminalAccess && info->si_code == SI_KERNEL) {
+    // We read the terminal or set its mode from the background: the call fails until the job
+    // is in the foreground, so it stops here, and the call is made again once continued.
+    stopByDefault(signalNumber);
+    errno = savedErrno;
+    return;
+  }
   switch (signalNumber) {
     case SIGTSTP:
-      pendingBits.fetch_or(kStopBit);
+    case SIGTTIN:
+    case SIGTTOU: {
+      int none = 0;
+      pendingStopSignal.compare_exchange_strong(none, signalNumber);
       break;
+    }
     case SIGCONT:
       pendingBits.fetch_or(kContinueBit);
       break;
@@ -65,11 +126,8 @@ void recordSignal(int signalNumber) {
       pendingEndSignal.compare_exchange_strong(none, signalNumber);
     }
   }
-  const int wake = wakeWriteEnd.load();
-  const char byte = 0;
-  if (wake >= 0 && write(wake, &byte, 1) < 0) {
-    // A full pipe already wakes the wait; nothing else can be done in a handler.
-  }
+  if (timersMade.load()) armTimer(secondLookTimer, 0, kSecondLookNanoseconds);
+  wakeTheWait();
   errno = savedErrno;
 }
 
@@ -86,21 +144,62 @@ void restoreAndPassOn(int signalNumber) {
   raise(signalNumber);
 }
 
+// A timer's SIGALRM breaks the blocked call and, for the alarm, is recorded; one that another
+// process sent does what it would have done without us.
+void onAlarm(int signalNumber, siginfo_t* info, void*) {
+  if (info->si_code != SI_TIMER) {
+    if (!alarmInheritedIgnored) restoreAndPassOn(signalNumber);
+    return;
+  }
+  if (info->si_value.sival_int != kAlarmTimer) return;  // the second look only breaks the call
+  const int savedErrno = errno;
+  pendingBits.fetch_or(kAlarmBit);
+  wakeTheWait();
+  errno = savedErrno;
+}
+
 bool keptIgnored(const struct sigaction& action) {
   return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
 }
 
-void installOne(Handled& entry, int signalNumber, void (*handler)(int), int flags,
+struct sigaction actionOf(void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  return action;
+}
+
+struct sigaction actionOf(void (*handler)(int, siginfo_t*, void*), int flags) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags | SA_SIGINFO;
+  return action;
+}
+
+void installOne(Handled& entry, int signalNumber, const struct sigaction& action,
                 bool keepIgnored) {
   entry = Handled{};
   entry.signalNumber = signalNumber;
   if (sigaction(signalNumber, nullptr, &entry.previous) != 0) return;
   if (keepIgnored && keptIgnored(entry.previous)) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
   entry.replaced = sigaction(signalNumber, &action, nullptr) == 0;
+}
+
+// The two timers; without them (the system refused) there is no alarm and no second look.
+void makeTimers() {
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGALRM;
+  event.sigev_value.sival_int = kAlarmTimer;
+  if (timer_create(CLOCK_MONOTONIC, &event, &alarmTimer) != 0) return;
+  event.sigev_value.sival_int = kSecondLookTimer;
+  if (timer_create(CLOCK_MONOTONIC, &event, &secondLookTimer) != 0) {
+    timer_delete(alarmTimer);
+    return;
+  }
+  timersMade = true;
 }
 
 void useAlternateStack() {
@@ -124,22 +223,32 @@ void SignalWatch::install() {
   wakeWriteEnd = ends[1];
   pendingBits = 0;
   pendingEndSignal = 0;
+  pendingStopSignal = 0;
   useAlternateStack();
   std::size_t next = 0;
   for (const int signalNumber : kRecordedSignals) {
     const bool mayIgnore = signalNumber != SIGCONT && signalNumber != SIGWINCH;
-    // An end request must break a blocked open or read (a FIFO without a writer) so that the
-    // reader looks at it; the other signals can wait for the call to finish.
-    const bool endsRun = mayIgnore && signalNumber != SIGTSTP;
-    installOne(handled[next++], signalNumber, recordSignal, endsRun ? 0 : SA_RESTART, mayIgnore);
+    // No SA_RESTART: a blocked open or read (a FIFO without a writer) returns, so that the
+    // reader looks at what came.
+    installOne(handled[next++], signalNumber, actionOf(recordSignal, 0), mayIgnore);
   }
   for (const int signalNumber : kDeadlySignals) {
-    installOne(handled[next++], signalNumber, restoreAndPassOn, SA_RESTART | SA_ONSTACK, true);
+    installOne(handled[next++], signalNumber, actionOf(restoreAndPassOn, SA_RESTART | SA_ONSTACK),
+               true);
   }
+  // The timers need the handler even where SIGALRM was inherited as ignored.
+  Handled& alarm = handled[next];
+  installOne(alarm, SIGALRM, actionOf(onAlarm, 0), false);
+  alarmInheritedIgnored = alarm.replaced && keptIgnored(alarm.previous);
+  if (alarm.replaced) makeTimers();
 }
 
 void SignalWatch::uninstall() noexcept {
   if (wakeReadEnd < 0) return;
+  if (timersMade.exchange(false)) {
+    timer_delete(alarmTimer);
+    timer_delete(secondLookTimer);
+  }
   for (Handled& entry : handled) {
     if (entry.replaced) sigaction(entry.signalNumber, &entry.previous, nullptr);
     entry = Handled{};
@@ -166,8 +275,8 @@ RecordedSignals SignalWatch::take() noexcept {
   while (read(wakeReadEnd, drained.data(), drained.size()) > 0) {
   }
   const unsigned bits = pendingBits.exchange(0);
-  return {pendingEndSignal.exchange(0), (bits & kStopBit) != 0, (bits & kContinueBit) != 0,
-          (bits & kResizeBit) != 0};
+  return {pendingEndSignal.exchange(0), pendingStopSignal.exchange(0), (bits & kContinueBit) != 0,
+          (bits & kResizeBit) != 0, (bits & kAlarmBit) != 0};
 }
 
 void SignalWatch::waitForSignal(int timeoutMs) const noexcept {
@@ -179,20 +288,25 @@ void SignalWatch::forgetContinue() noexcept {
   pendingBits.fetch_and(~kContinueBit);
 }
 
-void SignalWatch::stopProcess() noexcept {
-  struct sigaction byDefault {};
-  byDefault.sa_handler = SIG_DFL;
-  sigemptyset(&byDefault.sa_mask);
-  struct sigaction ours {};
-  sigaction(SIGTSTP, &byDefault, &ours);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  sigset_t before;
-  sigprocmask(SIG_UNBLOCK, &stop, &before);
-  raise(SIGTSTP);  // returns when continued (at once if the kernel drops the stop)
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
+void SignalWatch::stopProcess(int stopSignal) noexcept {
+  pendingStopSignal = 0;
+  stopByDefault(stopSignal);
+}
+
+void SignalWatch::setAlarm(std::chrono::milliseconds delay) noexcept {
+  if (!timersMade) return;
+  pendingBits.fetch_and(~kAlarmBit);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(delay - seconds);
+  // A time of zero would stop the timer instead: the shortest wait there is goes off at once.
+  armTimer(alarmTimer, static_cast<long>(seconds.count()),
+           std::max(1L, static_cast<long>(nanoseconds.count())));
+}
+
+void SignalWatch::cancelAlarm() noexcept {
+  if (!timersMade) return;
+  armTimer(alarmTimer, 0, 0);  // a time of zero stops it
+  pendingBits.fetch_and(~kAlarmBit);
 }
 
 void reraiseSignal(int signalNumber) noexcept {

@@ -1,15 +1,18 @@
-// Signals while key input runs: handlers that only record, a pipe that wakes the key wait,
-// and the last-resort restore of the terminal before a deadly signal ends the process.
+// Signals while key input runs: handlers that only record, a pipe that wakes the key wait, an
+// alarm, and the last-resort restore of the terminal before a deadly signal ends the process.
 #pragma once
+
+#include <chrono>
 
 namespace pellastrovin {
 
 // What the handlers recorded since the last take().
 struct RecordedSignals {
-  int endSignal = 0;           // the first SIGTERM, SIGHUP, SIGINT or SIGQUIT; 0 when none
-  bool stopRequested = false;  // SIGTSTP
-  bool continued = false;      // SIGCONT
-  bool resized = false;        // SIGWINCH
+  int endSignal = 0;       // the first SIGTERM, SIGHUP, SIGINT or SIGQUIT; 0 when none
+  int stopSignal = 0;      // the first SIGTSTP, SIGTTIN or SIGTTOU; 0 when none
+  bool continued = false;  // SIGCONT
+  bool resized = false;    // SIGWINCH
+  bool alarmed = false;    // the alarm of setAlarm went off
 };
 
 // The process's signal handling while key input runs. The handlers are process-wide: there
@@ -21,13 +24,19 @@ class SignalWatch {
   SignalWatch& operator=(const SignalWatch&) = delete;
   ~SignalWatch() { uninstall(); }
 
-  // Makes the wake pipe and installs the handlers (those of the end signals without
-  // SA_RESTART, so that a blocked open or read returns EINTR): recording ones for the signals
-  // above, the last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS)
-  // and the other signals whose default ends the process. A signal the process inherited as ignored
-  // stays ignored. Throws RunFailure when the pipe cannot be made.
+  // Makes the wake pipe and the alarm's timers and installs the handlers: recording ones for the
+  // signals above, without SA_RESTART, so that a blocked open or read returns EINTR and the
+  // caller looks at what came; the last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL,
+  // SIGFPE, SIGABRT, SIGSYS) and the other signals whose default ends the process (SIGALRM too,
+  // when another process sends it). A signal the process inherited as ignored stays ignored.
+  // Every recorded signal also breaks, about 20 ms later, a blocking call that began just after
+  // it came, so that no request waits for the call to end. A SIGTTIN or SIGTTOU that the kernel
+  // sends because the process touched the terminal from the background stops it at once, as
+  // without a handler: the terminal is then the foreground job's, with nothing of ours to give
+  // back, and the call that touched it fails with EINTR once continued. Throws RunFailure when
+  // the pipe cannot be made.
   void install();
-  // Puts back the actions install() found and closes the pipe; idempotent.
+  // Puts back the actions install() found, stops the timers and closes the pipe; idempotent.
   void uninstall() noexcept;
   // The pipe end that becomes readable when a handler has run; -1 when not installed.
   int wakeDescriptor() const noexcept;
@@ -37,8 +46,14 @@ class SignalWatch {
   void waitForSignal(int timeoutMs) const noexcept;
   // Forgets a recorded SIGCONT (the one that ended our own stop).
   void forgetContinue() noexcept;
-  // Stops the process as SIGTSTP's default action does, and returns once it is continued.
-  void stopProcess() noexcept;
+  // Stops the process as the default action of `stopSignal` (SIGTSTP, SIGTTIN or SIGTTOU) does,
+  // and returns once it is continued. A stop recorded before is forgotten: this one serves it.
+  void stopProcess(int stopSignal) noexcept;
+  // Sets the alarm to go off `delay` from now, replacing one set before: its signal breaks a
+  // blocked open or read, and take() tells it. Nothing happens when the system gave no timer.
+  void setAlarm(std::chrono::milliseconds delay) noexcept;
+  // Stops the alarm and forgets that it went off.
+  void cancelAlarm() noexcept;
 };
 
 // Ends the process by `signalNumber` with the signal's default action (exit status 128 plus the

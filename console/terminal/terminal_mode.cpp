@@ -41,7 +41,10 @@ void setKeyMode() noexcept {
   mode.c_cc[VMIN] = 0;
   mode.c_cc[VTIME] = 0;
   keyModeSet = true;  // before the switch, so that a signal arriving right after it restores
-  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  // From the background the kernel stops the job here (see the signal watch) and the call fails
+  // with EINTR once the job is continued; it is made again, in the foreground by then.
+  while (tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0 && errno == EINTR) {
+  }
 }
 
 void restoreInputMode() noexcept {

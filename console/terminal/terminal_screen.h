@@ -41,6 +41,7 @@ class TerminalScreen final : public ScreenDevice {
   void release() override;
   void reclaim() override;
   void handBack(const ScreenGrid& grid, ScreenCursor cursor) override;
+  bool replacesRows() const noexcept override { return true; }
   int outputError() const noexcept override { return error_; }
 
  private:

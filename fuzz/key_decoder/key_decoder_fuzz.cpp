@@ -5,10 +5,14 @@
 // takes up to 63 decoded keys (bits 2-7).
 // Checks: the keys do not depend on the pieces (a second decoder fed the same bytes one at a
 // time, with the timeouts at the same places, gives the same keys); every key is one byte, or
-// two bytes starting with byte 0; a letter that is neither inside a sequence nor right after an
-// Esc comes out as itself at once; an Esc followed by a timeout is the Esc key; a byte gives at
-// most two keys and a timeout at most one, after which nothing is held; Esc and a letter is a
-// key that types no character (Alt with the letter).
+// two bytes starting with byte 0; a letter that is neither inside a sequence, a mouse report or
+// a terminal string nor right after an Esc comes out as itself at once; a byte inside a mouse
+// report or a terminal string gives no key, and such a report or string is held until it ends,
+// is dropped at its 4 KiB or is cut by a timeout, which gives no key either; an Esc followed by
+// a timeout is the Esc key; a byte gives at most two keys and a timeout at most one, after which
+// nothing is held; Esc and a letter that introduces nothing is a key that types no character
+// (Alt with the letter). The decoder is the one of a UTF-8 locale, where the C1 controls come
+// encoded ("C2 9B" is CSI).
 #include <vector>
 
 #include "console/terminal/key_decoder.h"
@@ -18,36 +22,56 @@ namespace pellastrovin::fuzz {
 namespace {
 
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kC1Lead = 0xC2;  // the first byte of an encoded C1 control
+constexpr std::size_t kStringLimit = 4096;
 
 bool isLetter(std::uint8_t byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
-// Whether the decoder can be inside a key that started earlier, tracked on the safe side: it
-// says kGround only where no decoder that takes CSI and SS3 sequences whole, and Alt as Esc and
-// a key, can be inside a sequence or right after an Esc. Bytes that a terminal never sends
-// inside a sequence (controls, Delete and the upper half) end one.
+// Where the decoder stands, as far as a terminal's sequences, reports and strings go. Outside
+// reports and strings it is kept on the safe side: it says kGround only where no decoder that
+// takes CSI and SS3 sequences whole, and Alt as Esc and a key, can be inside a sequence or right
+// after an Esc; bytes that a terminal never sends inside a sequence (controls, Delete and the
+// upper half) end one and count afresh. Mouse reports ("ESC [ M" and three bytes) and terminal
+// strings (OSC to BEL or ST, DCS, APC, PM and SOS to ST, at most 4 KiB) it follows exactly.
 class SequenceTracker {
  public:
-  enum class Place { kGround, kAfterEsc, kSequenceStart, kInSequence, kLinuxFunction };
+  enum class Place {
+    kGround,
+    kAfterEsc,
+    kSequenceStart,
+    kInSequence,
+    kLinuxFunction,
+    kAfterC1Lead,
+    kMouseReport,
+    kString,
+    kStringEscape,
+  };
 
   Place place() const noexcept { return place_; }
+  // Whether a mouse report or a terminal string has begun and not ended.
+  bool inReport() const noexcept {
+    return place_ == Place::kMouseReport || place_ == Place::kString ||
+           place_ == Place::kStringEscape;
+  }
 
   void take(std::uint8_t byte) {
-    if (byte == kEsc) {
-      place_ = Place::kAfterEsc;
-      return;
-    }
     const bool endsAnySequence = byte < 0x20 || byte >= 0x7F;
     switch (place_) {
       case Place::kGround:
+        takeInGround(byte);
         return;
       case Place::kAfterEsc:
-        place_ = byte == '['   ? Place::kSequenceStart
-                 : byte == 'O' ? Place::kInSequence
-                               : Place::kGround;
+        takeAfterEsc(byte);
         return;
       case Place::kSequenceStart:
+        if (byte == 'M') {
+          place_ = Place::kMouseReport;
+          mouseBytesLeft_ = 3;
+          return;
+        }
         if (byte == '[') {  // the Linux console's function keys, "ESC [ [ A" to "E"
           place_ = Place::kLinuxFunction;
           return;
@@ -56,10 +80,42 @@ class SequenceTracker {
       case Place::kInSequence:
         // Parameters and intermediates continue a sequence; a final byte or a control ends it.
         place_ = (byte >= 0x20 && byte <= 0x3F) ? Place::kInSequence : Place::kGround;
-        if (endsAnySequence) place_ = Place::kGround;
+        if (endsAnySequence) takeInGround(byte);
         return;
       case Place::kLinuxFunction:
         place_ = Place::kGround;
+        if (endsAnySequence) takeInGround(byte);
+        return;
+      case Place::kAfterC1Lead:
+        place_ = Place::kGround;
+        if (byte >= 0x80 && byte <= 0x9F) {
+          beginC1(byte);
+        } else if (byte < 0x80 || byte > 0xBF) {
+          takeInGround(byte);  // no continuation: the byte counts afresh
+        }
+        return;
+      case Place::kMouseReport:
+        if (--mouseBytesLeft_ == 0) place_ = Place::kGround;
+        return;
+      case Place::kString: {
+        const bool afterLead = stringAfterLead_;
+        stringAfterLead_ = false;
+        if (byte == kEsc) {
+          place_ = Place::kStringEscape;
+        } else if ((byte == kBell && osc_) || (afterLead && byte == 0x9C) ||
+                   ++stringLength_ >= kStringLimit) {
+          place_ = Place::kGround;
+        } else {
+          stringAfterLead_ = byte == kC1Lead;
+        }
+        return;
+      }
+      case Place::kStringEscape:
+        if (byte == '\\') {
+          place_ = Place::kGround;
+        } else {
+          takeAfterEsc(byte);
+        }
         return;
     }
   }
@@ -67,7 +123,46 @@ class SequenceTracker {
   void timeout() noexcept { place_ = Place::kGround; }
 
  private:
+  void takeInGround(std::uint8_t byte) {
+    if (byte == kEsc) place_ = Place::kAfterEsc;
+    if (byte == kC1Lead) place_ = Place::kAfterC1Lead;
+  }
+
+  void takeAfterEsc(std::uint8_t byte) {
+    place_ = Place::kGround;
+    if (byte == '[') {
+      place_ = Place::kSequenceStart;
+    } else if (byte == 'O') {
+      place_ = Place::kInSequence;
+    } else if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
+      beginString(byte == ']');
+    } else {
+      takeInGround(byte);  // a second Esc, or the lead of an encoded C1 control
+    }
+  }
+
+  // An encoded C1 control: CSI, SS3 and the string introducers begin as their ESC forms do.
+  void beginC1(std::uint8_t control) {
+    if (control == 0x9B) place_ = Place::kSequenceStart;
+    if (control == 0x8F) place_ = Place::kInSequence;
+    if (control == 0x9D || control == 0x90 || control == 0x9F || control == 0x9E ||
+        control == 0x98) {
+      beginString(control == 0x9D);
+    }
+  }
+
+  void beginString(bool osc) {
+    place_ = Place::kString;
+    osc_ = osc;
+    stringLength_ = 0;
+    stringAfterLead_ = false;
+  }
+
   Place place_ = Place::kGround;
+  int mouseBytesLeft_ = 0;
+  bool osc_ = false;
+  std::size_t stringLength_ = 0;
+  bool stringAfterLead_ = false;
 };
 
 void checkKey(const Text& key) {
@@ -93,9 +188,12 @@ class ByteByByte {
   void feed(std::uint8_t byte) {
     const SequenceTracker::Place place = tracker_.place();
     const bool mustBeItself = isLetter(byte) && place == SequenceTracker::Place::kGround;
-    // "ESC O" starts a sequence instead.
-    const bool altLetter =
-        isLetter(byte) && byte != 'O' && place == SequenceTracker::Place::kAfterEsc;
+    const bool inReport =
+        place == SequenceTracker::Place::kMouseReport || place == SequenceTracker::Place::kString;
+    // "ESC O" starts a sequence, "ESC P" and "ESC X" a string.
+    const bool altLetter = isLetter(byte) && byte != 'O' && byte != 'P' && byte != 'X' &&
+                           (place == SequenceTracker::Place::kAfterEsc ||
+                            place == SequenceTracker::Place::kStringEscape);
     decoder_.feed(TextView(reinterpret_cast<const char*>(&byte), 1));
     tracker_.take(byte);
     const std::size_t count = takeAll(decoder_, keys_);
@@ -107,15 +205,21 @@ class ByteByByte {
     if (altLetter) {
       check(count >= 1 && keys_.back().size() == 2, "Esc and a letter is Alt with it, no letter");
     }
+    if (inReport) check(count == 0, "a byte of a mouse report or a terminal string is no key");
+    if (tracker_.inReport()) {
+      check(decoder_.holdsIncomplete(), "a mouse report or a string that has not ended is held");
+    }
   }
 
   void timeout() {
     const bool held = decoder_.holdsIncomplete();
     const bool afterEsc = tracker_.place() == SequenceTracker::Place::kAfterEsc;
+    const bool report = tracker_.inReport();
     decoder_.timeout();
     tracker_.timeout();
     const std::size_t count = takeAll(decoder_, keys_);
-    check(count == (held ? 1u : 0u), "a timeout completes what is held as one key");
+    check(count == (held && !report ? 1u : 0u),
+          "a timeout completes what is held as one key, and drops a report or a string");
     check(!decoder_.holdsIncomplete(), "after a timeout nothing is held");
     if (afterEsc) check(keys_.back() == Text(1, '\x1b'), "an Esc and then a timeout is Esc");
   }

@@ -11,8 +11,8 @@
 // Checks: only the failures the reader, the fields and the tally may raise, each with its own
 // message; the same lines, failure and totals whatever the block size and read size; a second
 // pass after closing reads the same lines again; a status whose verdict and qualifying date
-// agree with its minimums; the log's check names as an error the line the pass failed on,
-// and none before it.
+// agree with its minimums; the log's check names as its first error the failure the pass
+// stopped with, on the line it stopped on, and the same error for that failure.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -125,40 +125,42 @@ PassRecord runPass(const std::string& content, std::size_t blockSize, std::size_
   return record;
 }
 
-// Whether `failure` is a running total's overflow: the sum of many lines, which the log's check
-// does not name.
-bool isTotalOverflow(const RunFailure& failure) {
-  for (const FailureLocation site :
-       {failure_site::kTallyGroundTrainer, failure_site::kTallyInFlight,
-        failure_site::kTallyApproaches, failure_site::kTallyTotal}) {
-    if (failure.location() == site) return true;
-  }
-  return false;
-}
-
-// The check of the same log finds an error exactly where the pass failed on a line, and none
-// on the lines the pass read through.
+// The check of the same log names as its first error the failure the pass stopped with, on the
+// line the pass stopped on (total hours that overflow after the last line on the entry that
+// made them), and no error when the pass read through; the error it names for that failure, as
+// a failure report asks, is that one.
 void checkLintAgrees(const std::string& content, const MonthWindow& window,
                      const PassRecord& usual) {
   MemoryFileSystem files(content);
-  const LintResult result = lintLog(files, window);
-  std::optional<std::size_t> firstError;
-  for (const LintFinding& finding : result.findings) {
-    if (finding.severity == LintSeverity::kError && !firstError) firstError = finding.line;
+  std::optional<LintFinding> firstError;
+  lintLog(files, window, [&](std::string_view, const LintFinding& finding) {
     check(finding.line >= 1 && finding.column >= 1, "a finding has a line and a column");
-  }
+    check(finding.severity != LintSeverity::kError || finding.failure.has_value(),
+          "an error names the failure it stops the run with");
+    if (finding.severity == LintSeverity::kError && !firstError) firstError = finding;
+    return true;
+  });
   if (!usual.failure) {
     check(!firstError, "a log the pass reads through has no error");
     return;
   }
+  check(firstError.has_value(), "a log the pass fails on has an error");
+  const RunFailure& failure = *usual.failure;
+  check(firstError->failure->number() == failure.number() &&
+            firstError->failure->location() == failure.location(),
+        "the first error is the failure the pass stopped with");
   // A line that fails in the tally was read; one too long to read was not.
   const std::size_t failedLine =
-      usual.lines.size() + (usual.failure->location() == failure_site::kReadLineTooLong ? 1 : 0);
-  if (isTotalOverflow(*usual.failure)) {
-    check(!firstError || *firstError > usual.lines.size(), "no error before a total overflows");
-  } else {
-    check(firstError == failedLine, "the first error is on the line the pass failed on");
+      usual.lines.size() + (failure.location() == failure_site::kReadLineTooLong ? 1 : 0);
+  if (failure.location() != failure_site::kTallyTotal) {
+    check(firstError->line == failedLine, "the first error is on the line the pass failed on");
   }
+  MemoryFileSystem again(content);
+  const std::optional<LintFinding> named =
+      lintFindingForFailure(again, window, failure, usual.lines.size());
+  check(named && named->line == firstError->line && named->column == firstError->column &&
+            named->reason == firstError->reason,
+        "the error named for the pass's failure is the check's first");
 }
 
 // The lines of the second of two openings of the same log, each read through to its end; for

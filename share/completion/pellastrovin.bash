@@ -20,12 +20,13 @@ _pellastrovin() {
       mapfile -t COMPREPLY < <(compgen -d -- "$current")
       return
       ;;
-    --warn)
-      COMPREPLY=()  # a number of days
+    --warn | --on)
+      COMPREPLY=()  # a number of days, a date
       return
       ;;
   esac
-  local options="-C --directory --status --json --warn --lint -h --help -V --version"
+  local options="-C --directory --status --json --warn --history --month --on --lint -h --help"
+  options+=" -V --version"
   mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
 }
 

@@ -62,6 +62,44 @@ TEST(CommandLine, ReadsTheModesTheWarningDaysAndTheDirectories) {
   }
 }
 
+TEST(CommandLine, ReadsTheDayToEvaluateOnAndTheHistory) {
+  struct Case {
+    std::vector<std::string> arguments;
+    RunMode mode;
+    std::optional<std::string> onDate;  // as YYYY-M-D
+    bool history, byMonth;
+  };
+  const std::vector<Case> cases = {
+      {{"--on", "2027-03-15"}, RunMode::kScreens, "2027-3-15", false, false},
+      {{"--on=1900-01-01", "--lint"}, RunMode::kLint, "1900-1-1", false, false},
+      {{"--json", "--on", "2099-12-31"}, RunMode::kJson, "2099-12-31", false, false},
+      {{"--on", "2028-02-29", "--status"}, RunMode::kStatus, "2028-2-29", false, false},
+      {{"--history"}, RunMode::kHistory, std::nullopt, true, false},
+      {{"--hist"}, RunMode::kHistory, std::nullopt, true, false},
+      {{"--history", "--json", "--warn", "30"}, RunMode::kJson, std::nullopt, true, false},
+      {{"--month", "--history", "--on", "2024-06-01"}, RunMode::kHistory, "2024-6-1", true, true},
+      {{"--json", "--history", "--month"}, RunMode::kJson, std::nullopt, true, true},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = parse(c.arguments);
+    ASSERT_TRUE(parsed.commandLine) << parsed.error;
+    const CommandLine& line = *parsed.commandLine;
+    EXPECT_EQ(line.mode, c.mode) << c.arguments.front();
+    std::optional<std::string> onDate;
+    if (line.onDate) {
+      onDate = std::to_string(line.onDate->year) + "-" + std::to_string(line.onDate->month) + "-" +
+               std::to_string(line.onDate->day);
+    }
+    EXPECT_EQ(onDate, c.onDate);
+    EXPECT_EQ(line.history, c.history);
+    EXPECT_EQ(line.historyByMonth, c.byMonth);
+  }
+  // Today is the day given.
+  CommandLine line;
+  line.onDate = CalendarDate{2027, 3, 15};
+  EXPECT_EQ(dateText(todayOf(line)()), "03-15-2027");
+}
+
 TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
   struct Case {
     std::vector<std::string> arguments;
@@ -89,8 +127,25 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
       {{"--json", "--warn", "+3"}, "--warn needs DAYS, a whole number of days, not '+3'"},
       {{"--status", "--warn", "99999999999"},
        "--warn needs DAYS, a whole number of days, not '99999999999'"},
-      {{"--warn", "30"}, "--warn goes with --status or --json"},
-      {{"--lint", "--warn", "30"}, "--warn goes with --status or --json"},
+      {{"--warn", "30"}, "--warn goes with --status, --json or --history"},
+      {{"--lint", "--warn", "30"}, "--warn goes with --status, --json or --history"},
+      {{"--on", "2027-02-30"}, "--on: 2027-02-30 is not a date"},
+      {{"--on=2027-02-29", "--status"}, "--on: 2027-02-29 is not a date"},
+      {{"--on", "2027-13-01"}, "--on: 2027-13-01 is not a date"},
+      {{"--on", "2027-00-10"}, "--on: 2027-00-10 is not a date"},
+      {{"--on", "2027-3-15"}, "--on: 2027-3-15 is not a date of the form YYYY-MM-DD"},
+      {{"--on", "15.03.2027"}, "--on: 15.03.2027 is not a date of the form YYYY-MM-DD"},
+      {{"--on", "2027-03-15x"}, "--on: 2027-03-15x is not a date of the form YYYY-MM-DD"},
+      {{"--on", "+027-03-15"}, "--on: +027-03-15 is not a date of the form YYYY-MM-DD"},
+      {{"--on="}, "--on needs DATE, a day written YYYY-MM-DD"},
+      {{"--on", "1899-12-31"}, "--on: 1899-12-31 is outside 1900-01-01 to 2099-12-31"},
+      {{"--on", "2100-01-01"}, "--on: 2100-01-01 is outside 1900-01-01 to 2099-12-31"},
+      {{"--json", "--on"}, "option '--on' needs a value"},
+      {{"--month"}, "--month goes with --history"},
+      {{"--json", "--month"}, "--month goes with --history"},
+      {{"--history", "--status"}, "--history and --status are two modes; give only one"},
+      {{"--lint", "--history"}, "--history and --lint are two modes; give only one"},
+      {{"--history=all"}, "option '--history' takes no value"},
       {{"--status=yes"}, "option '--status' takes no value"},
       {{"--help=me"}, "option '--help' takes no value"},
       {{"--stat=yes"}, "option '--status' takes no value"},
@@ -123,8 +178,9 @@ TEST_F(CommandLineDirectoryTest, EntersEachDirectoryFromTheOneBefore) {
 }
 
 TEST(CommandLine, TheUsageListsEveryOptionWithinEightyColumns) {
-  for (const char* option : {"-C, --directory=DIR", "--status", "--json", "--warn=DAYS", "--lint",
-                             "-h, --help", "-V, --version"}) {
+  for (const char* option :
+       {"-C, --directory=DIR", "--status", "--json", "--warn=DAYS", "--history", "--month",
+        "--on=DATE", "--lint", "-h, --help", "-V, --version"}) {
     EXPECT_NE(usageText().find(option), std::string_view::npos) << option;
   }
   EXPECT_TRUE(usageText().starts_with("Usage: pellastrovin"));

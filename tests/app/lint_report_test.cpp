@@ -6,27 +6,30 @@
 namespace pellastrovin {
 namespace {
 
-const LintFinding kWarning{42, 20, LintSeverity::kWarning, LintKind::kTypeCodeCase, "sim"};
-const LintFinding kError{17, 13, LintSeverity::kError, LintKind::kNoHoursPoint, "no point"};
-
 TEST(LintReport, WritesFindingsAsFileLineColumnAndCountsThem) {
-  EXPECT_EQ(lintFindingLine("IFR.DAT", kError), "IFR.DAT:17:13: error: no point\n");
-  EXPECT_EQ(lintFindingLine("ifr.dat", kWarning), "ifr.dat:42:20: warning: sim\n");
+  const LintFinding error{17,         13,        LintSeverity::kError, LintKind::kNoHoursPoint,
+                          "no point", "; stops", std::nullopt};
+  const LintFinding warning{42, 20,          LintSeverity::kWarning, LintKind::kTypeCodeCase, "sim",
+                            "", std::nullopt};
+  EXPECT_EQ(lintFindingLine("IFR.DAT", error), "IFR.DAT:17:13: error: no point; stops\n");
+  EXPECT_EQ(lintFindingLine("ifr.dat", warning), "ifr.dat:42:20: warning: sim\n");
 
   struct Case {
-    std::vector<LintFinding> findings;
+    std::size_t errors;
+    std::size_t warnings;
     std::string summary;
     int status;
   };
   for (const Case& c : {
-           Case{{}, "IFR.DAT: 0 errors, 0 warnings\n", 0},
-           Case{{kWarning}, "IFR.DAT: 0 errors, 1 warning\n", 1},
-           Case{{kWarning, kWarning, kWarning}, "IFR.DAT: 0 errors, 3 warnings\n", 1},
-           Case{{kError, kWarning, kWarning, kWarning}, "IFR.DAT: 1 error, 3 warnings\n", 2},
-           Case{{kError, kError}, "IFR.DAT: 2 errors, 0 warnings\n", 2},
+           Case{0, 0, "IFR.DAT: 0 errors, 0 warnings\n", 0},
+           Case{0, 1, "IFR.DAT: 0 errors, 1 warning\n", 1},
+           Case{0, 3, "IFR.DAT: 0 errors, 3 warnings\n", 1},
+           Case{1, 3, "IFR.DAT: 1 error, 3 warnings\n", 2},
+           Case{2, 0, "IFR.DAT: 2 errors, 0 warnings\n", 2},
        }) {
-    EXPECT_EQ(lintSummaryLine("IFR.DAT", c.findings), c.summary);
-    EXPECT_EQ(lintExitCode(c.findings), c.status) << c.summary;
+    const LintSummary summary{"IFR.DAT", c.errors, c.warnings};
+    EXPECT_EQ(lintSummaryLine(summary), c.summary);
+    EXPECT_EQ(lintExitCode(summary), c.status) << c.summary;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/generated_file_system.h"
 #include "tests/support/json_schema.h"
 #include "tests/support/scratch_directory.h"
 
@@ -29,14 +30,19 @@ std::string logLine(const std::string& date, const std::string& hours,
 // Each test in a fresh current directory, where it writes its log.
 class StatusReportTest : public testing::ScratchDirectoryTest {
  protected:
-  // The answer on `today` for a log of `lines`, written under `name`.
+  // The answer on `today` for a log of `lines`, written under `name`, with `history`.
   static StatusAnswer answerOn(const CalendarDate& today, const std::vector<std::string>& lines,
-                               const std::string& name = "IFR.DAT") {
+                               const std::string& name = "IFR.DAT",
+                               HistoryPart history = HistoryPart::kNone) {
     std::ofstream log(name, std::ios::binary);
     for (const std::string& line : lines) log << line << "\r\n";
     log.close();
     FlightLogReader reader;
-    return answerFor(reader, today);
+    return answerFor(reader, today, history);
+  }
+  static StatusAnswer historyOn(const CalendarDate& today, const std::vector<std::string>& lines,
+                                HistoryPart history = HistoryPart::kPeriods) {
+    return answerOn(today, lines, "IFR.DAT", history);
   }
 };
 
@@ -199,20 +205,130 @@ TEST_F(StatusReportTest, ExitsOneWhenExpiredAndTwoWhenLapsingWithinTheWarning) {
   }
 }
 
+// 15 June 2026, the file not in date order: current from 14 February 2025 until January's
+// hours leave the window, and again from 10 March 2026.
+const CalendarDate kJune15{2026, 6, 15};
+const std::vector<std::string> kHistoryLog = {
+    logLine("02-14-25", " 3.0", " 3", "ACT"), logLine("01-20-25", " 3.0", " 3", "GRT"),
+    logLine("03\xF8"
+            "10\xF8"
+            "26",
+            " 6.0", " 6", "SIM"),
+    logLine("07-01-26", " 9.0", " 9", "ACT"),  // not flown yet: not counted
+};
+
+TEST_F(StatusReportTest, TheHistoryIsALineForEachPeriod) {
+  EXPECT_EQ(historyLines(historyOn(kJune15, kHistoryLog), GlyphSet::kUnicode),
+            "lapsed  from 2025-01-01 through 2025-02-13\n"
+            "current from 2025-02-14 through 2025-06-30   (entry of 02-14-25, line 1)\n"
+            "lapsed  from 2025-07-01 through 2026-03-09\n"
+            "current from 2026-03-10 through 2026-08-31   (entry of 03°10°26, line 3; through: "
+            "forecast)\n");
+  // A period that begins when negative entries leave the window has no entry to name.
+  EXPECT_EQ(historyLines(historyOn({2026, 7, 20}, {logLine("01-10-26", "-3.0", "  ", "ACT"),
+                                                   logLine("03-10-26", " 8.0", " 6", "SIM")}),
+                         GlyphSet::kUnicode),
+            "lapsed  from 2026-01-01 through 2026-06-30\n"
+            "current from 2026-07-01 through 2026-08-31   (entries of 2026-01 left the window; "
+            "through: forecast)\n");
+  EXPECT_EQ(historyLines(historyOn(kJune15, {logLine("07-01-26", " 9.0", " 9", "ACT")}),
+                         GlyphSet::kUnicode),
+            "No entry of IFR.DAT is dated 2026-06 or before.\n");
+}
+
+TEST_F(StatusReportTest, TheHistoryByMonthIsATableOfEveryWindow) {
+  EXPECT_EQ(
+      historyLines(historyOn({2025, 3, 1}, kHistoryLog, HistoryPart::kMonths), GlyphSet::kUnicode),
+      "month      ground trainer  in flight  total  approaches  state\n"
+      "2025-01               3.0        0.0    3.0           3  lapsed\n"
+      "2025-02               3.0        3.0    6.0           6  current\n"
+      "2025-03               3.0        3.0    6.0           6  current\n");
+}
+
+TEST_F(StatusReportTest, TheHistoryJoinsTheJsonAnswer) {
+  const std::string text = statusJson(historyOn(kJune15, kHistoryLog));
+  EXPECT_TRUE(testing::matchesStatusSchema(text));
+  const json answer = json::parse(text);
+  EXPECT_EQ(answer["asOf"], false);
+  EXPECT_EQ(answer["current"], true);
+  EXPECT_EQ(answer["history"], json::parse(R"([
+              {"state": "lapsed", "from": "2025-01-01", "through": "2025-02-13", "entry": null},
+              {"state": "current", "from": "2025-02-14", "through": "2025-06-30",
+               "entry": {"line": 1, "date": "02-14-25"}},
+              {"state": "lapsed", "from": "2025-07-01", "through": "2026-03-09", "entry": null},
+              {"state": "current", "from": "2026-03-10", "through": "2026-08-31",
+               "entry": {"line": 3, "date": "03°10°26"}}])"));
+  EXPECT_FALSE(answer.contains("months"));
+  const std::string monthsText =
+      statusJson(historyOn({2025, 2, 1}, kHistoryLog, HistoryPart::kMonths));
+  EXPECT_TRUE(testing::matchesStatusSchema(monthsText));
+  const json months = json::parse(monthsText);
+  EXPECT_EQ(months["months"], json::parse(R"([
+              {"month": "2025-01", "groundTrainerHours": 3.0, "inFlightHours": 0.0,
+               "totalHours": 3.0, "approaches": 3, "current": false},
+              {"month": "2025-02", "groundTrainerHours": 3.0, "inFlightHours": 3.0,
+               "totalHours": 6.0, "approaches": 6, "current": true}])"));
+  EXPECT_FALSE(months.contains("history"));
+  EXPECT_FALSE(json::parse(statusJson(answerOn(kJune15, kHistoryLog))).contains("history"));
+}
+
+TEST_F(StatusReportTest, TheHistoryCountsEveryLineUpToTodaysMonth) {
+  // Six years back, without a point: never cut for today's answer, but the history counts it.
+  const std::vector<std::string> lines = {logLine("01-10-20", "   1", " 2", "ACT")};
+  EXPECT_EQ(answerOn(kJune15, lines).status.verdict, Verdict::kExpired);
+  try {
+    historyOn(kJune15, lines);
+    ADD_FAILURE() << "the history read past the line";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failure.number(), failure_number::kIllegalFunctionCall);
+  }
+}
+
+TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
+  // 50,000 entries on the 15th of each of the 24 months up to December 2026: the heap grows
+  // with the months, far below what keeping 1.2 million lines would take, and the second pass
+  // still finds the 60th line, the first with which January 2025 met the minimums.
+  std::vector<GeneratedFileSystem::Piece> pieces;
+  for (const char* year : {"25", "26"}) {
+    for (int month = 1; month <= 12; ++month) {
+      const std::string date =
+          std::string{static_cast<char>('0' + month / 10), static_cast<char>('0' + month % 10)} +
+          "-15-" + year;
+      pieces.push_back({logLine(date, " 0.1", " 1", "SIM") + "\r\n", 50'000});
+    }
+  }
+  GeneratedFileSystem files(std::move(pieces));
+  FlightLogReader reader(files);
+  const StatusAnswer answer = answerFor(reader, {2026, 12, 20}, HistoryPart::kPeriods);
+  ASSERT_TRUE(answer.periods);
+  ASSERT_EQ(answer.periods->size(), 1u);
+  const CurrencyPeriod& period = answer.periods->front();
+  ASSERT_TRUE(period.entry);
+  EXPECT_EQ(period.entry->line, 60u);
+  EXPECT_EQ(period.entry->date, "01-15-25");
+  EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
+}
+
 TEST(StatusReport, AFailureIsAnErrorObject) {
   const std::string text =
-      failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog));
+      failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog),
+                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook"});
   EXPECT_TRUE(testing::matchesStatusSchema(text));
-  EXPECT_EQ(json::parse(text),
-            json({{"schemaVersion", 1},
-                  {"error",
-                   {{"number", 53}, {"message", "File not found"}, {"location", "1000:0010"}}}}));
+  EXPECT_EQ(json::parse(text), json({{"schemaVersion", 1},
+                                     {"error",
+                                      {{"number", 53},
+                                       {"message", "File not found"},
+                                       {"location", "1000:0010"},
+                                       {"file", "IFR.DAT"},
+                                       {"line", nullptr},
+                                       {"column", nullptr},
+                                       {"reason", nullptr}}}}));
 }
 
 TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
   // The validator really validates: a date in the log's form, a missing field, a stray one.
   const std::string answer =
-      R"({"schemaVersion": 1, "log": "IFR.DAT", "today": "2026-12-23",
+      R"({"schemaVersion": 1, "log": "IFR.DAT", "today": "2026-12-23", "asOf": false,
           "window": {"first": "2026-07", "last": "2026-12"},
           "totals": {"groundTrainerHours": 0.0, "inFlightHours": 0.0, "totalHours": 0.0,
                      "approaches": 0},
@@ -231,7 +347,11 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
        {Case{R"("today": "2026-12-23")", R"("today": "12-23-26")"},
         Case{R"("today": "2026-12-23")", R"("today": "2026-02-30")"},
         Case{R"("schemaVersion": 1)", R"("schemaVersion": 2)"}, Case{R"("current": false, )", ""},
-        Case{R"("current": false)", R"("current": false, "asOf": false)"},
+        Case{R"("current": false)", R"("current": false, "verdict": "expired")"},
+        Case{R"("asOf": false)", R"("asOf": null)"},
+        Case{R"("missingToStayCurrent": null)", R"("missingToStayCurrent": null, "history": [
+               {"state": "expired", "from": "2026-01-01", "through": "2026-12-23",
+                "entry": null}])"},
         Case{R"("qualifyingEntry": null)", R"("qualifyingEntry": {"line": 0,
                              "date": "12-01-26"})"}}) {
     std::string broken = answer;

@@ -13,7 +13,10 @@ def main():
     if child == 0:
         os.setpgid(0, 0)
         os.tcsetpgrp(terminal, os.getpgrp())
-        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        # As a job-control shell starts its jobs: the stop signals at their default, whatever
+        # this process inherited (a tmux pane's shell has SIGTTIN and SIGTTOU ignored).
+        for number in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
+            signal.signal(number, signal.SIG_DFL)
         os.execvp(sys.argv[1], sys.argv[1:])
     try:
         os.setpgid(child, child)

@@ -16,6 +16,9 @@ import unittest
 from dataclasses import dataclass
 
 PROGRAM = os.environ.get("PELLASTROVIN_BIN", "")
+# A stop only stops a job of a job-control shell: this runs the program as one.
+AS_JOB = "python3 " + shlex.quote(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                               "foreground.py")) + " " + shlex.quote(PROGRAM)
 _session_counter = 0
 
 
@@ -226,7 +229,10 @@ class Terminal:
         children = result.stdout.split()
         while children:
             pid = children.pop()
-            name = _read(f"/proc/{pid}/comm").strip()
+            try:
+                name = _read(f"/proc/{pid}/comm").strip()
+            except FileNotFoundError:  # a child that ended meanwhile, such as the wrapper's stty
+                continue
             if name == "pellastrovin":
                 return int(pid)
             if name != "sleep":  # a wrapper: look among its children
@@ -234,6 +240,15 @@ class Terminal:
                                                text=True).stdout.split()
                 children.extend(grandchildren)
         return None
+
+    def wait_for_program(self, timeout=10.0):
+        """The pid of the program once it has started."""
+        deadline = time.monotonic() + timeout
+        while (pid := self.program_pid()) is None:
+            if time.monotonic() > deadline:
+                raise AssertionError("the program did not start")
+            time.sleep(0.02)
+        return pid
 
     def wait_for(self, predicate, timeout=10.0, what="the screen"):
         """Polls the screen until predicate(rows) holds; fails with the last screen otherwise."""
@@ -270,6 +285,23 @@ class Terminal:
 
     def still_running(self):
         return not os.path.exists(os.path.join(self.workdir, ".status"))
+
+    def mode_before(self):
+        """The terminal mode the wrapper recorded before the program started (stty -g)."""
+        return _read(os.path.join(self.workdir, ".mode-before"))
+
+    def pane_mode(self):
+        """The pane's terminal mode now (stty -g)."""
+        return subprocess.run(["stty", "-g", "-F", self._pane_tty()], capture_output=True,
+                              text=True, check=True).stdout
+
+    def write_to_pane(self, text):
+        """Writes `text` to the pane's terminal, as a shell does while the program is stopped."""
+        with open(self._pane_tty(), "w", encoding="utf-8") as pane:
+            pane.write(text)
+
+    def _pane_tty(self):
+        return self._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
 
 
 class ProgramTestCase(unittest.TestCase):

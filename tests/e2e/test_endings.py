@@ -9,7 +9,7 @@ import threading
 import time
 import unittest
 
-from harness import PROGRAM, ProgramTestCase, log_date, log_line, months_back
+from harness import AS_JOB, PROGRAM, ProgramTestCase, log_date, log_line, months_back
 
 SUMMARY_PROMPT = "(R)eview or (Q)uit?"
 KEY_REQUEST = "Hit any key to return to system"
@@ -24,13 +24,6 @@ class EndSignalInEveryPhaseTest(ProgramTestCase):
 
     def one_entry(self):
         return [log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT", "C172")]
-
-    def program_pid(self, terminal):
-        deadline = time.monotonic() + 5
-        while (pid := terminal.program_pid()) is None:
-            self.assertLess(time.monotonic(), deadline, "the program did not start")
-            time.sleep(0.02)
-        return pid
 
     def fifo_log(self):
         os.mkfifo(os.path.join(self.workdir, "IFR.DAT"))
@@ -66,7 +59,7 @@ class EndSignalInEveryPhaseTest(ProgramTestCase):
                     os.remove(os.path.join(self.workdir, "IFR.DAT"))
                 make_log()
                 terminal = self.start()
-                pid = self.program_pid(terminal)
+                pid = terminal.wait_for_program()
                 writer = open_fifo_without_data() if then == "writer" else None
                 if callable(then):
                     then(terminal)
@@ -85,7 +78,7 @@ class EndSignalInEveryPhaseTest(ProgramTestCase):
     def test_a_writer_that_comes_later_is_served(self):
         self.fifo_log()
         terminal = self.start()
-        self.program_pid(terminal)
+        terminal.wait_for_program()
         time.sleep(0.2)
         with open(os.path.join(self.workdir, "IFR.DAT"), "wb") as fifo:
             fifo.write(("\r\n".join(self.one_entry()) + "\r\n").encode("latin-1"))
@@ -93,6 +86,154 @@ class EndSignalInEveryPhaseTest(ProgramTestCase):
         self.assertIn(" 1.0", "\n".join(rows))
         terminal.send_keys("q")
         self.assertEqual(terminal.exit_status(), 0)
+
+
+class StopInEveryPhaseTest(ProgramTestCase):
+    """A stop from outside takes effect at once whatever the program waits for, with the
+    terminal given back; continuing takes the terminal again and draws the screen anew."""
+
+    def test_a_stop_while_the_log_keeps_the_pass_waiting_is_taken_at_once(self):
+        cases = [
+            ("open of a FIFO without a writer", "fifo", signal.SIGTSTP),
+            ("open of a FIFO without a writer", "fifo", signal.SIGTTIN),
+            ("open of a FIFO without a writer", "fifo", signal.SIGTTOU),
+            ("read of a FIFO whose writer is silent", "silent writer", signal.SIGTSTP),
+            ("a log that never ends", "endless", signal.SIGTSTP),
+        ]
+        path = os.path.join(self.workdir, "IFR.DAT")
+        for name, log, number in cases:
+            with self.subTest(name, signal=number.name):
+                if os.path.lexists(path):
+                    os.remove(path)
+                if log == "endless":
+                    os.symlink("/dev/zero", path)
+                else:
+                    os.mkfifo(path)
+                terminal = self.start(AS_JOB)
+                pid = terminal.wait_for_program()
+                writers = []
+                if log == "silent writer":
+                    # Opened from a thread: the open waits for the program's own.
+                    threading.Thread(target=lambda: writers.append(open(path, "wb"))).start()
+                time.sleep(0.3)  # well into the open, the read or the endless pass
+                os.kill(pid, number)
+                sent = time.monotonic()
+                while process_state(pid) != "T":
+                    self.assertLess(time.monotonic() - sent, 0.1, "not stopped within 100 ms")
+                    time.sleep(0.002)
+                self.assertEqual(terminal.pane_mode(), terminal.mode_before())
+                self.assertTrue(terminal.cursor_visible())
+                terminal.write_to_pane("\x1b[H\x1b[2Jshell lines\r\n")
+                terminal.wait_for(lambda rows: rows[0] == "shell lines", what="the shell's lines")
+                os.kill(pid, signal.SIGCONT)
+                # Drawn anew: the cleared screen, or the row that names the log after a second.
+                rows = terminal.wait_for(lambda rows: rows[0] != "shell lines",
+                                         what="the screen drawn again")
+                self.assertIn(rows[0], ("", "Reading IFR.DAT ..."))
+                self.assertEqual(rows[1:], [""] * 24)
+                self.assertFalse(terminal.cursor_visible())
+                os.kill(pid, signal.SIGTERM)
+                self.assertEqual(terminal.exit_status(timeout=2), 128 + signal.SIGTERM)
+                self.assertTrue(terminal.mode_restored())
+                for writer in writers:
+                    writer.close()
+                terminal.close()
+
+
+    def test_a_job_in_the_background_waits_stopped_until_it_is_in_the_foreground(self):
+        self.write_log([log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT", "C172")])
+        terminal = self.start("PS1='shell> ' bash --norc --noprofile -i")
+        terminal.wait_for_text("shell>")
+        for command in (f"{shlex.quote(PROGRAM)} &", "bg"):  # started there, or sent back there
+            with self.subTest(command):
+                terminal.send_keys(f"clear; {command}", "Enter")
+                pid = terminal.wait_for_program()
+                deadline = time.monotonic() + 5
+                while process_state(pid) != "T":
+                    self.assertLess(time.monotonic(), deadline, "the background job did not stop")
+                    time.sleep(0.02)
+                time.sleep(0.3)
+                self.assertEqual(process_state(pid), "T")  # stopped, not spinning
+                self.assertNotIn(SUMMARY_PROMPT, "\n".join(terminal.rows()))
+                terminal.send_keys("fg", "Enter")
+                terminal.wait_for_text(SUMMARY_PROMPT)
+                if command == "bg":
+                    terminal.send_keys("q")
+                else:
+                    os.kill(pid, signal.SIGTSTP)
+                    terminal.wait_for(lambda rows: any("Stopped" in row for row in rows),
+                                      what="the shell telling the stop")
+        terminal.send_keys("exit", "Enter")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertTrue(terminal.mode_restored())
+
+
+class ScreenBeforeTheFirstPassTest(ProgramTestCase):
+    """The cleared screen comes before the log is opened; a log that keeps the pass waiting
+    for a second is named on row 1 until the summary takes the screen."""
+
+    def one_entry_bytes(self):
+        line = log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT", "C172")
+        return (line + "\r\n").encode("latin-1")
+
+    def test_the_cleared_screen_then_the_reading_row_while_a_fifo_blocks(self):
+        no_point = log_date(months_back(self.today, 1)) + "   1 0  1  ACT\r\n"
+        cases = [  # the row names the file actually read; what comes next takes its place
+            ("IFR.DAT", self.one_entry_bytes(), [" " * 34 + "Pellastrovin"], 0),
+            ("ifr.dat", self.one_entry_bytes(), [" " * 34 + "Pellastrovin"], 0),
+            ("IFR.DAT", no_point.encode("latin-1"),
+             ["", "Illegal function call in module IFR      at address 4000:0030", "",
+              KEY_REQUEST], 5),
+        ]
+        for name, content, first_rows, status in cases:
+            with self.subTest(name=name, then=first_rows[-1]):
+                for stale in ("IFR.DAT", "ifr.dat"):
+                    if os.path.lexists(os.path.join(self.workdir, stale)):
+                        os.remove(os.path.join(self.workdir, stale))
+                path = os.path.join(self.workdir, name)
+                os.mkfifo(path)
+                started = time.monotonic()
+                terminal = self.start(f"printf 'old shell text\\n'; {shlex.quote(PROGRAM)}")
+                terminal.wait_for(lambda rows: not any(rows), what="the cleared screen")
+                self.assertFalse(terminal.cursor_visible())
+                rows = terminal.wait_for(lambda rows: rows[0] != "", what="the reading row")
+                self.assertGreaterEqual(time.monotonic() - started, 1.0)
+                self.assertEqual(rows, [f"Reading {name} ..."] + [""] * 24)
+                self.assertFalse(terminal.cursor_visible())
+                with open(path, "wb") as fifo:
+                    fifo.write(content)
+                rows = terminal.wait_for_text(first_rows[-1])
+                self.assertEqual(rows[:len(first_rows)], first_rows)
+                self.assertNotIn("Reading", "\n".join(rows))
+                time.sleep(0.4)  # past the report's discard of keys typed early
+                terminal.send_keys("q")
+                self.assertEqual(terminal.exit_status(), status)
+                terminal.close()
+
+    def test_a_transcript_never_holds_the_reading_row(self):
+        path = os.path.join(self.workdir, "IFR.DAT")
+
+        def write_log_late():
+            time.sleep(1.5)  # past the second after which a terminal names the log
+            with open(path, "wb") as fifo:
+                fifo.write(self.one_entry_bytes())
+
+        runs = [
+            ("redirected output", lambda: self.run_redirected(b"")),
+            ("a dumb terminal", lambda: self.run_on_pty(until=b"(Q)uit?", env={"TERM": "dumb"})),
+        ]
+        for name, run in runs:
+            with self.subTest(name):
+                os.mkfifo(path)
+                writer = threading.Thread(target=write_log_late)
+                writer.start()
+                status, output = run()
+                writer.join()
+                os.remove(path)
+                output = output if isinstance(output, str) else output.decode("utf-8")
+                self.assertEqual(status, 0)
+                self.assertIn(SUMMARY_PROMPT, output)
+                self.assertNotIn("Reading", output)
 
 
 class HangUpTest(ProgramTestCase):
@@ -156,8 +297,9 @@ class StandardDescriptorsTest(ProgramTestCase):
              "pellastrovin: standard output: Bad file descriptor\n"),
             ("--version on a full disk", "--version >/dev/full", 61,
              "pellastrovin: standard output: No space left on device\n"),
-            # Last: it removes the log.
+            # Last: it removes the log. Where the failure stands is still said.
             ("the report on a full disk", "</dev/null >/dev/full", 61,
+             f"pellastrovin: IFR.DAT: No such file or directory (in {self.workdir})\n"
              "pellastrovin: standard output: No space left on device\n"),
         ]
         for name, redirections, status, said in cases:

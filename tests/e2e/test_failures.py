@@ -3,7 +3,6 @@
 import os
 import shlex
 import signal
-import subprocess
 import time
 import unittest
 
@@ -15,6 +14,11 @@ SUMMARY_PROMPT = "(R)eview or (Q)uit?"
 
 def report(message, location):
     return f"{message} in module IFR      at address {location}"
+
+
+def joined(rows):
+    """The text of rows that a line wrapped across."""
+    return "".join(row.ljust(80) for row in rows).rstrip()
 
 
 def wait_until_gone(pid, timeout=5.0):
@@ -34,7 +38,7 @@ class FailureReportTest(ProgramTestCase):
     def in_window(self, rest):
         return log_date(months_back(self.today, 1)) + rest
 
-    def test_missing_log_reports_on_row_2_asks_on_row_4_and_leaves_the_cursor_on_row_5(self):
+    def test_missing_log_reports_on_row_2_asks_on_row_4_and_says_where_on_row_5(self):
         terminal = self.start()
         rows = terminal.wait_for_text(KEY_REQUEST)
         self.assertEqual(rows[:5], ["", report("File not found", "1000:0010"), "", KEY_REQUEST,
@@ -43,7 +47,11 @@ class FailureReportTest(ProgramTestCase):
         self.assertTrue(terminal.still_running())
         terminal.send_keys("F5")
         self.assertEqual(terminal.exit_status(), 53)
-        self.assertEqual(terminal.cursor(), (5, 1))
+        # Once the terminal is given back, standard error says which file, and where.
+        directory = os.path.realpath(self.workdir)
+        self.assertEqual(terminal.rows()[4],
+                         f"pellastrovin: IFR.DAT: No such file or directory (in {directory})")
+        self.assertEqual(terminal.cursor(), (6, 1))
         self.assertTrue(terminal.cursor_visible())
         self.assertTrue(terminal.mode_restored())
 
@@ -68,22 +76,28 @@ class FailureReportTest(ProgramTestCase):
         time.sleep(0.5)  # a key typed before the request is discarded
         terminal.send_keys("Enter")
         self.assertEqual(terminal.exit_status(), 53)
-        self.assertEqual(terminal.cursor(), (20, 1))
+        self.assertTrue(terminal.rows()[19].startswith("pellastrovin: IFR.DAT: No such file"))
+        self.assertEqual(terminal.cursor(), (21, 1))
 
-    def test_bad_log_lines_end_the_run_with_their_report_and_number(self):
+    def test_bad_log_lines_end_the_run_with_their_report_number_and_place(self):
         cases = [
             ("no point in an in-window line", self.in_window("   1 0  1  ACT"),
-             "Illegal function call", "4000:0030", 5),
+             "Illegal function call", "4000:0030", 5, "2:12: the hours have no decimal point"),
             ("hours too large for a float", self.in_window("  1E39.0  ACT"),
-             "Overflow", "6000:0010", 6),
+             "Overflow", "6000:0010", 6, "2:11: the hours, 1e+39, overflow their 32-bit number"),
+            # The hours are read and kept before the approaches, whose % stops them.
+            ("hours too large before a stray type mark", self.in_window("  1E39. %  SIM"),
+             "Overflow", "6000:0010", 6, "2:11: the hours, 1e+39, overflow their 32-bit number"),
             ("hours too large to read", self.in_window("  1E400.0  ACT"),
-             "Overflow", "4000:0040", 6),
+             "Overflow", "4000:0040", 6, "2:11: the hours are too large for a 64-bit number"),
             ("a stray type mark in the month", "% -05-26   1.0  1  ACT",
-             "Type mismatch", "5000:0030", 13),
+             "Type mismatch", "5000:0030", 13,
+             "2:1: the month in columns 1-2 cannot be read as a number"),
         ]
-        for name, line, message, location, status in cases:
+        comment = "; a comment line first, counted as a line"
+        for name, line, message, location, status, place in cases:
             with self.subTest(name):
-                self.write_log([line])
+                self.write_log([comment, line])
                 terminal = self.start()
                 rows = terminal.wait_for_text(KEY_REQUEST)
                 self.assertEqual(rows[1], report(message, location))
@@ -91,6 +105,9 @@ class FailureReportTest(ProgramTestCase):
                 time.sleep(0.5)  # a key typed before the request is discarded
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), status)
+                self.assertEqual(joined(terminal.rows()[4:6]),
+                                 f"pellastrovin: IFR.DAT:{place} "
+                                 "(pellastrovin --lint lists every line)")
                 terminal.close()
 
     def test_report_goes_to_redirected_output_without_a_key_request(self):
@@ -121,16 +138,11 @@ class EndBySignalTest(ProgramTestCase):
         terminal.wait_for_text(SUMMARY_PROMPT)
         return terminal
 
-    def pane_mode(self, terminal):
-        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
-        return subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True,
-                              check=True).stdout
-
     def test_end_signals_give_the_terminal_back_and_end_by_the_signal(self):
         for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal=number.name):
                 terminal = self.show_summary()
-                os.kill(terminal.program_pid(), number)
+                os.kill(terminal.wait_for_program(), number)
                 self.assertEqual(terminal.exit_status(), 128 + number)
                 self.assertTrue(terminal.mode_restored())
                 self.assertTrue(terminal.cursor_visible())
@@ -141,7 +153,7 @@ class EndBySignalTest(ProgramTestCase):
     def test_an_end_signal_while_the_report_waits_ends_by_that_signal(self):
         terminal = self.start()
         terminal.wait_for_text(KEY_REQUEST)
-        os.kill(terminal.program_pid(), signal.SIGTERM)
+        os.kill(terminal.wait_for_program(), signal.SIGTERM)
         self.assertEqual(terminal.exit_status(), 128 + signal.SIGTERM)
         self.assertTrue(terminal.mode_restored())
         self.assertTrue(terminal.cursor_visible())
@@ -154,24 +166,16 @@ class EndBySignalTest(ProgramTestCase):
             self.assertLess(time.monotonic(), deadline, "the program did not stop")
             time.sleep(0.05)
 
-    @staticmethod
-    def write_to_pane(terminal, text):
-        """Writes `text` to the pane's terminal as a shell would while the program is stopped."""
-        tty = terminal._tmux("display-message", "-p", "-t", "main", "#{pane_tty}").strip()
-        with open(tty, "w", encoding="utf-8") as pane:
-            pane.write(text)
-
     def test_stop_and_continue_give_the_terminal_back_and_take_it_again(self):
         # A stop only stops a job of a job-control shell; run it as one.
         foreground = os.path.join(os.path.dirname(os.path.abspath(__file__)), "foreground.py")
         terminal = self.show_summary(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
-        pid = terminal.program_pid()
+        pid = terminal.wait_for_program()
         self.stop_and_wait(pid)
-        with open(os.path.join(self.workdir, ".mode-before"), encoding="utf-8") as before:
-            self.assertEqual(self.pane_mode(terminal), before.read())
+        self.assertEqual(terminal.pane_mode(), terminal.mode_before())
         self.assertTrue(terminal.cursor_visible())
         # Wipe the terminal while the program is stopped: continuing must draw it all again.
-        self.write_to_pane(terminal, "\x1b[H\x1b[2J")
+        terminal.write_to_pane("\x1b[H\x1b[2J")
         terminal.wait_for(lambda rows: SUMMARY_PROMPT not in rows, what="the wiped screen")
         os.kill(pid, signal.SIGCONT)
         terminal.wait_for_text(SUMMARY_PROMPT)
@@ -185,9 +189,9 @@ class EndBySignalTest(ProgramTestCase):
         terminal = self.start(f"python3 {shlex.quote(foreground)} {shlex.quote(PROGRAM)}")
         terminal.wait_for_text(KEY_REQUEST)
         time.sleep(0.5)  # the pause before the key wait is over
-        pid = terminal.program_pid()
+        pid = terminal.wait_for_program()
         self.stop_and_wait(pid)
-        self.write_to_pane(terminal, "\x1b[H\x1b[2Jshell lines\r\n")
+        terminal.write_to_pane("\x1b[H\x1b[2Jshell lines\r\n")
         terminal.wait_for(lambda rows: KEY_REQUEST not in rows, what="the wiped screen")
         os.kill(pid, signal.SIGCONT)
         rows = terminal.wait_for_text(KEY_REQUEST)
@@ -202,7 +206,7 @@ class EndBySignalTest(ProgramTestCase):
                               ("hangup ignored", f"trap '' HUP; {shlex.quote(PROGRAM)}")):
             with self.subTest(name):
                 terminal = self.show_summary(command)
-                pid = terminal.program_pid()
+                pid = terminal.wait_for_program()
                 terminal.close()
                 self.assertTrue(wait_until_gone(pid), "the program outlived its terminal")
 

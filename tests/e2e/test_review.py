@@ -1,5 +1,6 @@
 """The review pages in a real terminal: the table, pages that fit the screen, short and odd lines."""
 
+import time
 import unittest
 
 from harness import ProgramTestCase, log_date, log_line, months_back
@@ -114,6 +115,28 @@ class ReviewPagerTest(ProgramTestCase):
     def test_q_at_the_review_prompt_ends_with_the_page_left(self):
         terminal = self.open_review(self.entries(30))
         before = terminal.wait_for_text(PROMPT)
+        terminal.send_keys("q")
+        self.assertEqual(self.wait_for_end(terminal)[:23], before[:23])
+
+    def test_mouse_and_terminal_reports_act_at_neither_prompt(self):
+        # What a terminal sends that no key typed: old-style mouse clicks whose column or row
+        # byte is an accepted letter, OSC, DCS and APC strings holding letters, and CSI and SS3
+        # as the encoded C1 controls of UTF-8, followed by a letter.
+        reports = [b"\x1b[M !Q", b"\x1b[M R%", b"\x1b[M#Cq", b"\x1b]0;Qx\x07",
+                   b"\x1b]11;rgb:0000/0000/0000\x1b\\", b"\x1bP1$r0;Rm\x1b\\", b"\x1b_Gcq\x1b\\",
+                   b"\xc2\x9bR", b"\xc2\x8fR", b"\xc2\x9bQ", b"\xc2\x8fC"]
+        self.write_log(self.entries(30))
+        terminal = self.start()
+        for prompt in ("(R)eview or (Q)uit?", PROMPT):
+            with self.subTest(prompt=prompt):
+                if prompt == PROMPT:
+                    terminal.send_keys("r")
+                before = terminal.wait_for_text(prompt)
+                for report in reports:
+                    terminal.send_bytes(report)
+                time.sleep(0.7)  # past the wait for the rest of a sequence
+                self.assertTrue(terminal.still_running())
+                self.assertEqual(terminal.rows(), before)
         terminal.send_keys("q")
         self.assertEqual(self.wait_for_end(terminal)[:23], before[:23])
 

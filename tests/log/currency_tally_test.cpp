@@ -225,6 +225,14 @@ TEST_F(CurrencyTallyTest, AFailingLineStopsWithItsFailureAndAddsNothing) {
       {{},
        lineWithFields({{1, "06-10-26"}, {11, "1E39.0"}, {20, "XYZ"}}),
        {6, "Overflow", failure_site::kTallyHours}},
+      // The hours are read and stored before the approaches are read: 1E39 overflows the
+      // float first, though the "%" in column 17 stops the approaches. In column 16 it is the
+      // hours field's last character too, but the point after the exponent ends their number
+      // before it, so the hours overflow first there as well; a "%" right after the number is
+      // the hours' own.
+      {{}, "06-10-26  1E39. %  SIM", {6, "Overflow", failure_site::kTallyHours}},
+      {{}, "06-10-26  1E39.%   SIM", {6, "Overflow", failure_site::kTallyHours}},
+      {{}, "06-10-26  1E39%.   SIM", {13, "Type mismatch", failure_site::kEntryHours}},
       {{groundTrainerHuge}, groundTrainerHuge, {6, "Overflow", failure_site::kTallyGroundTrainer}},
       {{inFlightHuge, juneLine(" 1.0", " 1", "GRT")},
        inFlightHuge,

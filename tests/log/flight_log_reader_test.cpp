@@ -188,7 +188,7 @@ TEST_F(LogDirectoryTest, SkipsAByteOrderMarkAtEachOpening) {
   }
 }
 
-TEST(LogReaderOffset, CountsEveryByteTakenInAnyBlockSize) {
+TEST(LogReaderOffset, CountsEveryByteAndLineTakenInAnyBlockSize) {
   // The mark skipped, a carriage return alone, a byte 0 dropped, and the stop on a byte 26.
   const std::string bytes =
       "\xEF\xBB\xBF"
@@ -200,15 +200,22 @@ TEST(LogReaderOffset, CountsEveryByteTakenInAnyBlockSize) {
     FlightLogReader reader(files, blockSize);
     reader.open();
     std::vector<std::size_t> offsets{reader.offset()};
+    std::vector<std::size_t> lines{reader.linesRead()};
     while (!reader.atEnd()) {
       static_cast<void>(reader.readLineView());
       offsets.push_back(reader.offset());
+      lines.push_back(reader.linesRead());
     }
     offsets.push_back(reader.offset());
     EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 6, 10, 12, 13, 13}))
         << "block size " << blockSize;
+    EXPECT_EQ(lines, (std::vector<std::size_t>{0, 1, 2, 3, 4})) << "block size " << blockSize;
     reader.closeAll();
     EXPECT_EQ(reader.offset(), 0u);
+    EXPECT_EQ(reader.linesRead(), 4u);  // kept for a report after the close
+    reader.open();
+    EXPECT_EQ(reader.linesRead(), 0u);
+    reader.closeAll();
   }
 }
 
@@ -282,15 +289,19 @@ TEST(FlightLogReaderErrors, MapsTheErrorsOfOpeningAndOfTheOtherCaseSearch) {
            ErrorCase{EMEDIUMTYPE, 72, "Disk-media error"},
            ErrorCase{EOVERFLOW, 53, "File not found"},  // anything else on opening
        }) {
-    cases.push_back({"IFR.DAT", {c.error}, 0, {c.number, c.message, failure_site::kOpenLog}});
+    cases.push_back(
+        {"IFR.DAT", {c.error}, 0, {c.number, c.message, failure_site::kOpenLog, c.error}});
   }
   // IFR.DAT is not there; ifr.dat refuses.
-  cases.push_back(
-      {"ifr.dat", {0, EACCES}, 0, {75, "Path/File access error", failure_site::kOpenLogOtherCase}});
-  cases.push_back({"", {}, ENOMEM, {7, "Out of memory", failure_site::kListLogDirectory}});
-  cases.push_back({"", {}, EIO, {57, "Device I/O error", failure_site::kListLogDirectory}});
-  // A directory that cannot be listed leaves the log not found.
-  cases.push_back({"", {}, EACCES, {53, "File not found", failure_site::kOpenLog}});
+  cases.push_back({"ifr.dat",
+                   {0, EACCES},
+                   0,
+                   {75, "Path/File access error", failure_site::kOpenLogOtherCase, EACCES}});
+  cases.push_back({"", {}, ENOMEM, {7, "Out of memory", failure_site::kListLogDirectory, ENOMEM}});
+  cases.push_back({"", {}, EIO, {57, "Device I/O error", failure_site::kListLogDirectory, EIO}});
+  // A directory that cannot be listed leaves the log not found, as IFR.DAT's open said.
+  cases.push_back({"", {}, EACCES, {53, "File not found", failure_site::kOpenLog, ENOENT}});
+  cases.push_back({"", {}, 0, {53, "File not found", failure_site::kOpenLog, ENOENT}});
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << c.fileName << ", open errors " << ::testing::PrintToString(c.openErrors)
@@ -323,7 +334,8 @@ TEST(FlightLogReaderErrors, MapsReadErrorsWhereverTheyComeAndCloseErrors) {
     FlightLogReader reader(files, 2);
     reader.open();
     files.readErrors = {c.error};
-    expectFailure([&] { reader.atEnd(); }, {c.number, c.message, failure_site::kReadLogBlock});
+    expectFailure([&] { reader.atEnd(); },
+                  {c.number, c.message, failure_site::kReadLogBlock, c.error});
     // Within a line, on the block after the first.
     files.readErrors = {0, c.error};
     reader.closeAll();
@@ -331,7 +343,8 @@ TEST(FlightLogReaderErrors, MapsReadErrorsWhereverTheyComeAndCloseErrors) {
     expectFailure([&] { reader.readLine(); }, {c.number, c.message, failure_site::kReadLogBlock});
     // Closing fails the same way and leaves the log closed.
     files.closeErrors = {c.error};
-    expectFailure([&] { reader.closeAll(); }, {c.number, c.message, failure_site::kCloseLog});
+    expectFailure([&] { reader.closeAll(); },
+                  {c.number, c.message, failure_site::kCloseLog, c.error});
     EXPECT_FALSE(reader.isOpen());
   }
 }

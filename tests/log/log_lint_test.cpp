@@ -18,9 +18,25 @@ namespace {
 // Today in mid-December 2026: the window is July to December 2026.
 const MonthWindow kDecember(dateText({2026, 12, 15}));
 
-LintResult lintOf(const std::string& bytes) {
+// What a check found: the file's name and every finding, in the order they were given.
+struct Checked {
+  std::string logName;
+  std::vector<LintFinding> findings;
+};
+
+Checked lintFiles(FileSystem& files) {
+  Checked checked;
+  lintLog(files, kDecember, [&](std::string_view logName, const LintFinding& finding) {
+    checked.logName = logName;
+    checked.findings.push_back(finding);
+    return true;
+  });
+  return checked;
+}
+
+Checked lintOf(const std::string& bytes) {
   MemoryFileSystem files(bytes);
-  return lintLog(files, kDecember);
+  return lintFiles(files);
 }
 
 std::string crlf(const std::vector<Text>& lines) {
@@ -38,16 +54,20 @@ struct Expected {
 };
 
 void expectFindings(const std::vector<LintFinding>& found, const std::vector<Expected>& expected) {
-  ASSERT_EQ(found.size(), expected.size());
+  std::string all;
+  for (const LintFinding& f : found) {
+    all += "\n" + std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message();
+  }
+  ASSERT_EQ(found.size(), expected.size()) << all;
   for (std::size_t index = 0; index < expected.size(); ++index) {
     const LintFinding& f = found[index];
     const Expected& e = expected[index];
-    SCOPED_TRACE(std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message);
+    SCOPED_TRACE(std::to_string(f.line) + ":" + std::to_string(f.column) + ": " + f.message());
     EXPECT_EQ(f.line, e.line);
     EXPECT_EQ(f.column, e.column);
     EXPECT_EQ(f.severity, e.severity);
     EXPECT_EQ(f.kind, e.kind);
-    EXPECT_NE(f.message.find(e.fragment), std::string::npos) << e.fragment;
+    EXPECT_NE(f.message().find(e.fragment), std::string::npos) << e.fragment;
   }
 }
 
@@ -81,7 +101,7 @@ TEST(LogLint, NamesEachKindOfFindingAtItsLineAndColumn) {
   bytes.insert(bytes.find("11-30-26") + 12, 1, '\0');
   bytes += '\x1a' + crlf({logLine("12-15-26", " 1.5", " 1", "SIM"), ""});
 
-  const LintResult result = lintOf(bytes);
+  const Checked result = lintOf(bytes);
   EXPECT_EQ(result.logName, "IFR.DAT");
   expectFindings(
       result.findings,
@@ -114,6 +134,113 @@ TEST(LogLint, NamesEachKindOfFindingAtItsLineAndColumn) {
           {20, 13, kWarning, LintKind::kByteZero, "1 byte 0 in the file"},
           {21, 1, kWarning, LintKind::kEndMarkBeforeEnd, "1 line after it is not read"},
       });
+}
+
+TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
+  using namespace std::string_literals;
+  const Text hugeInFlight = "12-01-26  3E38.0   SIM";
+  const struct {
+    const char* name;
+    std::vector<Text> lines;
+    std::vector<Expected> expected;
+  } cases[] = {
+      // Counted lines go through the run's own tally, whose totals may overflow.
+      {"in-flight total overflows",
+       {hugeInFlight, "12-02-26  3E38.0   SIM"},
+       {{1, 15, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours: they count 3e+38"},
+        {2, 11, kError, LintKind::kTotalOverflows,
+         "the in-flight hours overflow their 32-bit total with this entry; this entry stops the "
+         "run with \"Overflow\""},
+        {2, 15, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours"}}},
+      {"total hours overflow once the log is read",
+       {"12-01-26  3E38.    GRT", "12-02-26  3E38.    ACT", logLine("12-03-26", " 1.0", "", "GRT")},
+       {{2, 11, kError, LintKind::kTotalOverflows,
+         "the total hours overflow their 32-bit number with this entry (ground trainer plus in "
+         "flight); the run stops with \"Overflow\" once the log is read"}}},
+      {"a total that comes back in range stops nothing",
+       {"12-01-26  3E38.    GRT", "12-02-26  3E38.    ACT",
+        lineWithFields({{1, "12-03-26"}, {11, "-3E38."}, {20, "ACT"}})},
+       {{3, 11, kWarning, LintKind::kNegative, "negative hours: -3e+38 are taken off"}}},
+      // The hours are read and stored before the approaches are read.
+      {"hours that overflow the float before a stray type mark",
+       {"12-01-26  1E39. %  SIM"},
+       {{1, 11, kError, LintKind::kNumberFails,
+         "the hours, 1e+39, overflow their 32-bit number; this entry stops the run with "
+         "\"Overflow\""},
+        {1, 17, kError, LintKind::kNumberFails,
+         "the approaches in columns 16-18 cannot be read as a number; this entry stops the run "
+         "with \"Type mismatch\""}}},
+      {"the point after the exponent ends the hours before the type mark",
+       {"12-01-26  1E39.%   SIM"},
+       {{1, 11, kError, LintKind::kNumberFails, "the hours, 1e+39, overflow"},
+        {1, 16, kError, LintKind::kNumberFails, "\"Type mismatch\""}}},
+      {"a type mark right after the hours",
+       {"12-01-26  1E39%.   SIM"},
+       {{1, 11, kError, LintKind::kNumberFails,
+         "the hours cannot be read as a number; this entry stops the run with \"Type "
+         "mismatch\""}}},
+      // Digits where nothing is read.
+      {"a digit in column 19",
+       {"10-14-26   1.0    1SIM"},
+       {{1, 19, kWarning, LintKind::kDigitsNotRead,
+         "\"1\" in column 19 is not read: the approaches count 0; write the approaches in "
+         "columns 16-18"}}},
+      {"a digit between the type code and the aircraft",
+       {lineWithFields(
+           {{1, "10-14-26"}, {11, " 1.0"}, {16, " 2"}, {20, "SIM"}, {24, "2"}, {28, "C172"}})},
+       {{1, 24, kWarning, LintKind::kDigitsNotRead,
+         "\"2\" in column 24 is not read: nothing is read from columns 23-27; the approaches "
+         "count 2"}}},
+      {"an aircraft written early is a word, not a count",
+       {lineWithFields({{1, "10-14-26"}, {11, " 1.0"}, {16, " 2"}, {20, "SIM"}, {24, "C172"}})},
+       {}},
+      // A point in column 14 leaves column 16 to the approaches, which count.
+      {"hours 2. with the point in column 14", {"10-14-26    2. 3   SIM"}, {}},
+      {"hours 10.", {"10-14-26   10. 3   SIM"}, {}},
+      {"hours 1E0.", {"10-14-26  1E0. 3   SIM"}, {}},
+      {"hours &H1.", {"10-14-26  &H1. 3   SIM"}, {}},
+      {"a point that ends based hours early",
+       {lineWithFields({{1, "10-14-26"}, {11, "&H1.5"}, {17, "3"}, {20, "SIM"}})},
+       {{1, 14, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours: they count 1"}}},
+      // A line outside the window counts nothing, its approaches neither.
+      {"a shifted line of long ago",
+       {" 12-01-26   1.5   1 ACT"},
+       {{1, 7, kWarning, LintKind::kYearNotTwoDigits, "reads as -2; the date starts in column 2"},
+        {1, 19, kWarning, LintKind::kDigitsNotRead, "the approaches would count 0"},
+        {1, 21, kWarning, LintKind::kTypeCodeOffColumn,
+         "one column off: its hours would count nowhere; write it in columns 20-22"}}},
+      // A line that holds no type code and does not start with a digit is a comment.
+      {"comments with a date",
+       {"; 10-14-26 simulator session", "REM 10-14-26 checkride prep", "  # 10-14-26"},
+       {}},
+      {"a line with a type code is no comment",
+       {"; 10-14-26 SIM session"},
+       {{1, 3, kWarning, LintKind::kMonthReadsZero, "its date starts in column 3"}}},
+      // Both sides of the window's far end, and of the current month.
+      {"five months back is counted",
+       {logLine("07-01-26", " 15", " 1", "SIM")},
+       {{1, 12, kError, LintKind::kNoHoursPoint, "this entry stops the run"}}},
+      {"six months back is not",
+       {logLine("06-30-26", " 15", " 1", "SIM")},
+       {{1, 12, kWarning, LintKind::kNoHoursPoint, "does not stop the run today"}}},
+      {"the current month is counted",
+       {logLine("12-31-26", " 15", " 1", "SIM")},
+       {{1, 12, kError, LintKind::kNoHoursPoint, "this entry stops the run"}}},
+      {"the next month is not",
+       {logLine("01-01-27", " 15", " 1", "SIM")},
+       {{1, 1, kWarning, LintKind::kDateAfterThisMonth, "month 1 of 2027"},
+        {1, 12, kWarning, LintKind::kNoHoursPoint, "does not stop the run today"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectFindings(lintOf(crlf(c.lines)).findings, c.expected);
+  }
+}
+
+TEST(LogLint, ALogOfBytes0AloneHasNoEntriesAndIsNoUtf16) {
+  expectFindings(lintOf(std::string(4096, '\0')).findings,
+                 {{1, 1, kWarning, LintKind::kOnlyBytesZero,
+                   "the file holds bytes 0 only, no entries (4096 bytes)"}});
 }
 
 TEST(LogLint, FindsNothingInACleanLog) {
@@ -172,10 +299,11 @@ TEST(LogLint, PlacesTheBytesOfTheFileWhereTheReaderSplitsTheLines) {
       {"ab\r\x1a x\n\n \t\ny", {{2, 1, kWarning, LintKind::kEndMarkBeforeEnd, "2 lines after"}}},
       // Bytes 0 after the mark are not read, so not counted; a blank line after it is no line.
       {"ab\x1a\0 \r\n"s, {}},
-      // A line too long still holds the first byte 0 within its first 32,767 bytes.
+      // A line too long still holds the first byte 0 within its first 32,767 bytes; how many
+      // bytes 0 the file holds is told once it has all been read.
       {tooLong,
-       {{1, 11, kWarning, LintKind::kByteZero, "1 byte 0"},
-        {1, kMaxTextLength + 1, kError, LintKind::kLineTooLong, "longer than 32,767 bytes"}}},
+       {{1, kMaxTextLength + 1, kError, LintKind::kLineTooLong, "longer than 32,767 bytes"},
+        {1, 11, kWarning, LintKind::kByteZero, "1 byte 0"}}},
   };
   for (std::size_t index = 0; index < std::size(cases); ++index) {
     SCOPED_TRACE("case " + std::to_string(index));
@@ -197,18 +325,89 @@ TEST(LogLint, KeepsNoMoreOfAHugeLogThanAFewBlocks) {
       {entry.substr(12) + "\r\n\x1a"},
       {std::string(1022, 'x') + "\r\n \t\r\n", kLinePairs},
   });
-  expectFindings(lintLog(files, kDecember).findings,
+  expectFindings(lintFiles(files).findings,
                  {{11, 13, kWarning, LintKind::kByteZero, "8388608 bytes 0 in the file"},
                   {12, 1, kWarning, LintKind::kEndMarkBeforeEnd, "262144 lines after it"}});
   EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
 }
 
+TEST(LogLint, GivesTheFindingsAsFoundWithoutKeepingThem) {
+  // A million findings, one on every line, written as they are found: the heap stays within
+  // a bound far below what keeping them would take.
+  constexpr std::size_t kLines = 1'000'000;
+  GeneratedFileSystem files(
+      {{crlf({logLine("12-01-26", " 1.5", " 2", "SIM") + "\tC172"}), kLines}});
+  std::size_t count = 0;
+  std::size_t lastLine = 0;
+  const LintSummary summary =
+      lintLog(files, kDecember, [&](std::string_view, const LintFinding& finding) {
+        EXPECT_GT(finding.line, lastLine);
+        lastLine = finding.line;
+        ++count;
+        return true;
+      });
+  EXPECT_EQ(count, kLines);
+  EXPECT_EQ(summary.warnings, kLines);
+  EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
+}
+
+TEST(LogLint, EndsWhenTheSinkSaysSo) {
+  MemoryFileSystem files(
+      crlf({logLine("12-01-26", " 1.5", " 2", "sim"), logLine("12-02-26", " 1.5", " 2", "sim")}));
+  std::size_t count = 0;
+  const LintSummary summary = lintLog(files, kDecember, [&](std::string_view, const LintFinding&) {
+    ++count;
+    return false;
+  });
+  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(summary.warnings, 1u);
+}
+
+TEST(LogLint, NamesTheErrorOfARunsFailureOnItsLine) {
+  const std::string bytes = crlf({
+                                logLine("12-01-26", " 1.5", " 2", "sim"),
+                                logLine("12-02-26", " 15", " 2", "SIM"),  // line 2: no point
+                                "12-03-26  3E38.    GRT",
+                                "12-04-26  3E38.    ACT",  // the total hours overflow with line 4
+                            }) +
+                            "12" + std::string(kMaxTextLength, ' ');  // line 5: too long
+  struct Case {
+    RunFailure failure;
+    std::size_t linesRead;
+    std::optional<std::size_t> line;  // none when no line gives the failure
+    std::size_t column;
+    std::string reason;
+  };
+  for (const Case& c : {
+           Case{RunFailure(5, failure_site::kEntryHoursCut), 2, 2, 12,
+                "the hours have no decimal point"},
+           Case{RunFailure(6, failure_site::kTallyTotal), 5, 4, 11,
+                "the total hours overflow their 32-bit number with this entry"},
+           Case{RunFailure(14, failure_site::kReadLineTooLong), 4, 5, kMaxTextLength + 1,
+                "the line is longer than 32,767 bytes"},
+           // The log changed since: line 1 gives no such failure now.
+           Case{RunFailure(5, failure_site::kEntryHoursCut), 1, std::nullopt, 0, ""},
+           Case{RunFailure(53, failure_site::kOpenLog), 0, std::nullopt, 0, ""},
+       }) {
+    SCOPED_TRACE(c.reason);
+    MemoryFileSystem files(bytes);
+    const std::optional<LintFinding> found =
+        lintFindingForFailure(files, kDecember, c.failure, c.linesRead);
+    ASSERT_EQ(found.has_value(), c.line.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->line, *c.line);
+    EXPECT_EQ(found->column, c.column);
+    EXPECT_EQ(found->reason, c.reason);
+    EXPECT_EQ(found->severity, kError);
+  }
+}
+
 TEST(LogLint, FailsAsTheRunFailsWhenTheLogCannotBeRead) {
   MemoryFileSystem none;
-  expectFailure([&] { lintLog(none, kDecember); }, {53, "File not found", failure_site::kOpenLog});
+  expectFailure([&] { lintFiles(none); }, {53, "File not found", failure_site::kOpenLog});
   MemoryFileSystem unreadable("12-01-26   1.5  2  SIM\r\n");
   unreadable.readErrors.push_back(EIO);
-  expectFailure([&] { lintLog(unreadable, kDecember); },
+  expectFailure([&] { lintFiles(unreadable); },
                 {57, "Device I/O error", failure_site::kReadLogBlock});
 }
 

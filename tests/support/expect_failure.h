@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -18,11 +19,12 @@ inline void PrintTo(const FailureLocation& location, std::ostream* out) {
   out->flags(flags);
 }
 
-// The failure a step is expected to raise.
+// The failure a step is expected to raise, and the system's error it carries when given.
 struct ExpectedFailure {
   std::uint8_t number;
   std::string_view message;
   FailureLocation location;
+  std::optional<int> systemError = std::nullopt;
 };
 
 // Runs `step` and checks that it raises exactly `expected`.
@@ -36,6 +38,9 @@ void expectFailure(Step&& step, const ExpectedFailure& expected) {
     EXPECT_EQ(int{failure.number()}, int{expected.number});
     EXPECT_EQ(failure.message(), expected.message);
     EXPECT_EQ(failure.location(), expected.location);
+    if (expected.systemError) {
+      EXPECT_EQ(failure.systemError(), *expected.systemError);
+    }
   }
 }
 

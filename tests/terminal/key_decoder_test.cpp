@@ -86,6 +86,30 @@ const std::vector<DecoderCase> kCases = {
      {kUnknown, "q", kUnknown, "q", kUnknown, "q", kUnknown, kUnknown, "q", kUnknown, "q", kUnknown,
       kUnknown, kUnknown, "q"}},
     {"a character cut off by the pause", {"\xe2\x94", "q"}, {kUnknown, "q"}},
+    {"old-style mouse reports give no key, whatever their bytes",
+     {"\x1b[M !Qx\x1b[M R%x\x1b[M#Cqx\x1b[M\x1b\xff\x07x"},
+     {"x", "x", "x", "x"}},
+    {"a mouse report cut off by the pause", {"\x1b[M !", "q"}, {"q"}},
+    {"OSC strings end at BEL or ST", {"\x1b]0;Qx\ax\x1b]11;rgb:ffff/0000/0000\x1b\\x"}, {"x", "x"}},
+    {"DCS, APC, PM and SOS strings end at ST only",
+     {"\x1bP1$r0mQ\x1b\\x\x1b_Gi=1;OK\ar\x1b\\x\x1b^Rq\x1b\\x\x1bXcq\x1b\\x"},
+     {"x", "x", "x", "x"}},
+    {"an ESC in a string that is not ST ends it and begins a key",
+     {"\x1b]0;Q\x1b[Ax\x1bPq\x1bqx\x1b]2;\x1b\x1b[B"},
+     {key(72), "x", key(16), "x", "\x1b", key(80)}},
+    {"a string cut off by the pause", {"\x1b]0;ab", "q", "\x1bPq\x1b", "q"}, {"q", "q"}},
+    {"encoded C1 controls begin sequences and strings",
+     {"\xc2\x9bR\xc2\x8fR\xc2\x9b"
+      "5~\xc2\x9dQ\ax\xc2\x90q\xc2\x9cx\xc2\x9b"
+      "M !Qx"},
+     {key(key_code::kF1 + 2), key(key_code::kF1 + 2), key(key_code::kPageUp), "x", "x", "x"}},
+    {"an encoded C1 control after an ESC: the Esc key, then what it begins",
+     {"\x1b\xc2\x9b"
+      "A\x1b\xc2\x85"},
+     {"\x1b", key(key_code::kUp), key(key_code::kAltOther)}},
+    {"other C1 controls and ST alone are no letters",
+     {"\xc2\x85\xc2\x9cq"},
+     {key(key_code::kOtherCharacter), key(key_code::kOtherCharacter), "q"}},
 };
 
 std::vector<Text> takeAll(KeyDecoder& decoder) {
@@ -173,7 +197,7 @@ TEST(KeyDecoder, ClearForgetsKeysAndHeldBytes) {
 
 // Every way of starting a key, cut off by the pause, leaves the next letter a letter.
 TEST(KeyDecoder, ALetterAfterAPauseIsAlwaysItself) {
-  const std::string alphabet = "\x1b[O1;5~A\xc3\xe2\x94\x80\xf0";
+  const std::string alphabet = "\x1b[O1;~A\xc3\xe2\x94\xf0]PM\xc2\x9b\\";
   std::vector<std::string> prefixes{""};
   for (int length = 0; length < 4; ++length) {
     const std::vector<std::string> shorter = prefixes;
@@ -254,12 +278,44 @@ TEST(KeyDecoder, EightBitIntroducersBeginSequencesOutsideUtf8) {
       {"\x9b"
        "5~",
        {key(key_code::kPageUp)}},
+      {"\x9b"
+       "M !Qx",
+       {"x"}},
+      {"\x9d"
+       "0;Q\ax\x90q\x9cx\x1b]Q\x9cx",
+       {"x", "x", "x"}},
+      {"\x1b\x9b"
+       "A",
+       {"\x1b", key(key_code::kUp)}},
+      {"\x9c\xc2\x9bq", {kUnknown, key(key_code::kOtherCharacter), "q"}},
   };
   for (const auto& c : cases) {
     KeyDecoder eightBit(true);
     eightBit.feed(c.bytes);
     EXPECT_EQ(takeAll(eightBit), c.keys) << testing::PrintToString(std::string(c.bytes));
   }
+}
+
+// A string whose end never comes is dropped after 4 KiB, and what follows is keys again.
+TEST(KeyDecoder, AStringIsDroppedAfterFourKibibytes) {
+  struct Long {
+    std::string bytes;
+    std::vector<Text> keys;
+  };
+  const std::string body(4095, 'Q');
+  for (const Long& c : std::vector<Long>{{"\x1b]" + body + "\aq", {"q"}},
+                                         {"\x1bP" + body + "Rq", {"q"}},
+                                         {"\x1b_" + body + "\x1b\\q", {"q"}}}) {
+    KeyDecoder decoder;
+    decoder.feed(c.bytes);
+    EXPECT_EQ(takeAll(decoder), c.keys) << testing::PrintToString(c.bytes.substr(0, 2));
+  }
+  // The 4096th byte of the string was its last; the next one is a key.
+  KeyDecoder decoder;
+  decoder.feed("\xc2\x9d" + body + "Q");
+  EXPECT_FALSE(decoder.holdsIncomplete());
+  decoder.feed("q");
+  EXPECT_EQ(takeAll(decoder), std::vector<Text>{"q"});
 }
 
 // Malformed UTF-8 of any shape never gives a letter and never takes the good byte after it.

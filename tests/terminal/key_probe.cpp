@@ -1,8 +1,13 @@
 // A tiny program the key input tests run on a pseudo-terminal or a pipe: it starts key input,
 // reports on standard output what it polls and what the wait asks of the screen, and ends.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,6 +60,53 @@ void reportKeys(KeyboardInput& input) {
   }
 }
 
+// A FIFO in a scratch directory of its own, removed again however the scenario ends.
+class ScratchFifo {
+ public:
+  ScratchFifo() {
+    if (mkdtemp(directory_) != nullptr) path_ = std::string(directory_) + "/fifo";
+    if (path_.empty() || mkfifo(path_.c_str(), 0600) != 0) say("no fifo");
+  }
+  ~ScratchFifo() {
+    unlink(path_.c_str());
+    rmdir(directory_);
+  }
+  ScratchFifo(const ScratchFifo&) = delete;
+  ScratchFifo& operator=(const ScratchFifo&) = delete;
+
+  // Opens the FIFO for reading, which waits for a writer that never comes, acting on the
+  // signals each time one breaks the wait: only an end request (EndBySignal) gets out.
+  void openWaiting(KeyboardInput& input) const {
+    for (;;) {
+      const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd >= 0 || errno != EINTR) break;
+      input.actOnSignals();
+    }
+    say("opened");
+  }
+
+ private:
+  char directory_[32] = "/tmp/pellastrovin-probe-XXXXXX";
+  std::string path_;
+};
+
+// An end request that comes just before a blocking open begins still breaks it.
+void signalJustBeforeOpen(KeyboardInput& input) {
+  const ScratchFifo fifo;
+  std::raise(SIGTERM);
+  say("raised");
+  fifo.openWaiting(input);
+}
+
+// The alarm breaks a blocking open and is called from the signal check; a cancelled one never.
+void alarmDuringOpen(KeyboardInput& input) {
+  const ScratchFifo fifo;
+  input.setAlarm(std::chrono::milliseconds(20), [] { say("cancelled alarm"); });
+  input.cancelAlarm();
+  input.setAlarm(std::chrono::milliseconds(100), [] { say("alarm"); });
+  fifo.openWaiting(input);
+}
+
 // The end after a failure report: keys typed so far are dropped, the next one ends it.
 void discardThenWait(KeyboardInput& input) {
   pollfd typed{STDIN_FILENO, POLLIN, 0};
@@ -75,6 +127,10 @@ int run(std::string_view scenario) {
       reportKeys(input);
     } else if (scenario == "any-key") {
       discardThenWait(input);
+    } else if (scenario == "signal-before-open") {
+      signalJustBeforeOpen(input);
+    } else if (scenario == "alarm-during-open") {
+      alarmDuringOpen(input);
     } else if (scenario == "crash") {
       std::abort();
     } else if (scenario == "restore-twice") {

@@ -289,20 +289,23 @@ TEST(KeyboardInputOnTerminal, ASignalInheritedAsIgnoredStaysIgnored) {
   EXPECT_TRUE(exitedNormally(probe.waitChange()));
 }
 
+// Each stop signal stops the process by itself, so that a shell names it as it came.
 TEST(KeyboardInputOnTerminal, AStopGivesTheTerminalBackAndContinuingTakesItAgain) {
-  Probe probe = Probe::onTerminal("keys");
-  ASSERT_TRUE(probe.expect("present")) << probe.seen();
-  probe.send(SIGTSTP);
-  EXPECT_TRUE(probe.expect("release")) << probe.seen();
-  const int status = probe.waitChange(true);
-  ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGTSTP) << status;
-  EXPECT_TRUE(sameMode(probe.mode(), probe.originalMode()));
-  probe.send(SIGCONT);
-  EXPECT_TRUE(probe.expect("reclaim\r\nrepaint")) << probe.seen();
-  EXPECT_TRUE(inKeyMode(probe.mode()));
-  probe.type("q");
-  EXPECT_TRUE(probe.expect("key=71")) << probe.seen();
-  EXPECT_TRUE(exitedNormally(probe.waitChange()));
+  for (const int stopSignal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    Probe probe = Probe::onTerminal("keys");
+    ASSERT_TRUE(probe.expect("present")) << probe.seen();
+    probe.send(stopSignal);
+    EXPECT_TRUE(probe.expect("release")) << stopSignal << "\n" << probe.seen();
+    const int status = probe.waitChange(true);
+    ASSERT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == stopSignal) << status;
+    EXPECT_TRUE(sameMode(probe.mode(), probe.originalMode())) << stopSignal;
+    probe.send(SIGCONT);
+    EXPECT_TRUE(probe.expect("reclaim\r\nrepaint")) << probe.seen();
+    EXPECT_TRUE(inKeyMode(probe.mode())) << stopSignal;
+    probe.type("q");
+    EXPECT_TRUE(probe.expect("key=71")) << probe.seen();
+    EXPECT_TRUE(exitedNormally(probe.waitChange()));
+  }
 }
 
 TEST(KeyboardInputOnTerminal, ContinuingAfterSigstopSetsTheKeyModeAgain) {
@@ -315,6 +318,34 @@ TEST(KeyboardInputOnTerminal, ContinuingAfterSigstopSetsTheKeyModeAgain) {
   EXPECT_TRUE(probe.expect("repaint")) << probe.seen();
   EXPECT_TRUE(inKeyMode(probe.mode()));
   EXPECT_EQ(probe.seen().find("release"), std::string::npos);
+}
+
+// A FIFO without a writer keeps open(2) waiting: the signal check still runs when it must.
+TEST(KeyboardInputOnTerminal, ASignalJustBeforeABlockingOpenStillBreaksIt) {
+  Probe probe = Probe::onTerminal("signal-before-open");
+  ASSERT_TRUE(probe.expect("raised")) << probe.seen();
+  EXPECT_TRUE(probe.expect("signal=15")) << probe.seen();
+  EXPECT_TRUE(endedBy(probe.waitChange(), SIGTERM));
+  EXPECT_TRUE(sameMode(probe.mode(), probe.originalMode()));
+}
+
+TEST(KeyboardInputOnTerminal, TheAlarmBreaksABlockingOpenAndACancelledOneNeverComes) {
+  Probe probe = Probe::onTerminal("alarm-during-open");
+  ASSERT_TRUE(probe.expect("ready terminal")) << probe.seen();
+  EXPECT_TRUE(probe.expect("alarm")) << probe.seen();
+  EXPECT_EQ(probe.seen().find("cancelled alarm"), std::string::npos) << probe.seen();
+  probe.send(SIGTERM);
+  EXPECT_TRUE(endedBy(probe.waitChange(), SIGTERM));
+}
+
+// The timers use SIGALRM; one that another process sends still ends the run as it would.
+TEST(KeyboardInputOnTerminal, AnAlarmFromAnotherProcessStillEndsTheRun) {
+  Probe probe = Probe::onTerminal("keys");
+  ASSERT_TRUE(probe.expect("present")) << probe.seen();
+  probe.send(SIGALRM);
+  EXPECT_TRUE(endedBy(probe.waitChange(), SIGALRM));
+  EXPECT_TRUE(probe.expect("<reset>")) << probe.seen();
+  EXPECT_TRUE(sameMode(probe.mode(), probe.originalMode()));
 }
 
 TEST(KeyboardInputOnTerminal, ATerminalThatGoesAwayEndsAsAHangUp) {

@@ -1,0 +1,26 @@
+// The reading notice: an alarm of the key input writes row 1, the end of the pass clears it.
+#include "app/reading_notice.h"
+
+#include "console/screen_writer.h"
+
+namespace pellastrovin {
+
+ReadingNotice::ReadingNotice(RunResources& run) : run_(run) {
+  if (run_.device.replacesRows()) run_.keyboard.setAlarm(kDelay, [this] { show(); });
+}
+
+ReadingNotice::~ReadingNotice() {
+  run_.keyboard.cancelAlarm();
+  if (shown_) run_.writer.clear();
+}
+
+void ReadingNotice::show() {
+  Text notice = "Reading ";
+  notice += run_.log.openedName();
+  notice += " ...";
+  run_.writer.write(notice, Ending::StayOnLine);
+  shown_ = true;
+  run_.writer.presentFrame();
+}
+
+}  // namespace pellastrovin
