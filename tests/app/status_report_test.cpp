@@ -358,6 +358,10 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
     broken.replace(broken.find(c.from), c.from.size(), c.to);
     EXPECT_FALSE(testing::matchesStatusSchema(broken)) << c.to;
   }
+  // An error object always says where it stands, if only with nulls.
+  EXPECT_FALSE(testing::matchesStatusSchema(
+      R"({"schemaVersion": 1, "error": {"number": 53, "message": "File not found",
+          "location": "1000:0010"}})"));
 }
 
 }  // namespace
