@@ -503,7 +503,7 @@ class LineChecker {
       return;
     }
     if (point == kEmptyHoursPointColumn) {
-      warn(kEmptyHoursPointColumn, LintKind::kPointInColumn10,
+      warn(kEmptyHoursPointColumn, LintKind::kEmptyHoursField,
            "the first \".\" is in column " + std::to_string(kEmptyHoursPointColumn),
            std::string(", so the hours ") + counts() + " 0; write the hours in " +
                columnsText(kHoursShownColumns) + ", as \" 1.5\"");

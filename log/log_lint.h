@@ -33,7 +33,7 @@ enum class LintKind {
   kTypeCodeOffColumn,     // a type code one column left or right of its columns
   kTypeCodeUnknown,       // another code on a line with hours
   kHoursMoreDecimals,     // only one decimal is read
-  kPointInColumn10,       // the hours count 0
+  kEmptyHoursField,       // the first "." leaves the hours field empty: they count 0
   kDigitsNotRead,         // digits outside the columns read
   kNumberEndsEarly,       // a character in the field ends its number
   kTab,                   // a tab shifts the columns
