@@ -16,7 +16,7 @@ namespace {
 
 // One option: its names, its value, its lines in the usage, and what it does. An option is
 // either a mode, of which a command line names at most one, or it applies its value.
-struct OptionSpec {
+struct OptionRow {
   std::string_view longName;
   char shortName;               // none when '\0'
   std::string_view valueName;   // empty when the option takes no value
@@ -91,21 +91,21 @@ std::string applyMonth(CommandLine& line, std::string_view) {
 }
 
 // An option that chooses `mode`.
-constexpr OptionSpec modeOption(std::string_view longName, char shortName, std::string_view help,
-                                RunMode mode) {
+constexpr OptionRow modeOption(std::string_view longName, char shortName, std::string_view help,
+                               RunMode mode) {
   return {longName, shortName, {}, help, mode, nullptr};
 }
 
 // An option that takes no value and is no mode: it sets what `apply` sets.
-constexpr OptionSpec flagOption(std::string_view longName, std::string_view help,
-                                std::string (*apply)(CommandLine&, std::string_view)) {
+constexpr OptionRow flagOption(std::string_view longName, std::string_view help,
+                               std::string (*apply)(CommandLine&, std::string_view)) {
   return {longName, '\0', {}, help, std::nullopt, apply};
 }
 
 // An option that takes a value, called `valueName` in the usage, and applies it.
-constexpr OptionSpec valueOption(std::string_view longName, char shortName,
-                                 std::string_view valueName, std::string_view help,
-                                 std::string (*apply)(CommandLine&, std::string_view)) {
+constexpr OptionRow valueOption(std::string_view longName, char shortName,
+                                std::string_view valueName, std::string_view help,
+                                std::string (*apply)(CommandLine&, std::string_view)) {
   return {longName, shortName, valueName, help, std::nullopt, apply};
 }
 
@@ -164,10 +164,10 @@ constexpr auto kLongOptions = [] {
 const std::string& shortOptions() {
   static const std::string letters = [] {
     std::string text = "+:";
-    for (const OptionSpec& spec : kOptions) {
-      if (spec.shortName == '\0') continue;
-      text += spec.shortName;
-      if (!spec.valueName.empty()) text += ':';
+    for (const OptionRow& row : kOptions) {
+      if (row.shortName == '\0') continue;
+      text += row.shortName;
+      if (!row.valueName.empty()) text += ':';
     }
     return text;
   }();
@@ -175,22 +175,22 @@ const std::string& shortOptions() {
 }
 
 // The option getopt_long answered with `answer`, or none.
-const OptionSpec* optionAnswering(int answer) {
+const OptionRow* optionAnswering(int answer) {
   for (std::size_t index = 0; index < kOptions.size(); ++index) {
     if (answerOf(index) == answer) return &kOptions[index];
   }
   return nullptr;
 }
 
-std::string longName(const OptionSpec& spec) {
-  return "--" + std::string(spec.longName);
+std::string longName(const OptionRow& row) {
+  return "--" + std::string(row.longName);
 }
 
 // The name of the mode option that chooses `mode`.
 std::string modeOptionName(RunMode mode) {
-  const auto spec = std::find_if(kOptions.begin(), kOptions.end(),
-                                 [mode](const OptionSpec& option) { return option.mode == mode; });
-  return longName(*spec);
+  const auto row = std::find_if(kOptions.begin(), kOptions.end(),
+                                [mode](const OptionRow& option) { return option.mode == mode; });
+  return longName(*row);
 }
 
 // Why `argument`, an option getopt_long did not take, cannot be used: a letter or a name that
@@ -199,8 +199,8 @@ std::string unusableOption(std::string_view argument) {
   if (!argument.starts_with("--")) {
     return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
   }
-  if (const OptionSpec* spec = optionAnswering(optopt)) {
-    return "option '" + longName(*spec) + "' takes no value";
+  if (const OptionRow* row = optionAnswering(optopt)) {
+    return "option '" + longName(*row) + "' takes no value";
   }
   return "unknown option '" + std::string(argument) + "'";
 }
@@ -217,19 +217,19 @@ ParsedCommandLine refused(std::string reason) {
 
 // The options' part of the usage: each option's names, then its description in a column.
 std::string optionsText() {
-  const auto namesOf = [](const OptionSpec& spec) {
-    std::string names = spec.shortName != '\0' ? std::string{'-', spec.shortName, ','} : "   ";
-    names += " " + longName(spec);
-    if (!spec.valueName.empty()) names += "=" + std::string(spec.valueName);
+  const auto namesOf = [](const OptionRow& row) {
+    std::string names = row.shortName != '\0' ? std::string{'-', row.shortName, ','} : "   ";
+    names += " " + longName(row);
+    if (!row.valueName.empty()) names += "=" + std::string(row.valueName);
     return names;
   };
   std::size_t width = 0;
-  for (const OptionSpec& spec : kOptions) width = std::max(width, namesOf(spec).size());
+  for (const OptionRow& row : kOptions) width = std::max(width, namesOf(row).size());
   std::string text = "Options:\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string names = namesOf(spec);
+  for (const OptionRow& row : kOptions) {
+    std::string names = namesOf(row);
     names.resize(width, ' ');
-    std::string_view help = spec.help;
+    std::string_view help = row.help;
     for (bool first = true; !help.empty() || first; first = false) {
       const std::size_t end = std::min(help.find('\n'), help.size());
       text += "  " + (first ? names : std::string(width, ' ')) + "  ";
@@ -275,7 +275,7 @@ constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
 
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
   CommandLine line;
-  const OptionSpec* modeChosen = nullptr;
+  const OptionRow* modeChosen = nullptr;
   // Reset fully before each parse; the messages are ours.
   optind = 0;
   opterr = 0;
@@ -287,15 +287,15 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
     // The argument just read: getopt_long moves past it, unless letters of it remain.
     const std::string_view argument = argv[optind > before ? optind - 1 : optind];
     if (answer == ':') return refused(missingValue(argument));
-    const OptionSpec* spec = answer == '?' ? nullptr : optionAnswering(answer);
-    if (spec == nullptr) return refused(unusableOption(argument));
-    if (spec->mode) {
-      if (modeChosen != nullptr && modeChosen->mode != spec->mode) {
-        return refused(longName(*modeChosen) + " and " + longName(*spec) +
+    const OptionRow* row = answer == '?' ? nullptr : optionAnswering(answer);
+    if (row == nullptr) return refused(unusableOption(argument));
+    if (row->mode) {
+      if (modeChosen != nullptr && modeChosen->mode != row->mode) {
+        return refused(longName(*modeChosen) + " and " + longName(*row) +
                        " are two modes; give only one");
       }
-      modeChosen = spec;
-    } else if (std::string reason = spec->apply(line, optarg != nullptr ? optarg : "");
+      modeChosen = row;
+    } else if (std::string reason = row->apply(line, optarg != nullptr ? optarg : "");
                !reason.empty()) {
       return refused(std::move(reason));
     }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/end_sequence.h"
+#include "app/failure_place.h"
 #include "base/run_failure.h"
 #include "console/terminal/descriptor_output.h"
 
@@ -68,7 +69,10 @@ int runLint(FileSystem& fileSystem, const DateSource& today) {
     if (summary.errors + summary.warnings > 0) writeToStandardError(lintSummaryLine(summary));
     return lintExitCode(summary);
   } catch (const RunFailure& failure) {
-    return reportFailureOnStandardError(failure);
+    // Only the file can fail the check (a line's failure is a finding): say which and where.
+    const int status = reportFailureOnStandardError(failure);
+    tellFailurePlace(placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr));
+    return status;
   } catch (const std::bad_alloc&) {
     return reportFailureOnStandardError(
         RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory));

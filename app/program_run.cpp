@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "app/end_sequence.h"
+#include "app/failure_place.h"
 #include "app/reading_notice.h"
 #include "base/run_failure.h"
 #include "console/review_pager.h"
@@ -29,49 +31,55 @@ CurrencyStatus firstPass(RunResources& run, const MonthWindow& window) {
   return evaluateLog(run.log, window);
 }
 
-void runSteps(RunResources& run, const DateSource& today) {
+// The steps of the run; `window` is kept for the end after a failure.
+void runSteps(RunResources& run, const DateSource& today, std::optional<MonthWindow>& window) {
   run.keyboard.start();
   // Between blocks, and when a signal broke a blocked open or read, the reading looks at the
   // recorded signals: a request to end ends the run and a stop stops it in any phase.
   run.log.setInterruptionCheck([&keyboard = run.keyboard] { keyboard.actOnSignals(); });
   run.writer.start();
-  const MonthWindow window = MonthWindow::fromToday(today);
+  window = MonthWindow::fromToday(today);
   run.writer.clear();
   // Out before the log is opened, which may keep the program waiting (a FIFO without a writer).
   run.writer.presentFrame();
 
-  const CurrencyStatus status = firstPass(run, window);
-  const CurrencyForecast forecast = forecastCurrency(window.lastCountedMonth(), status.sumsByMonth);
+  const CurrencyStatus status = firstPass(run, *window);
+  const CurrencyForecast forecast =
+      forecastCurrency(window->lastCountedMonth(), status.sumsByMonth);
   const Text choice = SummaryScreen(run.writer, run.keyboard)
-                          .show(SummaryFacts{status, forecast, window, run.log.openedName()});
+                          .show(SummaryFacts{status, forecast, *window, run.log.openedName()});
   if (choice == "R") {
     run.log.open();
     const ScreenRowCount screenRows = [&device = run.device] { return device.shownRows(); };
-    ReviewPager(run.writer, run.keyboard, screenRows).run(run.log, window);
+    ReviewPager(run.writer, run.keyboard, screenRows).run(run.log, *window);
     run.log.closeAll();
   }
 }
 
-// The report of a failure and the end after it; the failure's number is the exit status.
-int endAfterFailure(const RunFailure& failure, RunResources& run) {
+// The report of a failure and the end after it, and once the terminal is given back where the
+// failure stands in the log; the failure's number is the exit status.
+int endAfterFailure(const RunFailure& failure, RunResources& run,
+                    const std::optional<MonthWindow>& window) {
   try {
     reportFailure(failure, run);
   } catch (const OutputFailed&) {
     // The report could not be written either; the end tells the output's error instead.
   }
   endProgram(run, true);
+  tellFailurePlace(placeOfFailure(failure, run.log, hostFileSystem(), window ? &*window : nullptr));
   return failure.number();
 }
 
 // Runs the steps and ends through the end sequence; returns the exit status.
 int runAndEnd(RunResources& run, const DateSource& today) {
+  std::optional<MonthWindow> window;
   try {
-    runSteps(run, today);
+    runSteps(run, today, window);
   } catch (const RunFailure& failure) {
-    return endAfterFailure(failure, run);
+    return endAfterFailure(failure, run, window);
   } catch (const std::bad_alloc&) {
     return endAfterFailure(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory),
-                           run);
+                           run, window);
   } catch (const EndBySignal& end) {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());

@@ -316,27 +316,45 @@ std::string statusJson(const StatusAnswer& answer) {
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string failureJson(const RunFailure& failure) {
+std::string failureJson(const RunFailure& failure, const FailurePlace& place) {
+  const auto orNull = [](const auto& value) { return value ? Json(*value) : Json(nullptr); };
   const Json json = {{"schemaVersion", kStatusSchemaVersion},
                      {"error",
                       {{"number", failure.number()},
                        {"message", std::string(failure.message())},
-                       {"location", failureLocationText(failure.location())}}}};
-  return json.dump(2) + "\n";
+                       {"location", failureLocationText(failure.location())},
+                       {"file", place.file},
+                       {"line", orNull(place.line)},
+                       {"column", orNull(place.column)},
+                       {"reason", orNull(place.reason)}}}};
+  // A file name need not be UTF-8, nor a reason that quotes the log: stray bytes are replaced.
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
   const bool asJson = line.mode == RunMode::kJson;
   FlightLogReader log(fileSystem);
+  std::optional<CalendarDate> date;
   const auto failed = [&](const RunFailure& failure) {
-    if (asJson) return answerWith(failureJson(failure), failure.number());
-    return reportFailureOnStandardError(failure);
+    std::optional<MonthWindow> window;
+    try {
+      if (date) window.emplace(dateText(*date));  // the pass's own window again
+    } catch (const RunFailure&) {
+      // Today's date made no window: the pass read no line.
+    }
+    const FailurePlace place =
+        placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    if (asJson) return answerWith(failureJson(failure, place), failure.number());
+    const int status = reportFailureOnStandardError(failure);
+    tellFailurePlace(place);
+    return status;
   };
   try {
     const HistoryPart history = !line.history         ? HistoryPart::kNone
                                 : line.historyByMonth ? HistoryPart::kMonths
                                                       : HistoryPart::kPeriods;
-    StatusAnswer answer = answerFor(log, today(), history);
+    date = today();
+    StatusAnswer answer = answerFor(log, *date, history);
     answer.asOf = line.onDate.has_value();
     const Text text = asJson                           ? statusJson(answer)
                       : line.mode == RunMode::kHistory ? historyLines(answer, localeGlyphSet())

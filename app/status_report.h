@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/failure_place.h"
 #include "base/run_failure.h"
 #include "base/text.h"
 #include "console/terminal/glyphs.h"
@@ -65,13 +66,15 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs);
 // every month's window. The log's texts are shown in `glyphs`.
 Text historyLines(const StatusAnswer& answer, GlyphSet glyphs);
 
-// The answer as one JSON object, and a failure as {"error": {...}}; each ends with a line end.
+// The answer as one JSON object, and a failure standing at `place` as {"error": {...}}; each
+// ends with a line end.
 std::string statusJson(const StatusAnswer& answer);
-std::string failureJson(const RunFailure& failure);
+std::string failureJson(const RunFailure& failure, const FailurePlace& place);
 
 // Runs --status, --json or --history (`line.mode`, with `line.history`): reads the log through
 // `fileSystem` with today from `today`, writes the answer to standard output (a failure's
-// report line to standard error, or its JSON object to standard output) and returns the exit
+// report line to standard error, followed by where it stands, or its JSON object to standard
+// output) and returns the exit
 // status. Touches no terminal.
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem = hostFileSystem(),
                     const DateSource& today = systemLocalDate);

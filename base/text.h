@@ -1,6 +1,7 @@
 // Texts: byte strings of code-page-437 characters, at most 32,767 bytes long, and their cutting.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,7 +41,9 @@ inline TextView middlePart(TextView text, TextCount start, TextCount count,
   if (count < 0 || start < 1) failIllegalFunctionCall(where);
   const auto offset = static_cast<std::size_t>(start - 1);
   if (offset >= text.size()) return {};
-  return text.substr(offset, static_cast<std::size_t>(count));
+  // Made directly rather than by substr, whose own range test (done above) is not always
+  // inlined, so that cutting a field stays a few instructions wherever it is done.
+  return {text.data() + offset, std::min(static_cast<std::size_t>(count), text.size() - offset)};
 }
 
 // Columns `first` to `last` (1-based, inclusive) of a line: the part of them that exists, or
@@ -49,7 +52,9 @@ inline TextView columns(TextView line, TextCount first, TextCount last) noexcept
   if (first < 1 || last < first) return {};
   const auto offset = static_cast<std::size_t>(first - 1);
   if (offset >= line.size()) return {};
-  return line.substr(offset, static_cast<std::size_t>(last - first + 1));
+  // Made directly, as `middlePart` does.
+  return {line.data() + offset,
+          std::min(static_cast<std::size_t>(last - first + 1), line.size() - offset)};
 }
 
 // The 1-based position of the first `pattern` in `text`: 0 when absent or when `text` is empty,

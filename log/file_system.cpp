@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +18,9 @@ class HostFileSystem final : public FileSystem {
   OpenResult openForReading(const char* name) override {
     const int descriptor = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) return {-1, errno};
-    return {descriptor, 0};
+    // A file that cannot be told is not taken for a regular one.
+    struct stat status {};
+    return {descriptor, 0, ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)};
   }
 
   ReadResult read(int descriptor, char* into, std::size_t capacity) override {

@@ -14,6 +14,9 @@ class FileSystem {
   struct OpenResult {
     int descriptor = -1;
     int error = 0;
+    // Whether the file is a regular one, which reads the same when opened again: not a FIFO,
+    // a terminal or another device.
+    bool regular = true;
   };
   struct ReadResult {
     std::size_t count = 0;  // 0 at the end of the file

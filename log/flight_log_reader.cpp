@@ -94,7 +94,7 @@ FileSystem::OpenResult FlightLogReader::openRetrying(const char* name) {
   }
 }
 
-int FlightLogReader::openOtherCase() {
+FileSystem::OpenResult FlightLogReader::openOtherCase() {
   const FileSystem::ListResult listing = fileSystem_.listCurrentDirectory();
   if (listing.error == ENOMEM || listing.error == EIO) {
     failOnSystemError(listing.error, SystemCall::kOpen, failure_site::kListLogDirectory);
@@ -110,7 +110,7 @@ int FlightLogReader::openOtherCase() {
   if (opened.error != 0) {
     failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLogOtherCase);
   }
-  return opened.descriptor;
+  return opened;
 }
 
 void FlightLogReader::open() {
@@ -124,14 +124,15 @@ void FlightLogReader::open() {
     }
   }
   openedName_ = kLogFileName;
-  const FileSystem::OpenResult opened = openRetrying(kLogFileName);
-  int descriptor = opened.descriptor;
+  readsAgain_ = false;
+  FileSystem::OpenResult opened = openRetrying(kLogFileName);
   if (opened.error == ENOENT) {
-    descriptor = openOtherCase();
+    opened = openOtherCase();
   } else if (opened.error != 0) {
     failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLog);
   }
-  descriptor_ = descriptor;
+  descriptor_ = opened.descriptor;
+  readsAgain_ = opened.regular;
   filled_ = next_ = blockOffset_ = linesRead_ = 0;
   atEnd_ = false;
   atLogStart_ = true;

@@ -94,6 +94,10 @@ class FlightLogReader {
   // line that fails to be read is not counted: it is the next one.
   std::size_t linesRead() const noexcept { return linesRead_; }
 
+  // Whether the file the last open opened is a regular one, which reads the same when opened
+  // again (not a FIFO or a device).
+  bool readsAgain() const noexcept { return readsAgain_; }
+
   // The name the last open opened, "IFR.DAT" or that name in other case, from the moment the
   // open tries it (so while a FIFO keeps the open waiting, too); empty before.
   const std::string& openedName() const noexcept { return openedName_; }
@@ -113,7 +117,7 @@ class FlightLogReader {
   FileSystem::OpenResult openRetrying(const char* name);
   // Opens the case-insensitive match of the log's name, or fails 53 when there is none; sets
   // `openedName_`.
-  int openOtherCase();
+  FileSystem::OpenResult openOtherCase();
   // `atEnd` when the buffer is used up, at a byte 26, at the end or closed.
   bool atEndAfterThisBlock();
   // Reads the next block when the buffer is used up; false at the end of the log.
@@ -142,6 +146,7 @@ class FlightLogReader {
   std::size_t next_ = 0;            // position of the next byte in the buffer
   std::size_t blockOffset_ = 0;     // offset in the file of the buffer's first byte
   std::size_t linesRead_ = 0;       // since the last open
+  bool readsAgain_ = false;         // the file the last open opened is a regular one
   int descriptor_ = -1;
   bool atEnd_ = false;       // set at the end of the file or at a byte 26, until closed
   bool atLogStart_ = false;  // until the first block after an open has been read

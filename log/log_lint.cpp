@@ -246,9 +246,9 @@ class LineChecker {
 
  private:
   void add(std::size_t column, LintSeverity severity, LintKind kind, std::string reason,
-           std::string detail, std::optional<RunFailure> stops = std::nullopt) {
+           std::string detail, std::optional<RunFailure> failure = std::nullopt) {
     findings_.push_back(
-        {number_, column, severity, kind, std::move(reason), std::move(detail), stops});
+        {number_, column, severity, kind, std::move(reason), std::move(detail), failure});
   }
   void warn(std::size_t column, LintKind kind, std::string reason, std::string detail = {}) {
     add(column, LintSeverity::kWarning, kind, std::move(reason), std::move(detail));
@@ -363,9 +363,10 @@ class LineChecker {
       add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
           fault.detail + "; this entry stops the run with " + failureName(failure), failure);
     } else {
-      warn(fault.column, fault.kind, std::move(fault.reason),
-           fault.detail + "; it would stop the run with " + failureName(failure) +
-               ", but does not stop the run today: the line is outside the window");
+      add(fault.column, LintSeverity::kWarning, fault.kind, std::move(fault.reason),
+          fault.detail + "; it would stop the run with " + failureName(failure) +
+              ", but does not stop the run today: the line is outside the window",
+          failure);
     }
   }
 
@@ -502,7 +503,7 @@ class LineChecker {
       return;
     }
     if (point == kEmptyHoursPointColumn) {
-      warn(kEmptyHoursPointColumn, LintKind::kPointInColumn10,
+      warn(kEmptyHoursPointColumn, LintKind::kEmptyHoursField,
            "the first \".\" is in column " + std::to_string(kEmptyHoursPointColumn),
            std::string(", so the hours ") + counts() + " 0; write the hours in " +
                columnsText(kHoursShownColumns) + ", as \" 1.5\"");
@@ -947,6 +948,19 @@ class LogCheck {
   std::vector<LintFinding> waiting_;  // for the start of the file to be told about
 };
 
+// Whether a line's failure can be `failure`: one that its fields, the window's reading of
+// them or the tally raise, or the reading of a line too long.
+bool isLineFailure(const RunFailure& failure) {
+  using namespace failure_site;
+  for (const FailureLocation site :
+       {kWindowLineMonth, kWindowLineYear, kWindowArithmetic, kEntryHoursCut, kEntryHours,
+        kEntryApproaches, kTallyHours, kTallyGroundTrainer, kTallyInFlight, kTallyApproaches,
+        kTallyTotal, kReadLineTooLong}) {
+    if (failure.location() == site) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink) {
@@ -955,6 +969,7 @@ LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const Lin
 
 std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,
                                                  const RunFailure& failure, std::size_t linesRead) {
+  if (!isLineFailure(failure)) return std::nullopt;
   // A line too long fails while it is read, before it counts as read; total hours overflow
   // after the last line, on the entry the check names.
   const bool afterThePass = failure.location() == failure_site::kTallyTotal;
@@ -962,8 +977,8 @@ std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const M
       linesRead + (failure.location() == failure_site::kReadLineTooLong ? 1 : 0);
   std::optional<LintFinding> found;
   const LintSink sink = [&](std::string_view, const LintFinding& finding) {
-    const bool sameFailure = finding.stops && finding.stops->number() == failure.number() &&
-                             finding.stops->location() == failure.location();
+    const bool sameFailure = finding.failure && finding.failure->number() == failure.number() &&
+                             finding.failure->location() == failure.location();
     if (sameFailure && (afterThePass || finding.line == line)) found = finding;
     return !found;
   };

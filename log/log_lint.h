@@ -33,7 +33,7 @@ enum class LintKind {
   kTypeCodeOffColumn,     // a type code one column left or right of its columns
   kTypeCodeUnknown,       // another code on a line with hours
   kHoursMoreDecimals,     // only one decimal is read
-  kPointInColumn10,       // the hours count 0
+  kEmptyHoursField,       // the first "." leaves the hours field empty: they count 0
   kDigitsNotRead,         // digits outside the columns read
   kNumberEndsEarly,       // a character in the field ends its number
   kTab,                   // a tab shifts the columns
@@ -54,7 +54,9 @@ struct LintFinding {
   LintKind kind = LintKind::kTab;
   std::string reason;  // what is wrong, in a few words: "the hours have no decimal point"
   std::string detail;  // the rest of the message: what to write instead, what the run does
-  std::optional<RunFailure> stops;  // for an error, the failure the run stops with
+  // The failure with which this line stops the run: today for an error; for a warning on a line
+  // outside the window, once the line is read as an entry (as --history reads every month's).
+  std::optional<RunFailure> failure;
 
   // The whole message: the reason and its detail.
   std::string message() const { return reason + detail; }
@@ -81,9 +83,11 @@ struct LintSummary {
 // checked further.
 LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink);
 
-// The error the check names for `failure`, with which a run with `window` stopped once it had
-// read `linesRead` lines of the log: on the last line read, on the next one when that failed to
-// be read, or on the entry the check names when the total hours overflowed after the last line.
+// The finding the check names for `failure`, with which a run with `window` stopped once it
+// had read `linesRead` lines of the log: on the last line read, on the next one when that failed
+// to be read, or on the entry the check names when the total hours overflowed after the last
+// line. An error for today's run, or the warning on a line outside the window that a pass over
+// more months read.
 // None when no line caused the failure, or the log no longer gives it there. Reads the log only
 // as far as it must. Fails as `lintLog`.
 std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,

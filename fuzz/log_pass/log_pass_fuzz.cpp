@@ -135,8 +135,8 @@ void checkLintAgrees(const std::string& content, const MonthWindow& window,
   std::optional<LintFinding> firstError;
   lintLog(files, window, [&](std::string_view, const LintFinding& finding) {
     check(finding.line >= 1 && finding.column >= 1, "a finding has a line and a column");
-    check((finding.severity == LintSeverity::kError) == finding.stops.has_value(),
-          "an error, and only an error, names the failure it stops the run with");
+    check(finding.severity != LintSeverity::kError || finding.failure.has_value(),
+          "an error names the failure it stops the run with");
     if (finding.severity == LintSeverity::kError && !firstError) firstError = finding;
     return true;
   });
@@ -146,8 +146,8 @@ void checkLintAgrees(const std::string& content, const MonthWindow& window,
   }
   check(firstError.has_value(), "a log the pass fails on has an error");
   const RunFailure& failure = *usual.failure;
-  check(firstError->stops->number() == failure.number() &&
-            firstError->stops->location() == failure.location(),
+  check(firstError->failure->number() == failure.number() &&
+            firstError->failure->location() == failure.location(),
         "the first error is the failure the pass stopped with");
   // A line that fails in the tally was read; one too long to read was not.
   const std::size_t failedLine =

@@ -7,10 +7,10 @@ namespace pellastrovin {
 namespace {
 
 TEST(LintReport, WritesFindingsAsFileLineColumnAndCountsThem) {
-  const LintFinding error{17, 13, LintSeverity::kError, LintKind::kNoHoursPoint, "no point",
-                          "; stops", std::nullopt};
-  const LintFinding warning{42, 20, LintSeverity::kWarning, LintKind::kTypeCodeCase, "sim", "",
-                            std::nullopt};
+  const LintFinding error{17,         13,        LintSeverity::kError, LintKind::kNoHoursPoint,
+                          "no point", "; stops", std::nullopt};
+  const LintFinding warning{42, 20,          LintSeverity::kWarning, LintKind::kTypeCodeCase, "sim",
+                            "", std::nullopt};
   EXPECT_EQ(lintFindingLine("IFR.DAT", error), "IFR.DAT:17:13: error: no point; stops\n");
   EXPECT_EQ(lintFindingLine("ifr.dat", warning), "ifr.dat:42:20: warning: sim\n");
 

@@ -311,12 +311,18 @@ TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
 
 TEST(StatusReport, AFailureIsAnErrorObject) {
   const std::string text =
-      failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog));
+      failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog),
+                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook"});
   EXPECT_TRUE(testing::matchesStatusSchema(text));
-  EXPECT_EQ(json::parse(text),
-            json({{"schemaVersion", 1},
-                  {"error",
-                   {{"number", 53}, {"message", "File not found"}, {"location", "1000:0010"}}}}));
+  EXPECT_EQ(json::parse(text), json({{"schemaVersion", 1},
+                                     {"error",
+                                      {{"number", 53},
+                                       {"message", "File not found"},
+                                       {"location", "1000:0010"},
+                                       {"file", "IFR.DAT"},
+                                       {"line", nullptr},
+                                       {"column", nullptr},
+                                       {"reason", nullptr}}}}));
 }
 
 TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
@@ -352,6 +358,10 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
     broken.replace(broken.find(c.from), c.from.size(), c.to);
     EXPECT_FALSE(testing::matchesStatusSchema(broken)) << c.to;
   }
+  // An error object always says where it stands, if only with nulls.
+  EXPECT_FALSE(testing::matchesStatusSchema(
+      R"({"schemaVersion": 1, "error": {"number": 53, "message": "File not found",
+          "location": "1000:0010"}})"));
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ def main():
         for number in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
             signal.signal(number, signal.SIG_DFL)
         os.execvp(sys.argv[1], sys.argv[1:])
-    os.setpgid(child, child)
+    try:
+        os.setpgid(child, child)
+    except PermissionError:
+        pass  # the child ran ahead and made its own group before its exec, as it does first
     while True:
         _, status = os.waitpid(child, os.WUNTRACED)
         if not os.WIFSTOPPED(status):

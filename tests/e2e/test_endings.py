@@ -297,8 +297,9 @@ class StandardDescriptorsTest(ProgramTestCase):
              "pellastrovin: standard output: Bad file descriptor\n"),
             ("--version on a full disk", "--version >/dev/full", 61,
              "pellastrovin: standard output: No space left on device\n"),
-            # Last: it removes the log.
+            # Last: it removes the log. Where the failure stands is still said.
             ("the report on a full disk", "</dev/null >/dev/full", 61,
+             f"pellastrovin: IFR.DAT: No such file or directory (in {self.workdir})\n"
              "pellastrovin: standard output: No space left on device\n"),
         ]
         for name, redirections, status, said in cases:

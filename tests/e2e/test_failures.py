@@ -16,6 +16,11 @@ def report(message, location):
     return f"{message} in module IFR      at address {location}"
 
 
+def joined(rows):
+    """The text of rows that a line wrapped across."""
+    return "".join(row.ljust(80) for row in rows).rstrip()
+
+
 def wait_until_gone(pid, timeout=5.0):
     deadline = time.monotonic() + timeout
     while os.path.exists(f"/proc/{pid}"):
@@ -33,7 +38,7 @@ class FailureReportTest(ProgramTestCase):
     def in_window(self, rest):
         return log_date(months_back(self.today, 1)) + rest
 
-    def test_missing_log_reports_on_row_2_asks_on_row_4_and_leaves_the_cursor_on_row_5(self):
+    def test_missing_log_reports_on_row_2_asks_on_row_4_and_says_where_on_row_5(self):
         terminal = self.start()
         rows = terminal.wait_for_text(KEY_REQUEST)
         self.assertEqual(rows[:5], ["", report("File not found", "1000:0010"), "", KEY_REQUEST,
@@ -42,7 +47,11 @@ class FailureReportTest(ProgramTestCase):
         self.assertTrue(terminal.still_running())
         terminal.send_keys("F5")
         self.assertEqual(terminal.exit_status(), 53)
-        self.assertEqual(terminal.cursor(), (5, 1))
+        # Once the terminal is given back, standard error says which file, and where.
+        directory = os.path.realpath(self.workdir)
+        self.assertEqual(terminal.rows()[4],
+                         f"pellastrovin: IFR.DAT: No such file or directory (in {directory})")
+        self.assertEqual(terminal.cursor(), (6, 1))
         self.assertTrue(terminal.cursor_visible())
         self.assertTrue(terminal.mode_restored())
 
@@ -67,22 +76,28 @@ class FailureReportTest(ProgramTestCase):
         time.sleep(0.5)  # a key typed before the request is discarded
         terminal.send_keys("Enter")
         self.assertEqual(terminal.exit_status(), 53)
-        self.assertEqual(terminal.cursor(), (20, 1))
+        self.assertTrue(terminal.rows()[19].startswith("pellastrovin: IFR.DAT: No such file"))
+        self.assertEqual(terminal.cursor(), (21, 1))
 
-    def test_bad_log_lines_end_the_run_with_their_report_and_number(self):
+    def test_bad_log_lines_end_the_run_with_their_report_number_and_place(self):
         cases = [
             ("no point in an in-window line", self.in_window("   1 0  1  ACT"),
-             "Illegal function call", "4000:0030", 5),
+             "Illegal function call", "4000:0030", 5, "2:12: the hours have no decimal point"),
             ("hours too large for a float", self.in_window("  1E39.0  ACT"),
-             "Overflow", "6000:0010", 6),
+             "Overflow", "6000:0010", 6, "2:11: the hours, 1e+39, overflow their 32-bit number"),
+            # The hours are read and kept before the approaches, whose % stops them.
+            ("hours too large before a stray type mark", self.in_window("  1E39. %  SIM"),
+             "Overflow", "6000:0010", 6, "2:11: the hours, 1e+39, overflow their 32-bit number"),
             ("hours too large to read", self.in_window("  1E400.0  ACT"),
-             "Overflow", "4000:0040", 6),
+             "Overflow", "4000:0040", 6, "2:11: the hours are too large for a 64-bit number"),
             ("a stray type mark in the month", "% -05-26   1.0  1  ACT",
-             "Type mismatch", "5000:0030", 13),
+             "Type mismatch", "5000:0030", 13,
+             "2:1: the month in columns 1-2 cannot be read as a number"),
         ]
-        for name, line, message, location, status in cases:
+        comment = "; a comment line first, counted as a line"
+        for name, line, message, location, status, place in cases:
             with self.subTest(name):
-                self.write_log([line])
+                self.write_log([comment, line])
                 terminal = self.start()
                 rows = terminal.wait_for_text(KEY_REQUEST)
                 self.assertEqual(rows[1], report(message, location))
@@ -90,6 +105,9 @@ class FailureReportTest(ProgramTestCase):
                 time.sleep(0.5)  # a key typed before the request is discarded
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), status)
+                self.assertEqual(joined(terminal.rows()[4:6]),
+                                 f"pellastrovin: IFR.DAT:{place} "
+                                 "(pellastrovin --lint lists every line)")
                 terminal.close()
 
     def test_report_goes_to_redirected_output_without_a_key_request(self):

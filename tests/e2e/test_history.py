@@ -127,13 +127,16 @@ class HistoryTest(ProgramTestCase):
         code, out, err = self.run_program("--history", "--on", "2026-06-15")
         self.assertEqual((code, out), (5, ""))
         self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
+        self.assertEqual(err.splitlines()[1],
+                         f"pellastrovin: IFR.DAT:{len(LOG) + 1}:12: the hours have no decimal "
+                         "point (pellastrovin --lint lists every line)")
         code, out, err = self.run_program("--history", "--json", "--on", "2026-06-15")
         self.assertEqual((code, err), (5, ""))
         self.assertEqual(self.json_of(out)["error"]["number"], 5)
         os.remove(os.path.join(self.workdir, "IFR.DAT"))
         code, out, err = self.run_program("--history")
         self.assertEqual((code, out), (53, ""))
-        self.assertEqual(err, "File not found in module IFR      at address 1000:0010\n")
+        self.assertEqual(err.splitlines()[0], "File not found in module IFR      at address 1000:0010")
 
     def test_the_history_joins_the_json_answer(self):
         self.write_log(LOG)

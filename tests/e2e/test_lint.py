@@ -2,6 +2,7 @@
 statuses 0, 1, 2 and a file failure's number; realistic logs give no finding."""
 
 import importlib.util
+import json
 import os
 import subprocess
 import sys
@@ -65,13 +66,41 @@ class LintTest(ProgramTestCase):
         self.assertTrue(status.stderr.startswith(b"Illegal function call in module IFR"))
 
     def test_a_file_failure_exits_with_its_number(self):
+        directory = os.path.realpath(self.workdir)
         code, out, err = self.lint()
         self.assertEqual((code, out), (53, ""))
-        self.assertEqual(err, "File not found in module IFR      at address 1000:0010\n")
+        self.assertEqual(err, "File not found in module IFR      at address 1000:0010\n"
+                              f"pellastrovin: IFR.DAT: No such file or directory (in {directory})\n")
         os.mkdir(os.path.join(self.workdir, "IFR.DAT"))
         code, out, err = self.lint()
         self.assertEqual((code, out), (75, ""))
-        self.assertTrue(err.startswith("Path/File access error in module IFR"), err)
+        self.assertEqual(err.splitlines()[1:],
+                         [f"pellastrovin: IFR.DAT: Is a directory (in {directory})"])
+
+    def test_a_line_gives_the_same_failure_everywhere(self):
+        # Hours of 1E39 and a % among the approaches: the hours are read and kept first.
+        self.write_log([self.entry(1, "3.0", 3, "GRT"), log_date(self.today) + "  1E39. %  SIM"])
+        place = ("pellastrovin: IFR.DAT:2:11: the hours, 1e+39, overflow their 32-bit number "
+                 "(pellastrovin --lint lists every line)\n")
+        report = "Overflow in module IFR      at address 6000:0010\n"
+        run = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True,
+                             cwd=self.workdir, timeout=10)
+        self.assertEqual((run.returncode, run.stdout.decode().lstrip("\n"), run.stderr.decode()),
+                         (6, report, place))
+        status = subprocess.run([PROGRAM, "--status"], capture_output=True, cwd=self.workdir,
+                                timeout=10)
+        self.assertEqual((status.returncode, status.stderr.decode()), (6, report + place))
+        answer = subprocess.run([PROGRAM, "--json"], capture_output=True, cwd=self.workdir,
+                                timeout=10)
+        error = json.loads(answer.stdout)["error"]
+        self.assertEqual((answer.returncode, error["number"], error["line"], error["column"],
+                          error["reason"]),
+                         (6, 6, 2, 11, "the hours, 1e+39, overflow their 32-bit number"))
+        code, out, _ = self.lint()
+        self.assertEqual(code, 2)
+        self.assertEqual(out.splitlines()[0],
+                         "IFR.DAT:2:11: error: the hours, 1e+39, overflow their 32-bit number; "
+                         "this entry stops the run with \"Overflow\"")
 
     def test_findings_that_cannot_be_written_are_no_clean_check(self):
         self.write_log([self.entry(0, "1.5", 1, "sim")])

@@ -3,6 +3,7 @@
 import json
 import os
 import subprocess
+import threading
 import unittest
 
 import jsonschema
@@ -71,20 +72,46 @@ class StatusTest(ProgramTestCase):
         self.assertEqual(code, 0, out)
         self.assertEqual(self.json_of(out)["totals"]["inFlightHours"], 6.0)
 
-    def test_a_failure_exits_with_its_number(self):
+    def test_a_failure_exits_with_its_number_and_says_where_it_stands(self):
+        directory = os.path.realpath(self.workdir)
         code, out, err = self.run_program("--status")
         self.assertEqual((code, out), (53, ""))
-        self.assertEqual(err, "File not found in module IFR      at address 1000:0010\n")
+        self.assertEqual(err, "File not found in module IFR      at address 1000:0010\n"
+                              f"pellastrovin: IFR.DAT: No such file or directory (in {directory})\n")
         code, out, err = self.run_program("--json")
         self.assertEqual((code, err), (53, ""))
         self.assertEqual(self.json_of(out)["error"],
-                         {"number": 53, "message": "File not found", "location": "1000:0010"})
-        self.write_log([log_date(self.today) + "   no point"])  # counted, but its hours cannot be cut
+                         {"number": 53, "message": "File not found", "location": "1000:0010",
+                          "file": "IFR.DAT", "line": None, "column": None, "reason": None})
+        # Line 2 is counted, but its hours cannot be cut.
+        self.write_log(self.current_log() + [log_date(self.today) + "   no point"], name="ifr.dat")
         code, out, err = self.run_program("--status")
         self.assertEqual((code, out), (5, ""))
-        self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
+        self.assertEqual(err, "Illegal function call in module IFR      at address 4000:0030\n"
+                              "pellastrovin: ifr.dat:3:12: the hours have no decimal point "
+                              "(pellastrovin --lint lists every line)\n")
         code, out, _ = self.run_program("--json")
-        self.assertEqual((code, self.json_of(out)["error"]["number"]), (5, 5))
+        self.assertEqual(code, 5)
+        self.assertEqual(self.json_of(out)["error"],
+                         {"number": 5, "message": "Illegal function call", "location": "4000:0030",
+                          "file": "ifr.dat", "line": 3, "column": 12,
+                          "reason": "the hours have no decimal point"})
+
+    def test_a_failure_on_a_fifo_does_not_wait_for_it_again(self):
+        # A FIFO gives its lines once: where the failure stands is not looked up again.
+        path = os.path.join(self.workdir, "IFR.DAT")
+        os.mkfifo(path)
+
+        def write_once():
+            with open(path, "wb") as fifo:
+                fifo.write((log_date(self.today) + "   no point\r\n").encode())
+
+        writer = threading.Thread(target=write_once)
+        writer.start()
+        code, out, err = self.run_program("--status")
+        writer.join()
+        self.assertEqual((code, out, err),
+                         (5, "", "Illegal function call in module IFR      at address 4000:0030\n"))
 
     def test_the_answer_names_the_qualifying_entry_by_its_line_and_its_iso_date(self):
         first = months_back(self.today, 1)

@@ -119,7 +119,7 @@ TEST(LogLint, NamesEachKindOfFindingAtItsLineAndColumn) {
           {7, 21, kWarning, LintKind::kTypeCodeOffColumn, "stands in columns 21-23"},
           {8, 20, kWarning, LintKind::kTypeCodeUnknown, "its hours (1.5) count nowhere"},
           {9, 15, kWarning, LintKind::kHoursMoreDecimals, "the hours count 1.4"},
-          {10, 10, kWarning, LintKind::kPointInColumn10, "the hours count 0"},
+          {10, 10, kWarning, LintKind::kEmptyHoursField, "the hours count 0"},
           {11, 10, kWarning, LintKind::kDigitsNotRead,
            "\"1\" before column 11 is not read: the hours count 2.5"},
           {12, 18, kWarning, LintKind::kNumberEndsEarly, "\"x\" ends the approaches: they count 2"},
@@ -335,7 +335,8 @@ TEST(LogLint, GivesTheFindingsAsFoundWithoutKeepingThem) {
   // A million findings, one on every line, written as they are found: the heap stays within
   // a bound far below what keeping them would take.
   constexpr std::size_t kLines = 1'000'000;
-  GeneratedFileSystem files({{crlf({logLine("12-01-26", " 1.5", " 2", "SIM") + "\tC172"}), kLines}});
+  GeneratedFileSystem files(
+      {{crlf({logLine("12-01-26", " 1.5", " 2", "SIM") + "\tC172"}), kLines}});
   std::size_t count = 0;
   std::size_t lastLine = 0;
   const LintSummary summary =

@@ -28,6 +28,8 @@ class MemoryFileSystem final : public FileSystem {
   // The most bytes one read hands out, however many are asked for.
   std::size_t readLimit = SIZE_MAX;
   int closes = 0;
+  // Whether the files are regular ones; false makes them read as FIFOs would be told.
+  bool regularFiles = true;
   // Reads and closes of a descriptor that was not open.
   int badDescriptorCalls = 0;
 
@@ -46,7 +48,7 @@ class MemoryFileSystem final : public FileSystem {
     if (files.find(name) == files.end()) return {-1, ENOENT};
     const int descriptor = nextDescriptor_++;
     open_[descriptor] = {name, 0};
-    return {descriptor, 0};
+    return {descriptor, 0, regularFiles};
   }
 
   ReadResult read(int descriptor, char* into, std::size_t capacity) override {

@@ -1,0 +1,73 @@
+// Where a failure stands: asked of the log's check for a line, of the system for the file.
+#include "app/failure_place.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+#include "console/terminal/descriptor_output.h"
+#include "log/log_lint.h"
+
+namespace pellastrovin {
+namespace {
+
+// The current directory, or empty when the system cannot say.
+std::string currentDirectory() {
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  return error ? std::string() : directory.string();
+}
+
+}  // namespace
+
+FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& log,
+                            FileSystem& fileSystem, const MonthWindow* window) noexcept {
+  FailurePlace place;
+  try {
+    place.file = log.openedName().empty() ? std::string(kLogFileName) : log.openedName();
+    if (failure.systemError() != 0) {
+      place.systemMessage = std::strerror(failure.systemError());
+      place.directory = currentDirectory();
+      return place;
+    }
+    if (window == nullptr || !log.readsAgain()) return place;
+    if (const std::optional<LintFinding> finding =
+            lintFindingForFailure(fileSystem, *window, failure, log.linesRead())) {
+      place.line = finding->line;
+      place.column = finding->column;
+      place.reason = finding->reason;
+    }
+  } catch (const RunFailure&) {
+    // The log cannot be read again now: where the failure stands is not known.
+  } catch (const std::bad_alloc&) {
+    // No room to look: the report alone tells the failure.
+  }
+  return place;
+}
+
+std::string failurePlaceLine(const FailurePlace& place) {
+  const std::string start = "pellastrovin: " + place.file;
+  if (place.line && place.column && place.reason) {
+    return start + ":" + std::to_string(*place.line) + ":" + std::to_string(*place.column) + ": " +
+           *place.reason + " (pellastrovin --lint lists every line)\n";
+  }
+  if (!place.systemMessage.empty()) {
+    return start + ": " + place.systemMessage +
+           (place.directory.empty() ? std::string() : " (in " + place.directory + ")") + "\n";
+  }
+  return {};
+}
+
+void tellFailurePlace(const FailurePlace& place) noexcept {
+  try {
+    const std::string line = failurePlaceLine(place);
+    if (!line.empty()) static_cast<void>(writeAll(STDERR_FILENO, line));
+  } catch (const std::bad_alloc&) {
+    // No room for the line: the report alone tells the failure.
+  }
+}
+
+}  // namespace pellastrovin
