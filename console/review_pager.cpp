@@ -41,20 +41,12 @@ void writeTableRow(ScreenWriter& writer, TextView row) {
 // One entry as written in the log: every field cut by the column rules, so a short line gives
 // short fields; only the aircraft field is padded to keep the right edge in place.
 void writeEntryRow(ScreenWriter& writer, const LogEntry& entry) {
-  writer.write(kIndent, Ending::StayOnLine);
-  writer.write(itemOf(kLeftEdge), Ending::StayOnLine);
-  writer.write(entry.dateText(), Ending::StayOnLine);
-  writer.write(itemOf(kAfterDate), Ending::StayOnLine);
-  writer.write(entry.hoursShown(), Ending::StayOnLine);
-  writer.write(itemOf(kAfterHours), Ending::StayOnLine);
-  writer.write(entry.approachesShown(), Ending::StayOnLine);
-  writer.write(itemOf(kAfterApproaches), Ending::StayOnLine);
-  writer.write(entry.typeCode(), Ending::StayOnLine);
-  writer.write(itemOf(kAfterTypeCode), Ending::StayOnLine);
   const TextView aircraft = entry.aircraft();
-  writer.write(aircraft, Ending::StayOnLine);
-  writer.write(kBlanks.substr(0, kAircraftWidth - aircraft.size()), Ending::StayOnLine);
-  writer.write(itemOf(kRightEdge), Ending::EndLine);
+  writer.write({kIndent, itemOf(kLeftEdge), entry.dateText(), itemOf(kAfterDate),
+                entry.hoursShown(), itemOf(kAfterHours), entry.approachesShown(),
+                itemOf(kAfterApproaches), entry.typeCode(), itemOf(kAfterTypeCode), aircraft,
+                kBlanks.substr(0, kAircraftWidth - aircraft.size()), itemOf(kRightEdge)},
+               Ending::EndLine);
 }
 
 }  // namespace
@@ -75,12 +67,17 @@ void ReviewPager::run(FlightLogReader& log, const MonthWindow& window) {
 }
 
 bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int entries) {
+  // The frame's rows, the same on every page, made once.
+  static const Text kTop = frameRow(kTopLeft, kTopJoint, kTopRight, kTableColumns);
+  static const Text kHeading = joined({Text(1, kVertical), "  Date  ", Text(1, kSeparator), " Hrs ",
+                                       Text(1, kSeparator), " App ", Text(1, kSeparator), " Ac/Gt ",
+                                       Text(1, kSeparator), " Type(s)    ", Text(1, kVertical)});
+  static const Text kMiddle = frameRow(kMiddleLeft, kMiddleJoint, kMiddleRight, kTableColumns);
+  static const Text kBottom = frameRow(kBottomLeft, kBottomJoint, kBottomRight, kTableColumns);
   writer_.clear();
-  writeTableRow(writer_, frameRow(kTopLeft, kTopJoint, kTopRight, kTableColumns));
-  writeTableRow(writer_, joined({Text(1, kVertical), "  Date  ", Text(1, kSeparator), " Hrs ",
-                                 Text(1, kSeparator), " App ", Text(1, kSeparator), " Ac/Gt ",
-                                 Text(1, kSeparator), " Type(s)    ", Text(1, kVertical)}));
-  writeTableRow(writer_, frameRow(kMiddleLeft, kMiddleJoint, kMiddleRight, kTableColumns));
+  writeTableRow(writer_, kTop);
+  writeTableRow(writer_, kHeading);
+  writeTableRow(writer_, kMiddle);
 
   int listed = 0;
   while (listed < entries && !log.atEnd()) {
@@ -91,7 +88,7 @@ bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int
     ++listed;
   }
 
-  writeTableRow(writer_, frameRow(kBottomLeft, kBottomJoint, kBottomRight, kTableColumns));
+  writeTableRow(writer_, kBottom);
   writer_.write("", Ending::EndLine);
   return !log.atEnd();
 }

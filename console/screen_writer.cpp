@@ -60,37 +60,47 @@ void ScreenWriter::start() {
   device_.takeOver();
 }
 
-void ScreenWriter::write(TextView item, Ending ending) {
+// One item by the fit rule. The characters up to the first control code and the end of the row
+// are stored straight into the row, as writing each would store them: none of them acts or
+// wraps. The screens' items are such characters; the rest of an item is written character by
+// character. Always inline: a row of the review is a dozen short items.
+[[gnu::always_inline]] inline void ScreenWriter::writeItem(TextView item) {
   fitItem(item);
-  // The characters up to the first control code and the end of the row are stored straight
-  // into the row, as writing each would store them: none of them acts or wraps. The screens'
-  // items are such characters; the rest of an item is written character by character.
   const auto room = static_cast<std::size_t>(kPendingWrap - cursor_.column);
   const std::size_t fitting = std::min(item.size(), room);
   ScreenCell* const cells = grid_[static_cast<std::size_t>(cursor_.row - 1)].data() +
                             static_cast<std::size_t>(cursor_.column - 1);
+  // A copy, as the cells stored could otherwise be taken to change it.
+  const std::uint8_t attribute = attribute_;
   std::size_t stored = 0;
   for (; stored < fitting; ++stored) {
     const auto code = static_cast<std::uint8_t>(item[stored]);
     if (kActsAsControl[code]) break;
-    cells[stored] = ScreenCell{code, attribute_};
+    cells[stored] = ScreenCell{code, attribute};
   }
   cursor_.column += static_cast<int>(stored);
-  for (const char code : item.substr(stored)) writeCharacter(static_cast<std::uint8_t>(code));
+  if (stored < item.size()) writeEach(item.substr(stored));
+}
+
+// The characters of `item`, one at a time.
+void ScreenWriter::writeEach(TextView item) {
+  for (const char code : item) writeCharacter(static_cast<std::uint8_t>(code));
+}
+
+void ScreenWriter::write(TextView item, Ending ending) {
+  writeItem(item);
+  if (ending == Ending::EndLine) lineEnd();
+}
+
+void ScreenWriter::write(std::initializer_list<TextView> items, Ending ending) {
+  for (const TextView item : items) writeItem(item);
   if (ending == Ending::EndLine) lineEnd();
 }
 
 void ScreenWriter::writeInFull(TextView item, Ending ending) {
   fitItem(item);
-  for (const char code : item) writeCharacter(static_cast<std::uint8_t>(code));
+  writeEach(item);
   if (ending == Ending::EndLine) lineEnd();
-}
-
-// The fit rule: a line end first when `item` does not fit in the rest of the row and the
-// cursor is not in column 1.
-void ScreenWriter::fitItem(TextView item) {
-  const auto room = static_cast<std::size_t>(kPendingWrap - cursor_.column);
-  if (item.size() > room && cursor_.column != 1) lineEnd();
 }
 
 void ScreenWriter::writePicture(float value, TextView picture) {

@@ -39,6 +39,9 @@ class ScreenWriter final : public WaitingScreen {
   // Writes `item` by the fit rule (it starts a new row first when it does not fit in the rest
   // of this one and the cursor is not in column 1), then applies `ending`.
   void write(TextView item, Ending ending);
+  // Writes each of `items` in turn as `write` does, the last followed by `ending`: a row of
+  // items in one call.
+  void write(std::initializer_list<TextView> items, Ending ending);
   // `write` a character at a time, without its quick way for plain characters: what that way
   // is checked against.
   void writeInFull(TextView item, Ending ending);
@@ -74,7 +77,14 @@ class ScreenWriter final : public WaitingScreen {
   void reclaimScreen() override;
 
  private:
-  void fitItem(TextView item);
+  // The fit rule: a line end first when `item` does not fit in the rest of the row and the
+  // cursor is not in column 1.
+  void fitItem(TextView item) {
+    const auto room = static_cast<std::size_t>(kScreenColumns + 1 - cursor_.column);
+    if (item.size() > room && cursor_.column != 1) lineEnd();
+  }
+  void writeItem(TextView item);
+  void writeEach(TextView item);
   void writeCharacter(std::uint8_t code);
   void storeGlyph(std::uint8_t code);
   void writeTab();

@@ -105,13 +105,15 @@ class RememberedReadings {
   static std::uint64_t keyOf(TextView text) noexcept {
     const std::size_t size = text.size();
     std::uint64_t bytes = 0;
+    // Two pieces, from the start and up to the end, overlapping on a shorter text.
     if (size >= 4) {
-      // Two four-byte pieces, from the start and up to the end, overlapping on a shorter text.
       bytes = byte_words::wordAt<4>(text.data()) | byte_words::wordAt<4>(text.data() + size - 4)
                                                        << (8 * (size - 4));
+    } else if (size >= 2) {
+      bytes = byte_words::wordAt<2>(text.data()) | byte_words::wordAt<2>(text.data() + size - 2)
+                                                       << (8 * (size - 2));
     } else {
-      bytes = byteAt(text, 0) | byteAt(text, size / 2) << (8 * (size / 2)) |
-              byteAt(text, size - 1) << (8 * (size - 1));
+      bytes = static_cast<unsigned char>(text[0]);
     }
     return bytes | std::uint64_t{size} << 56;
   }
@@ -139,9 +141,6 @@ class RememberedReadings {
     std::int32_t exponent = 0;
   };
 
-  static std::uint64_t byteAt(TextView text, std::size_t at) noexcept {
-    return static_cast<unsigned char>(text[at]);
-  }
   // A slot for each key by Fibonacci hashing, which spreads keys that differ in a byte or two.
   static std::size_t slotOf(std::uint64_t key) noexcept {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));

@@ -79,8 +79,10 @@ GlyphTable::GlyphTable(GlyphSet set) noexcept {
   for (int code = 0; code < 256; ++code) {
     const auto index = static_cast<std::size_t>(code);
     const std::string_view glyph = glyphOf(static_cast<std::uint8_t>(code), set);
-    std::copy(glyph.begin(), glyph.end(), glyphs_[index].begin());
-    lengths_[index] = static_cast<std::uint8_t>(glyph.size());
+    std::array<char, kRoom> bytes{};
+    std::copy(glyph.begin(), glyph.end(), bytes.begin());
+    bytes[kRoom - 1] = static_cast<char>(glyph.size());
+    std::memcpy(&glyphs_[index], bytes.data(), kRoom);
     blanks_[index] = glyph == " ";
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,25 +20,30 @@ enum class GlyphSet { kUnicode, kAscii, kLineDrawing };
 std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept;
 
 // The glyphs of every code in one set, as `glyphOf` gives them, each in four bytes with its
-// length: a row of cells becomes text by copying, without a call for each cell.
+// length in the last (no glyph is longer than three): a row of cells becomes text by copying,
+// one load a cell, without a call for each.
 class GlyphTable {
  public:
   explicit GlyphTable(GlyphSet set) noexcept;
 
-  // Writes the glyph of `code` at `into`, which has room for four bytes; returns its length.
+  // Writes the glyph of `code` at `into`, which has room for four bytes (the fourth is left
+  // undefined); returns its length.
   std::size_t put(std::uint8_t code, char* into) const noexcept {
-    std::memcpy(into, glyphs_[code].data(), kRoom);
-    return lengths_[code];
+    const std::uint32_t glyph = glyphs_[code];
+    std::memcpy(into, &glyph, sizeof glyph);
+    return (glyph >> kLengthShift) & 0xFF;
   }
   // Whether `code` shows as a blank.
   bool isBlank(std::uint8_t code) const noexcept { return blanks_[code]; }
 
-  // The room one glyph takes in the table: the longest, three bytes, and one to spare.
-  static constexpr std::size_t kRoom = 4;
+  // The room one glyph takes when put.
+  static constexpr std::size_t kRoom = sizeof(std::uint32_t);
 
  private:
-  std::array<std::array<char, kRoom>, 256> glyphs_{};
-  std::array<std::uint8_t, 256> lengths_{};
+  // Where the length lies in an entry: its last byte as the machine stores it.
+  static constexpr int kLengthShift = std::endian::native == std::endian::little ? 24 : 0;
+
+  std::array<std::uint32_t, 256> glyphs_{};
   std::array<bool, 256> blanks_{};
 };
 

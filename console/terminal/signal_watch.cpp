@@ -39,6 +39,9 @@ std::atomic<int> pendingEndSignal{0};
 std::atomic<int> pendingStopSignal{0};
 std::atomic<int> wakeWriteEnd{-1};
 int wakeReadEnd = -1;
+// Set before a handler writes to the wake pipe, so that taking the signals reads the pipe only
+// when it holds something: every key poll takes them.
+std::atomic<bool> wakeWritten{false};
 
 // Two timers send SIGALRM, told apart by the value they carry: the alarm of setAlarm, and the
 // second look after a recorded signal. A signal that comes just before a blocking open or read
@@ -67,6 +70,7 @@ bool alternateStackOurs = false;
 void wakeTheWait() {
   const int wake = wakeWriteEnd.load();
   const char byte = 0;
+  wakeWritten = true;
   if (wake >= 0 && write(wake, &byte, 1) < 0) {
     // A full pipe already wakes the wait; nothing else can be done in a handler.
   }
@@ -271,8 +275,10 @@ int SignalWatch::wakeDescriptor() const noexcept {
 
 RecordedSignals SignalWatch::take() noexcept {
   if (wakeReadEnd < 0) return {};
-  std::array<char, 64> drained{};
-  while (read(wakeReadEnd, drained.data(), drained.size()) > 0) {
+  if (wakeWritten.exchange(false)) {
+    std::array<char, 64> drained{};
+    while (read(wakeReadEnd, drained.data(), drained.size()) > 0) {
+    }
   }
   const unsigned bits = pendingBits.exchange(0);
   return {pendingEndSignal.exchange(0), pendingStopSignal.exchange(0), (bits & kContinueBit) != 0,
