@@ -38,6 +38,12 @@ constexpr std::uint64_t firstByteEqual(std::uint64_t word, char byte) noexcept {
   return (differences - kEveryByte) & ~differences & kHighBits;
 }
 
+// One bit for each byte of `marks` whose high bit is set, bit 0 for its first byte, gathered by
+// one multiplication: each byte's bit moves to the top byte without meeting another's.
+constexpr std::uint32_t markBits(std::uint64_t marks) noexcept {
+  return static_cast<std::uint32_t>(((marks & kHighBits) * 0x0002040810204081) >> 56);
+}
+
 // The offset in its word of the first byte whose high bit `marks` (not 0) has set.
 constexpr int firstMarkedByte(std::uint64_t marks) noexcept {
   return std::countr_zero(marks) / kBytes;

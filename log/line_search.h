@@ -1,6 +1,7 @@
 // The search for the next byte that ends the plain run of a log line, eight bytes at a time.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,9 +49,12 @@ inline const char* findLineSpecial(const char* from, const char* const to) {
         from += kStep;
         continue;
       }
-      const std::ptrdiff_t at = first != 0    ? byte_words::firstMarkedByte(first)
-                                : second != 0 ? kWord + byte_words::firstMarkedByte(second)
-                                              : 2 * kWord + byte_words::firstMarkedByte(third);
+      // The three words' marks as one bit for each byte, found without a branch on which word
+      // holds the line's end, which varies from line to line with the length of its last field.
+      const std::uint32_t marks = byte_words::markBits(first) |
+                                  byte_words::markBits(second) << kWord |
+                                  byte_words::markBits(third) << (2 * kWord);
+      const std::ptrdiff_t at = std::countr_zero(marks);
       if (isLineSpecial(from[at])) return from + at;
       // A tab, another plain control byte or a byte from 155 on: the search goes on after it.
       from += at + 1;
