@@ -53,12 +53,8 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
   }
 }
 
-void CurrencyTally::add(TextView line) {
-  ++linesTaken_;
-  const int monthsAgo = window_.monthsAgo(line);
-  // With a history every entry up to the current month counts; without, the window's alone.
+void CurrencyTally::addCounted(TextView line, int monthsAgo) {
   const bool inWindow = monthsAgo < MonthWindow::kMonths;
-  if (monthsAgo == MonthWindow::kNotCounted || (!inWindow && history_ == nullptr)) return;
   const LogEntry entry(line);
   // Every counted entry is cut for hours, whatever its type.
   const EntryTerms terms = readEntryTerms(entry);

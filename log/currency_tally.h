@@ -120,7 +120,17 @@ class CurrencyTally {
   // Fails as the line's fields fail (5, 6, 13), and 6 when a float total would overflow; then
   // nothing of the line has been added. Each call is one line of the log, so the calls count its
   // line numbers.
-  void add(TextView line);
+  void add(TextView line) {
+    ++linesTaken_;
+    const int monthsAgo = window_.monthsAgo(line);
+    // With a history every entry up to the current month counts; without, the window's alone.
+    // Inline, so that a line that counts nowhere costs the pass no call.
+    if (monthsAgo == MonthWindow::kNotCounted ||
+        (monthsAgo >= MonthWindow::kMonths && history_ == nullptr)) {
+      return;
+    }
+    addCounted(line, monthsAgo);
+  }
 
   // The last step of `add`, for a caller that takes each step itself (the log's check): adds
   // `terms`, read from `entry`, an in-window entry `monthsBack` months back on line
@@ -136,6 +146,8 @@ class CurrencyTally {
   bool totalHoursFit() const noexcept { return fitsInFloat(totalHoursSum()); }
 
  private:
+  // The rest of `add`, for a line that counts, dated `monthsAgo` months back.
+  void addCounted(TextView line, int monthsAgo);
   // `addEntry` itself, which `add` shares.
   void addTerms(const LogEntry& entry, int monthsBack, const EntryTerms& terms);
   // The two hours totals added, before they are stored as a float.
