@@ -116,6 +116,7 @@ class MonthWindow {
   CalendarMonth lastCounted_;
   // The answers of `monthsAgo` for lines whose month and year columns hold digits and blanks
   // only, by those four bytes, each one of 11 kinds; kNotAsked until the rules first gave it.
+  // Such a date is at most a few hundred months back, as 16 bits hold.
   static constexpr std::int16_t kNotAsked = -2;
   static constexpr int kDateByteKinds = 11;  // ten digits and the blank
   static constexpr std::size_t kRememberedDates =

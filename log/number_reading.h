@@ -149,7 +149,7 @@ class RememberedReadings {
   std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
 };
 
-// The readings `readNumber` remembers, one set for the whole program.
+// The readings `readNumber` remembers, one set for the whole program, which reads on one thread.
 inline RememberedReadings rememberedReadings;
 
 // Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
