@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_words.h"
 #include "base/run_failure.h"
 
 namespace pellastrovin {
@@ -61,7 +62,26 @@ inline TextView columns(TextView line, TextCount first, TextCount last) noexcept
 inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   const TextView searched = text.substr(0, kMaxTextLength);
   if (searched.empty()) return 0;
-  const std::size_t found = searched.find(pattern);
+  std::size_t found = TextView::npos;
+  if (pattern.size() == 1) {
+    // A pattern of one byte, as the hours' "." of every line, is a search for that byte, which
+    // usually stands among the first 16: they are tested as two words before any other search.
+    const char byte = pattern.front();
+    std::size_t from = 0;
+    if (searched.size() >= 2 * byte_words::kBytes) {
+      const std::uint64_t first = byte_words::firstByteEqual(byte_words::wordAt(text.data()), byte);
+      const std::uint64_t second =
+          byte_words::firstByteEqual(byte_words::wordAt(text.data() + byte_words::kBytes), byte);
+      if (first != 0) return static_cast<TextCount>(byte_words::firstMarkedByte(first) + 1);
+      if (second != 0) {
+        return static_cast<TextCount>(byte_words::kBytes + byte_words::firstMarkedByte(second) + 1);
+      }
+      from = 2 * byte_words::kBytes;
+    }
+    found = searched.find(byte, from);
+  } else {
+    found = searched.find(pattern);
+  }
   if (found == TextView::npos) return 0;
   return static_cast<TextCount>(found + 1);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times whole runs of pellastrovin on generated flight logs, beside its check of the same log
-(--lint), wc -l and an awk script."""
+(--lint), wc -l and an awk script; the largest log again in odd layouts, and the review piped
+through the largest log; and prints the ratios with their goals."""
 
 import argparse
 import datetime
@@ -43,37 +44,63 @@ def months_before(today, months_back):
     return datetime.date(index // 12, index % 12 + 1, 1)
 
 
-def log_line(chooser, today):
-    """One entry in the log's columns: date 1-8, hours 11-14, approaches 16-17, type 20-22,
-    aircraft from 28. Nine in ten are dated inside the six-month window."""
-    months_back = chooser.randint(0, 5) if chooser.random() < 0.9 else chooser.randint(6, 36)
+# The layouts of the generated logs: the usual one, and the odd ones the first pass must read
+# nearly as fast: hours written in columns 11-13, three in ten lines outside the window, and
+# lines ended by a line feed alone.
+USUAL = "usual layout"
+ODD_LAYOUTS = ["hours in columns 11-13", "30% outside the window", "LF line ends"]
+
+
+def log_line(chooser, today, layout=USUAL):
+    """One entry in the log's columns, and whether it is dated inside the six-month window:
+    date 1-8, hours 11-14, approaches 16-17, type 20-22, aircraft from 28; nine in ten in the
+    window. The odd layouts change one of these."""
+    in_window_odds = 0.7 if layout == "30% outside the window" else 0.9
+    in_window = chooser.random() < in_window_odds
+    months_back = chooser.randint(0, 5) if in_window else chooser.randint(6, 36)
     day = months_before(today, months_back).replace(day=chooser.randint(1, 28))
     hours = chooser.randint(1, 35) / 10
     approaches = chooser.choice([0, 0, 1, 1, 2, 3])
     type_code = chooser.choice(TYPE_CODES)
     aircraft = chooser.choice(AIRCRAFT)
-    return f"{day:%m-%d-%y}  {hours:4.1f} {approaches:2d}  {type_code}     {aircraft}\r\n"
+    end = "\n" if layout == "LF line ends" else "\r\n"
+    if layout == "hours in columns 11-13":
+        return f"{day:%m-%d-%y}  {hours:3.1f}  {approaches:2d}  {type_code}     {aircraft}{end}", in_window
+    return f"{day:%m-%d-%y}  {hours:4.1f} {approaches:2d}  {type_code}     {aircraft}{end}", in_window
 
 
-def write_log(path, lines, today):
-    """Writes a log of `lines` CR LF lines to `path`, unless one for this month is there."""
-    stamp = f"{GENERATOR_VERSION} {lines} {today:%Y-%m}"
+def write_log(path, lines, today, layout=USUAL):
+    """Writes a log of `lines` lines in `layout` to `path`, unless one for this month is there;
+    returns how many of its lines are dated inside the window."""
+    stamp = f"{GENERATOR_VERSION} {lines} {today:%Y-%m} {layout}"
     stamp_path = path + ".stamp"
     if os.path.exists(path) and os.path.exists(stamp_path):
         with open(stamp_path, encoding="ascii") as kept:
-            if kept.read() == stamp:
-                return
+            kept_stamp, _, entries = kept.read().rpartition(" ")
+            if kept_stamp == stamp:
+                return int(entries)
     chooser = random.Random(lines)
-    pool = [log_line(chooser, today).encode("ascii") for _ in range(POOL_SIZE)]
+    pool = [log_line(chooser, today, layout) for _ in range(POOL_SIZE)]
+    texts = [text.encode("ascii") for text, _ in pool]
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    in_window = 0
     with open(path, "wb") as log:
         remaining = lines
         while remaining > 0:
             chunk = min(remaining, 100_000)
-            log.write(b"".join(chooser.choices(pool, k=chunk)))
+            picks = chooser.choices(range(POOL_SIZE), k=chunk)
+            in_window += sum(1 for pick in picks if pool[pick][1])
+            log.write(b"".join(texts[pick] for pick in picks))
             remaining -= chunk
     with open(stamp_path, "w", encoding="ascii") as kept:
-        kept.write(stamp)
+        kept.write(f"{stamp} {in_window}")
+    return in_window
+
+
+def awk_command(today):
+    """The awk tally of IFR.DAT in the current directory, for today's window."""
+    return ["awk", "-v", f"today={today.month}", "-v", f"year={today.year % 100}", AWK_TOTALS,
+            "IFR.DAT"]
 
 
 def run_once(launcher, command, directory, output_path):
@@ -87,14 +114,15 @@ def run_once(launcher, command, directory, output_path):
     return seconds, peak
 
 
-def measure(launcher, commands, directory, runs):
+def measure(launcher, commands, directory, runs, output=None):
     """Runs each command `runs` times, after one warm-up run each, in turn so that any drift
-    of the machine touches all alike; returns each one's wall times and peak memories."""
+    of the machine touches all alike, with output to `output` or to a file of its own; returns
+    each one's wall times and peak memories."""
     times = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
     for round_number in range(runs + 1):
         for name, command in commands.items():
-            output_path = os.path.join(directory, f"out-{name.replace(' ', '')}.txt")
+            output_path = output or os.path.join(directory, f"out-{name.replace(' ', '')}.txt")
             elapsed, peak = run_once(launcher, command, directory, output_path)
             if round_number > 0:  # the first round only fills the page cache
                 times[name].append(elapsed)
@@ -121,6 +149,8 @@ def main():
                         help="the sizes of the generated logs, in lines")
     parser.add_argument("--pilot-lines", type=int, default=50_000,
                         help="the log size a pilot really keeps, timed against --version")
+    parser.add_argument("--review-runs", type=int, default=5,
+                        help="timed runs of the review piped through the largest log")
     arguments = parser.parse_args()
 
     program = os.path.abspath(arguments.program)
@@ -134,18 +164,18 @@ def main():
     startup = statistics.median(startup_times["--version"])
     results = []
     history_peaks = []  # by log: the lines, and the peaks of --status and --history
+    entries = 0  # in the window of the largest log
     for lines in arguments.lines:
         directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{lines}"))
         log_path = os.path.join(directory, "IFR.DAT")
-        write_log(log_path, lines, today)
+        entries = write_log(log_path, lines, today)
         commands = {
             "pellastrovin": [program],
             "--lint": [program, "--lint"],
             "--status": [program, "--status"],
             "--history": [program, "--history"],
             "wc -l": ["wc", "-l", "IFR.DAT"],
-            "awk": ["awk", "-v", f"today={today.month}", "-v", f"year={today.year % 100}",
-                    AWK_TOTALS, "IFR.DAT"],
+            "awk": awk_command(today),
         }
         times, peaks = measure(launcher, commands, directory, arguments.runs)
         medians = {name: statistics.median(values) for name, values in times.items()}
@@ -172,7 +202,7 @@ def main():
     if pilot:
         whole = pilot[0][2]["pellastrovin"]
         print(f"On {arguments.pilot_lines:,} lines the whole run took {milliseconds(whole)}, "
-              f"{whole / startup:.2f} times the start-up (goal: at most 3).")
+              f"{whole / startup:.2f} times the start-up.")
 
     if len(results) > 1:
         small, large = results[0], results[-1]
@@ -181,7 +211,7 @@ def main():
         print(f"On {large[0]:,} lines: pellastrovin took "
               f"{medians['pellastrovin'] / medians['wc -l']:.2f} times as long as wc -l;")
         print(f"awk took {medians['awk'] / medians['pellastrovin']:.1f} times as long as "
-              "pellastrovin (goal: at least 10);")
+              "pellastrovin;")
         print(f"pellastrovin --lint took {medians['--lint'] / medians['pellastrovin']:.2f} times as "
               "long as the run (goal: at most 2);")
         print(f"pellastrovin's median peak memory was {statistics.median(large[3]):,.0f} KiB "
@@ -201,6 +231,49 @@ def main():
     print(f"On {largest[0]:,} lines --history took "
           f"{largest[2]['--history'] / largest[2]['--status']:.2f} times as long as --status "
           "(goal: at most 1.5).")
+
+    # The largest log again in each odd layout, against awk on the same log.
+    largest_lines = arguments.lines[-1]
+    odd_results = []
+    for layout in ODD_LAYOUTS:
+        name = layout.split()[0].replace("%", "")
+        directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{largest_lines}-{name}"))
+        write_log(os.path.join(directory, "IFR.DAT"), largest_lines, today, layout)
+        commands = {"pellastrovin": [program], "awk": awk_command(today)}
+        times, _ = measure(launcher, commands, directory, arguments.runs)
+        odd_results.append((layout, {name: statistics.median(values)
+                                     for name, values in times.items()}))
+
+    # The review piped: "R" at the summary, then "C" at every page, until the log ends.
+    largest_directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{largest_lines}"))
+    review_commands = {
+        "review": ["sh", "-c", '(echo r; yes c) | "$0"', program],
+        "summary": [program],
+    }
+    review_times, _ = measure(launcher, review_commands, largest_directory, arguments.review_runs,
+                              output="/dev/null")
+    review = {name: statistics.median(values) for name, values in review_times.items()}
+
+    print()
+    print("The goals, each ratio beside its goal:")
+    usual = results[-1][2]
+    print(f"On {largest_lines:,} lines in the {USUAL}: pellastrovin took "
+          f"{milliseconds(usual['pellastrovin'])}, awk {milliseconds(usual['awk'])}: "
+          f"{usual['awk'] / usual['pellastrovin']:.1f} times faster than awk (goal: at least 20).")
+    for layout, medians in odd_results:
+        print(f"  {layout + ':':<24} {milliseconds(medians['pellastrovin'])}, "
+              f"{medians['pellastrovin'] / usual['pellastrovin']:.2f} times the {USUAL}'s time "
+              f"(goal: at most 1.5); {medians['awk'] / medians['pellastrovin']:.1f} times faster "
+              "than awk")
+    if pilot:
+        print(f"On {arguments.pilot_lines:,} lines the whole run took {whole / startup:.2f} times "
+              "the start-up, --version (goal: at most 1.5).")
+    review_cost = review["review"] - review["summary"]
+    print(f"The review piped through all {entries:,} entries of the window took "
+          f"{milliseconds(review['review'])} against {milliseconds(review['summary'])} for the "
+          f"summary alone: {review_cost / entries * 1e9:.0f} ns an entry printed "
+          "(goal: at most 300).")
+
 
 
 if __name__ == "__main__":

@@ -16,31 +16,45 @@ constexpr std::int16_t kTableIndent = 19;
 constexpr std::size_t kAircraftWidth = 11;
 constexpr std::initializer_list<int> kTableColumns = {8, 5, 5, 7, 12};
 
+// The items of an entry's row that are the same on every row, as texts of their own: a row is
+// written item by item from these and from views of its line, with nothing made for it.
+constexpr TextView kBlanks = "                   ";
+static_assert(kBlanks.size() >= kTableIndent && kBlanks.size() >= kAircraftWidth);
+constexpr TextView kIndent = kBlanks.substr(0, kTableIndent);
+constexpr char kLeftEdge[] = {kVertical};
+constexpr char kAfterDate[] = {kSeparator, ' '};
+constexpr char kAfterHours[] = {kSeparator, ' ', ' '};
+constexpr char kAfterApproaches[] = {kSeparator, ' ', ' '};
+constexpr char kAfterTypeCode[] = {' ', ' ', kSeparator, ' '};
+constexpr char kRightEdge[] = {kVertical};
+
+template <std::size_t length>
+constexpr TextView itemOf(const char (&characters)[length]) {
+  return {characters, length};
+}
+
 void writeTableRow(ScreenWriter& writer, TextView row) {
-  writer.write(ScreenWriter::blanks(kTableIndent), Ending::StayOnLine);
+  writer.write(kIndent, Ending::StayOnLine);
   writer.write(row, Ending::EndLine);
 }
 
 // One entry as written in the log: every field cut by the column rules, so a short line gives
 // short fields; only the aircraft field is padded to keep the right edge in place.
 void writeEntryRow(ScreenWriter& writer, const LogEntry& entry) {
-  const Text vertical(1, kVertical);
-  const Text separator(1, kSeparator);
-  writer.write(ScreenWriter::blanks(kTableIndent), Ending::StayOnLine);
-  writer.write(vertical, Ending::StayOnLine);
+  writer.write(kIndent, Ending::StayOnLine);
+  writer.write(itemOf(kLeftEdge), Ending::StayOnLine);
   writer.write(entry.dateText(), Ending::StayOnLine);
-  writer.write(joined({separator, " "}), Ending::StayOnLine);
+  writer.write(itemOf(kAfterDate), Ending::StayOnLine);
   writer.write(entry.hoursShown(), Ending::StayOnLine);
-  writer.write(joined({separator, "  "}), Ending::StayOnLine);
+  writer.write(itemOf(kAfterHours), Ending::StayOnLine);
   writer.write(entry.approachesShown(), Ending::StayOnLine);
-  writer.write(joined({separator, "  "}), Ending::StayOnLine);
+  writer.write(itemOf(kAfterApproaches), Ending::StayOnLine);
   writer.write(entry.typeCode(), Ending::StayOnLine);
-  writer.write(joined({"  ", separator, " "}), Ending::StayOnLine);
+  writer.write(itemOf(kAfterTypeCode), Ending::StayOnLine);
   const TextView aircraft = entry.aircraft();
   writer.write(aircraft, Ending::StayOnLine);
-  writer.write(ScreenWriter::blanks(static_cast<std::int16_t>(kAircraftWidth - aircraft.size())),
-               Ending::StayOnLine);
-  writer.write(vertical, Ending::EndLine);
+  writer.write(kBlanks.substr(0, kAircraftWidth - aircraft.size()), Ending::StayOnLine);
+  writer.write(itemOf(kRightEdge), Ending::EndLine);
 }
 
 }  // namespace
@@ -70,9 +84,10 @@ bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int
 
   int listed = 0;
   while (listed < entries && !log.atEnd()) {
-    log.readLine(line_);
-    if (!window.admits(line_)) continue;
-    writeEntryRow(writer_, LogEntry(line_));
+    // Viewed in the reader's block, which stays as it is until the row has been written.
+    const TextView line = log.readLineView();
+    if (!window.admits(line)) continue;
+    writeEntryRow(writer_, LogEntry(line));
     ++listed;
   }
 

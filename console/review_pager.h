@@ -46,7 +46,6 @@ class ReviewPager {
   ScreenWriter& writer_;
   KeySource& keys_;
   ScreenRowCount screenRows_;
-  Text line_;  // the line being listed, its storage reused from line to line
 };
 
 }  // namespace pellastrovin

@@ -2,6 +2,7 @@
 #include "console/screen_writer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/run_failure.h"
 #include "console/number_picture.h"
@@ -29,6 +30,16 @@ enum ControlCode : std::uint8_t {
   kCursorDown = 31,
 };
 
+// Whether each code is one of the control codes above, which `writeCharacter` acts on.
+constexpr std::array<bool, 256> kActsAsControl = [] {
+  std::array<bool, 256> acts{};
+  for (const ControlCode code : {kBell, kTab, kLineFeed, kHome, kClearScreen, kCarriageReturn,
+                                 kCursorRight, kCursorLeft, kCursorUp, kCursorDown}) {
+    acts[code] = true;
+  }
+  return acts;
+}();
+
 // The PC attribute of a foreground 0-31 on a background 0-15.
 std::uint8_t attributeOf(std::int16_t foreground, std::uint8_t background) {
   const int blink = foreground >= 16 ? 128 : 0;
@@ -50,10 +61,36 @@ void ScreenWriter::start() {
 }
 
 void ScreenWriter::write(TextView item, Ending ending) {
+  fitItem(item);
+  // The characters up to the first control code and the end of the row are stored straight
+  // into the row, as writing each would store them: none of them acts or wraps. The screens'
+  // items are such characters; the rest of an item is written character by character.
   const auto room = static_cast<std::size_t>(kPendingWrap - cursor_.column);
-  if (item.size() > room && cursor_.column != 1) lineEnd();
+  const std::size_t fitting = std::min(item.size(), room);
+  ScreenCell* const cells = grid_[static_cast<std::size_t>(cursor_.row - 1)].data() +
+                            static_cast<std::size_t>(cursor_.column - 1);
+  std::size_t stored = 0;
+  for (; stored < fitting; ++stored) {
+    const auto code = static_cast<std::uint8_t>(item[stored]);
+    if (kActsAsControl[code]) break;
+    cells[stored] = ScreenCell{code, attribute_};
+  }
+  cursor_.column += static_cast<int>(stored);
+  for (const char code : item.substr(stored)) writeCharacter(static_cast<std::uint8_t>(code));
+  if (ending == Ending::EndLine) lineEnd();
+}
+
+void ScreenWriter::writeInFull(TextView item, Ending ending) {
+  fitItem(item);
   for (const char code : item) writeCharacter(static_cast<std::uint8_t>(code));
   if (ending == Ending::EndLine) lineEnd();
+}
+
+// The fit rule: a line end first when `item` does not fit in the rest of the row and the
+// cursor is not in column 1.
+void ScreenWriter::fitItem(TextView item) {
+  const auto room = static_cast<std::size_t>(kPendingWrap - cursor_.column);
+  if (item.size() > room && cursor_.column != 1) lineEnd();
 }
 
 void ScreenWriter::writePicture(float value, TextView picture) {
@@ -123,7 +160,11 @@ void ScreenWriter::reclaimScreen() {
 
 // One character of an item or a formatted number: a control acts, anything else is stored.
 void ScreenWriter::writeCharacter(std::uint8_t code) {
-  switch (code) {
+  if (!kActsAsControl[code]) {
+    storeGlyph(code);
+    return;
+  }
+  switch (static_cast<ControlCode>(code)) {
     case kBell:
       bell();
       return;
@@ -151,9 +192,6 @@ void ScreenWriter::writeCharacter(std::uint8_t code) {
       return;
     case kCursorDown:
       moveTo(ScreenCursor{std::min(cursor_.row + 1, kPrintWindowRows), cursor_.column});
-      return;
-    default:
-      storeGlyph(code);
       return;
   }
 }

@@ -39,6 +39,9 @@ class ScreenWriter final : public WaitingScreen {
   // Writes `item` by the fit rule (it starts a new row first when it does not fit in the rest
   // of this one and the cursor is not in column 1), then applies `ending`.
   void write(TextView item, Ending ending);
+  // `write` a character at a time, without its quick way for plain characters: what that way
+  // is checked against.
+  void writeInFull(TextView item, Ending ending);
   // Writes `value` formatted by `picture` at the cursor, without the fit rule; the cursor stays
   // behind it. A malformed picture fails before anything is written.
   void writePicture(float value, TextView picture);
@@ -71,6 +74,7 @@ class ScreenWriter final : public WaitingScreen {
   void reclaimScreen() override;
 
  private:
+  void fitItem(TextView item);
   void writeCharacter(std::uint8_t code);
   void storeGlyph(std::uint8_t code);
   void writeTab();

@@ -72,6 +72,36 @@ for name, text in NUMBERS.items():
     write("text_to_number", name, text.encode("latin-1"))
 
 
+# month_window: [today: even a fixed date, odd the month and year from the next three bytes]
+# then lines ended by line feeds.
+DATES = [b"03-14-95", b"10-01-94 x", b"09-30-94", b" 3-01-95", b"3 -01-95", b"03-01- 5",
+         b"00-01-95", b"  -01-  ", b"99-01-00", b"12-01-99", b"%3-01-95", b"03-01-9%", b"& -01-95",
+         b"03", b"03-14-9", b"", b"1.5-01-95", b"-6-01-96"]
+write("month_window", "dates", b"\x00" + b"\n".join(DATES))
+write("month_window", "new-year", b"\x01" + bytes([0]) + struct.pack("<H", 2000) + b"\n".join(DATES))
+write("month_window", "century", b"\x01" + bytes([2]) + struct.pack("<H", 2099) + b"\n".join(DATES))
+
+
+# exact_sum: terms of [sign and shift][8 bytes of digits][2 bytes of exponent].
+def term(negative, digits, exponent, shift=0):
+    return bytes([int(negative) | shift << 2]) + struct.pack("<Qh", digits, exponent)
+
+
+write("exact_sum", "tenths", b"".join(term(False, 15, -1) for _ in range(20)) + term(True, 3, -1))
+write("exact_sum", "at-the-limits",
+      term(False, 2**32 - 1, 0) + term(False, 2**32, 0) + term(False, 2**33, 0) * 3 +
+      term(True, 9223372036, 0) + term(False, 1, -10) + term(False, 1, -9) + term(True, 7, 1))
+write("exact_sum", "extremes", term(False, 1, 64) + term(True, 1, 128) + term(False, 999, -64))
+
+
+# text_search: [pattern length in the lowest two bits][pattern][text].
+write("text_search", "point", b"\x01." + b"03-14-95   1.5  2  SIM")
+write("text_search", "point-late", b"\x01." + b"x" * 20 + b"." + b"y" * 5)
+write("text_search", "high-bytes", b"\x01\xff" + b"\xfe\x7f\x80" * 7 + b"\xff")
+write("text_search", "longer-pattern", b"\x03SIM" + b"03-14-95   1.5  2  SIM")
+write("text_search", "empty-pattern", b"\x00" + b"ABC")
+
+
 # screen_writer: operation bytes; see the target's source for the encoding.
 END = 8
 

@@ -55,14 +55,15 @@ struct CurrencySums {
     inFlightHours.add(other.inFlightHours);
     approaches.add(other.approaches);
   }
-  // Adds what one entry adds: its hours to the sum of their kind, its approaches whatever its
-  // kind. An entry of no hours kind adds its hours nowhere: a zero term to the ground
-  // trainer's sum, without a branch on the kind, as a zero term adds nothing.
+  // Adds what one entry adds: its hours to the sum of their kind, chosen without a branch on
+  // the kind that varies from line to line, and its approaches whatever its kind. An entry of
+  // no hours kind adds its hours nowhere; nearly every entry is of a kind that does, so that
+  // test is a branch the processor foresees.
   void add(const EntryTerms& terms) {
-    const ExactDecimal noHours;
     const bool toInFlight = terms.kind == HoursKind::kInFlight;
-    (toInFlight ? inFlightHours : groundTrainerHours)
-        .add(terms.kind != HoursKind::kNone ? terms.hours.exact : noHours);
+    if (terms.kind != HoursKind::kNone) {
+      (toInFlight ? inFlightHours : groundTrainerHours).add(terms.hours.exact);
+    }
     approaches.add(terms.approaches.exact);
   }
 };

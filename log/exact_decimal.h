@@ -26,9 +26,23 @@ inline constexpr int kExactSignificantDigits = 18;
 // topmost nonzero limb: adding and comparing take logarithmic time however many terms.
 class ExactSum {
  public:
-  // Adds one term to the sum, exactly. The ordinary case is inline: every in-window line of
-  // the log adds two or three terms.
+  // Adds one term to the sum, exactly. Inline, as every in-window line of the log adds two or
+  // three terms: a term of at most nine decimals below 2^32 (the log's hours and approaches)
+  // joins the count by one multiplication while the count is within 2^62, where no sum of such
+  // terms can overflow it. The fuzz target exact_sum checks this against `addInFull`.
   void add(const ExactDecimal& term) {
+    const auto shift = static_cast<std::uint64_t>(std::int64_t{term.exponent} + kFixedDecimals);
+    if (shift <= kFixedDecimals && term.digits < kQuickDigitsLimit &&
+        static_cast<std::uint64_t>(fixed_) + kQuickCountLimit < 2 * kQuickCountLimit) {
+      const auto units = static_cast<std::int64_t>(term.digits * kPowersOfTen[shift]);
+      fixed_ += term.negative ? -units : units;
+      return;
+    }
+    addInFull(term);
+  }
+
+  // Adds one term by the general rules alone, without the inline quick way of `add`.
+  void addInFull(const ExactDecimal& term) {
     std::int64_t units = 0;
     if (toFixedUnits(term, units) && fitsBesideFixed(units)) {
       fixed_ += units;
@@ -53,6 +67,10 @@ class ExactSum {
  private:
   // The fixed-point count is in units of 10^-kFixedDecimals.
   static constexpr int kFixedDecimals = 9;
+  // The quick way of `add` takes digits below this, into a count below kQuickCountLimit in
+  // magnitude: (2^32 - 1) * 10^9 < 2^62, so the sum stays below 2^63.
+  static constexpr std::uint64_t kQuickDigitsLimit = std::uint64_t{1} << 32;
+  static constexpr std::uint64_t kQuickCountLimit = std::uint64_t{1} << 62;
   static constexpr std::array<std::uint64_t, 19> kPowersOfTen = [] {
     std::array<std::uint64_t, 19> powers{};
     std::uint64_t power = 1;

@@ -2,7 +2,6 @@
 #include "log/flight_log_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -74,60 +73,6 @@ bool isLogNameInOtherCase(const std::string& name) {
     const char upper = (found >= 'a' && found <= 'z') ? static_cast<char>(found - 32) : found;
     return upper == wanted;
   });
-}
-
-// Whether `byte` ends the plain run of a line's bytes: a line end, byte 0 or byte 26.
-constexpr bool isLineSpecial(char byte) {
-  // All four are below 32, which text rarely holds, so one test passes over nearly every byte.
-  return static_cast<unsigned char>(byte) <= static_cast<unsigned char>(kEndOfLogMark) &&
-         (byte == '\0' || byte == '\n' || byte == '\r' || byte == kEndOfLogMark);
-}
-
-constexpr std::ptrdiff_t kWord = sizeof(std::uint64_t);
-
-// The eight bytes from `at` as one word, each byte's high bit set exactly when the byte is
-// below 27 (where every line special lies): its low seven bits plus 128 - 27 reach 128 from 27
-// on, without a carry into the next byte, and a byte from 128 on is none.
-std::uint64_t bytesBelowPlain(const char* at) {
-  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  constexpr std::uint64_t kFirstPlainByte = kEndOfLogMark + 1;
-  std::uint64_t word = 0;
-  std::memcpy(&word, at, sizeof word);
-  return ~(((word & ~kHighBits) + kEveryByte * (0x80 - kFirstPlainByte)) | word) & kHighBits;
-}
-
-// The offset of the first byte that `bytesBelowPlain` marked (`marks` not 0), found from the
-// bit count without a branch on each byte, since where a line ends varies from line to line.
-std::ptrdiff_t firstMarkedByte(std::uint64_t marks) {
-  return (std::endian::native == std::endian::little ? std::countr_zero(marks)
-                                                     : std::countl_zero(marks)) /
-         8;
-}
-
-// The first line special from `from` up to `to`, or `to` when none is there. Words are tested
-// at once: one with no byte below 27 holds no special, which is most of a line. Two are taken
-// in each step, so that a line of 32 to 47 bytes ends in the same step, whatever its length.
-const char* findLineSpecial(const char* from, const char* const to) {
-  constexpr std::ptrdiff_t kStep = 2 * kWord;
-  for (; to - from >= kStep; from += kStep) {
-    const std::uint64_t first = bytesBelowPlain(from);
-    const std::uint64_t second = bytesBelowPlain(from + kWord);
-    if ((first | second) == 0) continue;
-    const std::ptrdiff_t at = first != 0 ? firstMarkedByte(first) : kWord + firstMarkedByte(second);
-    if (isLineSpecial(from[at])) return from + at;
-    // A tab or another plain control byte: the search goes on from the byte after it.
-    from += at + 1 - kStep;
-  }
-  for (; to - from >= kWord; from += kWord) {
-    const std::uint64_t marks = bytesBelowPlain(from);
-    if (marks == 0) continue;
-    const std::ptrdiff_t at = firstMarkedByte(marks);
-    if (isLineSpecial(from[at])) return from + at;
-    from += at + 1 - kWord;
-  }
-  while (from != to && !isLineSpecial(*from)) ++from;
-  return from;
 }
 
 }  // namespace
@@ -237,7 +182,8 @@ bool FlightLogReader::atEndAfterThisBlock() {
 
 std::size_t FlightLogReader::nextSpecial() const {
   const char* const block = buffer_.get();
-  return static_cast<std::size_t>(findLineSpecial(block + next_, block + filled_) - block);
+  return static_cast<std::size_t>(line_search::findLineSpecial(block + next_, block + filled_) -
+                                  block);
 }
 
 void FlightLogReader::takeLineEnd(std::size_t stop) {
@@ -254,23 +200,7 @@ void FlightLogReader::takeLineEnd(std::size_t stop) {
   }
 }
 
-TextView FlightLogReader::readLineView() {
-  // Nearly every line ends with a carriage return or a line feed inside the block, before its
-  // last byte (so that the byte after a carriage return is at hand), and holds no byte 0: it
-  // is viewed where it stands. No such line is read at the end of the log, so the end test is
-  // left to the other lines; a byte 26, the end of the block and a closed log lead to them.
-  if (next_ < filled_) {
-    const char* const block = buffer_.get();
-    const char* const begin = block + next_;
-    const char* const stop = findLineSpecial(begin, block + filled_);
-    const auto length = static_cast<std::size_t>(stop - begin);
-    const auto offset = static_cast<std::size_t>(stop - block);
-    if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {
-      takeLineEnd(offset);
-      ++linesRead_;
-      return {begin, length};
-    }
-  }
+TextView FlightLogReader::readLineElsewhere() {
   if (atEnd()) fail(failure_number::kInputPastEndOfFile, failure_site::kReadLineAtEnd);
   const TextView line = assembleLine();
   ++linesRead_;

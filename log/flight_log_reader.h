@@ -9,14 +9,12 @@
 
 #include "base/text.h"
 #include "log/file_system.h"
+#include "log/line_search.h"
 
 namespace pellastrovin {
 
 // The log's name, as opened and as shown everywhere.
 inline constexpr char kLogFileName[] = "IFR.DAT";
-
-// The byte that ends the log wherever it stands.
-inline constexpr char kEndOfLogMark = 26;
 
 // The UTF-8 byte-order mark some editors write at the start of a file; the log skips it.
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
@@ -54,7 +52,27 @@ class FlightLogReader {
   // again (an end test may read the next block into the buffer the view shows). Fails 62 at
   // the end of the log or when closed, 14 for a line longer than 32,767 bytes, and on a read
   // error.
-  TextView readLineView();
+  TextView readLineView() {
+    // Nearly every line ends with a carriage return or a line feed inside the block, before its
+    // last byte (so that the byte after a carriage return is at hand), and holds no byte 0: it
+    // is viewed where it stands, inline, as the first pass reads every line. No such line is
+    // read at the end of the log, so the end test is left to the other lines; a byte 26, the
+    // end of the block and a closed log lead to them.
+    if (next_ < filled_) {
+      const char* const block = buffer_.get();
+      const char* const begin = block + next_;
+      const char* const stop = line_search::findLineSpecial(begin, block + filled_);
+      const auto length = static_cast<std::size_t>(stop - begin);
+      const auto offset = static_cast<std::size_t>(stop - block);
+      if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {
+        // A line feed right after a carriage return belongs to the same line end.
+        next_ = offset + 1 + static_cast<std::size_t>(*stop == '\r' && stop[1] == '\n');
+        ++linesRead_;
+        return {begin, length};
+      }
+    }
+    return readLineElsewhere();
+  }
 
   // The next line, as `readLineView`, copied into `into` (reusing its storage).
   void readLine(Text& into);
@@ -118,6 +136,8 @@ class FlightLogReader {
   void takeLineEnd(std::size_t stop);
   // The line from the next byte on, gathered into `line_` across blocks and byte 0s.
   TextView assembleLine();
+  // `readLineView` for a line that cannot be viewed where it stands in the block, or at the end.
+  TextView readLineElsewhere();
 
   FileSystem& fileSystem_;
   std::size_t blockSize_;

@@ -113,6 +113,7 @@ MonthWindow::MonthWindow(TextView dateText)
   const int month = static_cast<int>(currentMonth_);
   const int year = static_cast<int>(fullYear);
   lastCounted_ = {month, year};
+  rememberedAnswers_.fill(kNotAsked);
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
 }
@@ -121,7 +122,7 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-int MonthWindow::monthsAgo(TextView line) const {
+int MonthWindow::monthsAgoByRules(TextView line) const {
   const LogEntry entry(line);
   const float month = lineMonth(entry);
   if (month == 0.0f) return kNotCounted;  // not an entry at all
@@ -130,12 +131,6 @@ int MonthWindow::monthsAgo(TextView line) const {
   // `back` is a few hundred months at most.
   if (back < 0.0f) return kNotCounted;
   return static_cast<int>(back);
-}
-
-int MonthWindow::monthsBack(TextView line) const {
-  const int ago = monthsAgo(line);
-  // Earlier than five months back has lapsed.
-  return ago < kMonths ? ago : kNotCounted;
 }
 
 std::optional<CalendarDate> MonthWindow::entryDate(TextView line) const {

@@ -2,10 +2,13 @@
 // in-window entry.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "base/text.h"
+#include "log/log_entry.h"
 
 namespace pellastrovin {
 
@@ -59,13 +62,29 @@ class MonthWindow {
   // month written with a fraction counts in the month it begins in); kNotCounted for any other
   // line. Reads only its month and year, as its LogEntry cuts them. A month of 0 is no entry.
   // Fails as `readNumber` on those fields, and 6 should the window arithmetic overflow.
-  int monthsBack(TextView line) const;
+  int monthsBack(TextView line) const {
+    const int ago = monthsAgo(line);
+    // Earlier than five months back has lapsed.
+    return ago < kMonths ? ago : kNotCounted;
+  }
 
   // For an entry dated in the current month or before it, however long ago: how many months
   // before the current one (0 on; a month written with a fraction counts in the month it
   // begins in); kNotCounted for a line whose month is 0 or that is dated after the current
   // month. Reads and fails as `monthsBack`.
-  int monthsAgo(TextView line) const;
+  int monthsAgo(TextView line) const {
+    // The answer depends only on the month's and the year's columns, so it is remembered by
+    // their bytes, when they are digits and blanks: a log repeats a few dates on every line.
+    const std::size_t slot = rememberedSlot(line);
+    if (slot == kNotRemembered) return monthsAgoByRules(line);
+    std::int16_t& answer = rememberedAnswers_[slot];
+    if (answer == kNotAsked) answer = static_cast<std::int16_t>(monthsAgoByRules(line));
+    return answer;
+  }
+
+  // `monthsAgo` worked out by the rules every time, never remembered: what the remembered
+  // answers are checked against.
+  int monthsAgoByRules(TextView line) const;
 
   // For a line whose month is not 0: how many months before the current one it is dated, on
   // the window's scale (negative for a later month, 6 or more for one that has lapsed); none
@@ -95,6 +114,46 @@ class MonthWindow {
   float currentYear_ = 0;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
+  // The answers of `monthsAgo` for lines whose month and year columns hold digits and blanks
+  // only, by those four bytes, each one of 11 kinds; kNotAsked until the rules first gave it.
+  static constexpr std::int16_t kNotAsked = -2;
+  static constexpr int kDateByteKinds = 11;  // ten digits and the blank
+  static constexpr std::size_t kRememberedDates =
+      kDateByteKinds * kDateByteKinds * kDateByteKinds * kDateByteKinds;
+  static constexpr std::size_t kNotRemembered = kRememberedDates;
+  mutable std::array<std::int16_t, kRememberedDates> rememberedAnswers_;
+
+  // Each byte's kind among the remembered dates' bytes: 0-9 for a digit, 10 for a blank, and
+  // for any other byte a number so far below 0 that no sum of four kinds reaches 0.
+  static constexpr std::array<int, 256> kKindOfDateByte = [] {
+    std::array<int, 256> kinds{};
+    kinds.fill(-(1 << 20));
+    for (int digit = 0; digit <= 9; ++digit) kinds[static_cast<std::size_t>('0' + digit)] = digit;
+    kinds[' '] = 10;
+    return kinds;
+  }();
+
+  // Where the answer for `line` is remembered: its month's and year's bytes, two each, as one
+  // number of four kinds; kNotRemembered for a line without them or with another byte there.
+  static std::size_t rememberedSlot(TextView line) noexcept {
+    static_assert(LogEntry::kMonthColumns.last - LogEntry::kMonthColumns.first == 1 &&
+                      LogEntry::kYearColumns.last - LogEntry::kYearColumns.first == 1,
+                  "the remembered dates are two columns of month and two of year");
+    if (line.size() < static_cast<std::size_t>(LogEntry::kYearColumns.last) ||
+        line.size() < static_cast<std::size_t>(LogEntry::kMonthColumns.last)) {
+      return kNotRemembered;
+    }
+    const auto kindAt = [line](TextCount column) {
+      return kKindOfDateByte[static_cast<unsigned char>(
+          line[static_cast<std::size_t>(column - 1)])];
+    };
+    constexpr int kKinds = kDateByteKinds;
+    const int slot = kindAt(LogEntry::kMonthColumns.first) * (kKinds * kKinds * kKinds) +
+                     kindAt(LogEntry::kMonthColumns.last) * (kKinds * kKinds) +
+                     kindAt(LogEntry::kYearColumns.first) * kKinds +
+                     kindAt(LogEntry::kYearColumns.last);
+    return slot < 0 ? kNotRemembered : static_cast<std::size_t>(slot);
+  }
 };
 
 }  // namespace pellastrovin

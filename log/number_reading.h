@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byte_words.h"
 #include "base/run_failure.h"
 #include "base/text.h"
 #include "log/exact_decimal.h"
@@ -61,41 +63,112 @@ inline bool roundShortDecimal(std::uint64_t digits, int places, double& value) {
 // `readNumber` by all its rules, decimal and based.
 NumberReading readNumberInFull(TextView text, FailureLocation where);
 
+// Sets `reading` to the reading of a text of at most 18 blanks, digits and one point, as the
+// log's fields are, taken in one loop; false for any other text. That is the decimal rule
+// itself on such a text: no sign, exponent or type mark can follow, since the text ends; every
+// digit is significant or a leading zero, so the digits are all kept and each after the point
+// moves it one place; it cannot reach the 255th character, and cannot fail. (The fuzz target
+// text_to_number checks it against readNumberInFull.)
+inline bool readPlainNumber(TextView text, NumberReading& reading) {
+  if (text.size() > static_cast<std::size_t>(kExactSignificantDigits)) return false;
+  std::uint64_t digits = 0;
+  int places = 0;
+  int pastPoint = 0;  // 1 once the point is passed
+  for (const char c : text) {
+    if (const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'}; digit <= 9) {
+      digits = digits * 10 + digit;
+      places += pastPoint;
+    } else if (c == '.' && pastPoint == 0) {
+      pastPoint = 1;
+    } else if (c != ' ') {
+      return false;
+    }
+  }
+  double value = 0.0;
+  if (digits == 0) {
+    places = 0;  // zero has no sign and no places
+  } else if (!roundShortDecimal(digits, places, value)) {
+    return false;
+  }
+  reading = {value, {false, digits, -places}, text.size()};
+  return true;
+}
+
+// The readings of short plain texts, remembered by their bytes: the hours and the approaches
+// of a log repeat a few texts line after line, and a reading depends on its text alone.
+class RememberedReadings {
+ public:
+  // Texts of 1 to this many bytes are remembered, with their length, in one 64-bit key.
+  static constexpr std::size_t kLongestText = 7;
+
+  // The key of `text` (1 to kLongestText bytes): its bytes, the first lowest, and its length.
+  static std::uint64_t keyOf(TextView text) noexcept {
+    const std::size_t size = text.size();
+    std::uint64_t bytes = 0;
+    if (size >= 4) {
+      // Two four-byte pieces, from the start and up to the end, overlapping on a shorter text.
+      bytes = byte_words::wordAt<4>(text.data()) | byte_words::wordAt<4>(text.data() + size - 4)
+                                                       << (8 * (size - 4));
+    } else {
+      bytes = byteAt(text, 0) | byteAt(text, size / 2) << (8 * (size / 2)) |
+              byteAt(text, size - 1) << (8 * (size - 1));
+    }
+    return bytes | std::uint64_t{size} << 56;
+  }
+
+  // Sets `reading` to the remembered reading of the text of `key`; false when there is none.
+  bool find(std::uint64_t key, NumberReading& reading) const noexcept {
+    const Slot& slot = slots_[slotOf(key)];
+    if (slot.key != key) return false;
+    reading = {
+        slot.value, {false, slot.digits, slot.exponent}, static_cast<std::size_t>(key >> 56)};
+    return true;
+  }
+
+  // Remembers `reading`, a plain one (not negative), as the reading of the text of `key`.
+  void remember(std::uint64_t key, const NumberReading& reading) noexcept {
+    slots_[slotOf(key)] = {key, reading.value, reading.exact.digits, reading.exact.exponent};
+  }
+
+ private:
+  static constexpr int kSlotBits = 9;
+  struct Slot {
+    std::uint64_t key = 0;  // no text has key 0, whose length would be 0
+    double value = 0.0;
+    std::uint64_t digits = 0;
+    std::int32_t exponent = 0;
+  };
+
+  static std::uint64_t byteAt(TextView text, std::size_t at) noexcept {
+    return static_cast<unsigned char>(text[at]);
+  }
+  // A slot for each key by Fibonacci hashing, which spreads keys that differ in a byte or two.
+  static std::size_t slotOf(std::uint64_t key) noexcept {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+  }
+
+  std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+};
+
+// The readings `readNumber` remembers, one set for the whole program.
+inline RememberedReadings rememberedReadings;
+
 // Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
 // largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
 // mismatch" on a type mark that is not accepted; `where` names the caller's step.
 inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
-  // A quick exit for a text made only of blanks, at most 18 digits and at most one point, up to
-  // its end, as the log's fields are. That is the decimal rule itself on such a text: no sign,
-  // exponent or type mark can follow, since the text ends; every digit is significant or a
-  // leading zero, so the digits are all kept and each after the point moves it one place; it
-  // cannot reach the 255th character, and cannot fail. Any other text is read in full.
-  if (text.size() <= kMaxNumberCharacters) {
-    std::uint64_t digits = 0;
-    int digitCount = 0;
-    int places = 0;
-    bool sawPoint = false;
-    bool plain = true;
-    for (const char c : text) {
-      if (const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'}; digit <= 9) {
-        digits = digits * 10 + digit;  // wraps only past 18 digits, which are read in full
-        ++digitCount;
-        places += sawPoint ? 1 : 0;
-      } else if (c == '.' && !sawPoint) {
-        sawPoint = true;
-      } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-        plain = false;
-        break;
-      }
+  // A short plain text is read once and then remembered; a longer one is read by the plain loop
+  // when it can be; any other text by all the rules.
+  NumberReading reading;
+  if (text.size() - 1 < RememberedReadings::kLongestText) {
+    const std::uint64_t key = RememberedReadings::keyOf(text);
+    if (rememberedReadings.find(key, reading)) return reading;
+    if (readPlainNumber(text, reading)) {
+      rememberedReadings.remember(key, reading);
+      return reading;
     }
-    // Such a text is read to its end.
-    if (plain && digitCount <= kExactSignificantDigits) {
-      if (digits == 0) return {0.0, {}, text.size()};  // zero carries no sign and no places
-      double value = 0.0;
-      if (roundShortDecimal(digits, places, value)) {
-        return {value, {false, digits, -places}, text.size()};
-      }
-    }
+  } else if (readPlainNumber(text, reading)) {
+    return reading;
   }
   return readNumberInFull(text, where);
 }
@@ -109,7 +182,7 @@ inline double textToNumber(TextView text, FailureLocation where = failure_site::
 inline bool fitsInFloat(double value) noexcept {
   // Exactly the doubles of this magnitude or more round to infinity as floats.
   constexpr double kRoundsToInfinity = 0x1.ffffffp127;
-  return value < kRoundsToInfinity && value > -kRoundsToInfinity;
+  return std::fabs(value) < kRoundsToInfinity;
 }
 
 // `value` rounded to a 32-bit float. Fails 6 "Overflow" when it does not fit, tested before the

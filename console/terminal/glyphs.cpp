@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <string>
@@ -72,6 +73,22 @@ bool isUtf8Codeset(std::string_view codeset) {
 std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept {
   if (set == GlyphSet::kUnicode) return kUnicodeGlyphs[code];
   return std::string_view(&kAsciiGlyphs[code], 1);
+}
+
+GlyphTable::GlyphTable(GlyphSet set) noexcept {
+  for (int code = 0; code < 256; ++code) {
+    const auto index = static_cast<std::size_t>(code);
+    const std::string_view glyph = glyphOf(static_cast<std::uint8_t>(code), set);
+    std::copy(glyph.begin(), glyph.end(), glyphs_[index].begin());
+    lengths_[index] = static_cast<std::uint8_t>(glyph.size());
+    blanks_[index] = glyph == " ";
+  }
+}
+
+const GlyphTable& glyphTable(GlyphSet set) noexcept {
+  static const GlyphTable unicode(GlyphSet::kUnicode);
+  static const GlyphTable ascii(GlyphSet::kAscii);
+  return set == GlyphSet::kUnicode ? unicode : ascii;
 }
 
 std::optional<char> lineDrawingSymbol(std::uint8_t code) noexcept {

@@ -1,7 +1,10 @@
 // The glyph each code-page-437 character code shows as on a terminal: Unicode, or ASCII stand-ins.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -14,6 +17,32 @@ enum class GlyphSet { kUnicode, kAscii, kLineDrawing };
 
 // The text that shows `code` in `set`: never a control byte, always one terminal column wide.
 std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept;
+
+// The glyphs of every code in one set, as `glyphOf` gives them, each in four bytes with its
+// length: a row of cells becomes text by copying, without a call for each cell.
+class GlyphTable {
+ public:
+  explicit GlyphTable(GlyphSet set) noexcept;
+
+  // Writes the glyph of `code` at `into`, which has room for four bytes; returns its length.
+  std::size_t put(std::uint8_t code, char* into) const noexcept {
+    std::memcpy(into, glyphs_[code].data(), kRoom);
+    return lengths_[code];
+  }
+  // Whether `code` shows as a blank.
+  bool isBlank(std::uint8_t code) const noexcept { return blanks_[code]; }
+
+  // The room one glyph takes in the table: the longest, three bytes, and one to spare.
+  static constexpr std::size_t kRoom = 4;
+
+ private:
+  std::array<std::array<char, kRoom>, 256> glyphs_{};
+  std::array<std::uint8_t, 256> lengths_{};
+  std::array<bool, 256> blanks_{};
+};
+
+// The table of `set`, made once.
+const GlyphTable& glyphTable(GlyphSet set) noexcept;
 
 // The VT100 line-drawing symbol (terminfo's acsc names: q, x, l, k, m, j, t, u, w, v, n) of a
 // box-drawing code 179-218, by the lines it joins; the set has single lines only, so double

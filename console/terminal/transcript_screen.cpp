@@ -2,6 +2,7 @@
 #include "console/terminal/transcript_screen.h"
 
 #include <algorithm>
+#include <array>
 
 #include "console/terminal/descriptor_output.h"
 #include "console/terminal/terminal_screen.h"
@@ -15,7 +16,7 @@ constexpr std::size_t kFlushThreshold = 64 * 1024;
 }  // namespace
 
 TranscriptScreen::TranscriptScreen(int fd, GlyphSet glyphs, bool terminal)
-    : fd_(fd), glyphs_(glyphs), terminal_(terminal) {}
+    : fd_(fd), glyphs_(glyphTable(glyphs)), terminal_(terminal) {}
 
 TranscriptScreen::~TranscriptScreen() {
   flush();
@@ -31,8 +32,8 @@ void TranscriptScreen::rowEnded(const ScreenRow& row, int rowNumber) {
   leaveRow(row, rowNumber, true);
   if (rowNumber == kPrintWindowRows) {
     // The print window scrolls up: what went out for each row moves up with it.
-    std::move(written_.begin() + 1, written_.end(), written_.begin());
-    written_.back().reset();
+    std::rotate(written_.begin(), written_.begin() + 1, written_.end());
+    written_.back().any = false;
   }
   if (pending_.size() >= kFlushThreshold) flush();
   failIfBroken();
@@ -45,30 +46,31 @@ void TranscriptScreen::rowLeft(const ScreenRow& row, int rowNumber) {
 }
 
 void TranscriptScreen::cleared() {
-  for (WrittenRow& written : written_) written.reset();
+  for (WrittenRow& written : written_) written.any = false;
 }
 
 void TranscriptScreen::leaveRow(const ScreenRow& row, int rowNumber, bool byLineEnd) {
   WrittenRow& written = written_[static_cast<std::size_t>(rowNumber - 1)];
-  std::string line = lineOf(row);
+  lineInto(line_, row);
+  const std::string& line = line_;
   if (openRow_ == rowNumber) {
     // The row stands on the terminal without its line end: what it gained goes behind it.
     openRow_ = 0;
-    if (line.starts_with(*written)) {
-      pending_.append(line, written->size()).push_back('\n');
-      written = std::move(line);
-    } else if (written->starts_with(line)) {
+    if (line.starts_with(written.text)) {
+      pending_.append(line, written.text.size()).push_back('\n');
+      written.set(line);
+    } else if (written.text.starts_with(line)) {
       pending_ += '\n';
     } else {
       pending_.append("\n").append(line).push_back('\n');
-      written = std::move(line);
+      written.set(line);
     }
-  } else if (written != line && (byLineEnd || !line.empty())) {
+  } else if (!written.is(line) && (byLineEnd || !line.empty())) {
     // Not when the row shows what went out for it already, as when a control code brought the
     // cursor back to it; and a blank row only when a line end leaves it.
     endOpenRow();
     pending_.append(line).push_back('\n');
-    written = std::move(line);
+    written.set(line);
   }
   cursorRowNumber_ = 0;
   cursorRow_.clear();
@@ -127,37 +129,40 @@ void TranscriptScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
   flush();
 }
 
-std::string TranscriptScreen::lineOf(const ScreenRow& row, int keptColumns) const {
-  std::string line;
-  std::size_t kept = 0;  // the length up to the last glyph that is not a blank
-  int column = 0;        // counts the cells, for the blanks kept
-  for (const ScreenCell& cell : row) {
-    ++column;
-    const std::string_view glyph = glyphOf(cell.code, glyphs_);
-    line += glyph;
-    if (glyph != " " || column <= keptColumns) kept = line.size();
+void TranscriptScreen::lineInto(std::string& line, const ScreenRow& row, int keptColumns) const {
+  // The cells up to the last that does not show as a blank, or up to the kept ones.
+  auto shown = static_cast<std::size_t>(std::clamp(keptColumns, 0, kScreenColumns));
+  for (std::size_t cell = row.size(); cell > shown; --cell) {
+    if (!glyphs_.isBlank(row[cell - 1].code)) {
+      shown = cell;
+      break;
+    }
   }
-  line.resize(kept);
-  return line;
+  // Each glyph copied whole into room for the longest, and the line taken from that at once.
+  std::array<char, kScreenColumns * GlyphTable::kRoom> glyphs;
+  std::size_t length = 0;
+  for (std::size_t cell = 0; cell < shown; ++cell) {
+    length += glyphs_.put(row[cell].code, glyphs.data() + length);
+  }
+  line.assign(glyphs.data(), length);
 }
 
 void TranscriptScreen::writeUnfinishedRow(const ScreenRow& row, ScreenCursor cursor) {
-  std::string line =
-      terminal_ ? lineOf(row, std::min(cursor.column, kScreenColumns + 1) - 1) : lineOf(row);
+  lineInto(cursorRow_, row, terminal_ ? std::min(cursor.column, kScreenColumns + 1) - 1 : 0);
   cursorRowNumber_ = cursor.row;
-  cursorRow_ = line;
+  const std::string& line = cursorRow_;
   WrittenRow& written = written_[static_cast<std::size_t>(cursor.row - 1)];
-  if (line.empty() || written == line) return;
+  if (line.empty() || written.is(line)) return;
   if (!terminal_) {
     pending_.append(line).push_back('\n');
-  } else if (openRow_ == cursor.row && line.starts_with(*written)) {
-    pending_.append(line, written->size());
+  } else if (openRow_ == cursor.row && line.starts_with(written.text)) {
+    pending_.append(line, written.text.size());
   } else {
     endOpenRow();
     pending_ += line;
   }
   if (terminal_) openRow_ = cursor.row;
-  written = std::move(line);
+  written.set(line);
 }
 
 void TranscriptScreen::endOpenRow() {
@@ -171,7 +176,7 @@ void TranscriptScreen::leaveCursorRow(bool byLineEnd) {
   // would go on that row; a transcript starts it on a line of its own, after the row's glyphs.
   // On a terminal the row may stand without its line end: the text's line end ends it there.
   const bool written = cursorRowNumber_ != 0 &&
-                       written_[static_cast<std::size_t>(cursorRowNumber_ - 1)] == cursorRow_;
+                       written_[static_cast<std::size_t>(cursorRowNumber_ - 1)].is(cursorRow_);
   if (written && openRow_ != 0 && byLineEnd) pending_ += '\n';
   if (!written && (byLineEnd || !cursorRow_.empty())) {
     endOpenRow();

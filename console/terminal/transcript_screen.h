@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,8 +41,9 @@ class TranscriptScreen final : public ScreenDevice {
   int outputError() const noexcept override { return error_; }
 
  private:
-  // The row's glyphs, trailing blanks dropped except those before column `keptColumns` + 1.
-  std::string lineOf(const ScreenRow& row, int keptColumns = 0) const;
+  // Sets `line` to the row's glyphs, trailing blanks dropped except those before column
+  // `keptColumns` + 1; the line keeps its storage, so that no row allocates.
+  void lineInto(std::string& line, const ScreenRow& row, int keptColumns = 0) const;
   // Writes row `rowNumber`, left by the cursor, unless it went out so already; a blank row only
   // when a line end leaves it.
   void leaveRow(const ScreenRow& row, int rowNumber, bool byLineEnd);
@@ -55,17 +55,27 @@ class TranscriptScreen final : public ScreenDevice {
   // Throws OutputFailed once a write has failed.
   void failIfBroken() const;
 
-  // What went out for a row of the print window since it was last blanked; none when nothing.
-  using WrittenRow = std::optional<std::string>;
+  // What went out for a row of the print window since it was last blanked, if anything. Its
+  // text keeps its storage from row to row, so that no row allocates.
+  struct WrittenRow {
+    bool any = false;
+    std::string text;
+    bool is(std::string_view line) const { return any && text == line; }
+    void set(std::string_view line) {
+      any = true;
+      text.assign(line);
+    }
+  };
 
   int fd_;
-  GlyphSet glyphs_;
+  const GlyphTable& glyphs_;
   bool terminal_;
   std::string pending_;  // written at the next flush
   int error_ = 0;        // a write failed: the output is dropped from then on
   std::array<WrittenRow, kPrintWindowRows> written_;  // by row, from row 1
   int cursorRowNumber_ = 0;     // the cursor's row at the last present, 0 once it was left
   std::string cursorRow_;       // that row as a line
+  std::string line_;            // the row being left, as a line
   bool plainWritten_ = false;   // plain text has left the cursor's row
   bool plainLineOpen_ = false;  // the plain text's last line has no line end yet
   int openRow_ = 0;  // the row that went out without its line end, 0 when none (terminal only)

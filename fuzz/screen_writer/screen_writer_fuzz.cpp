@@ -7,7 +7,9 @@
 // the device gets; row 25 changes only by a clear; an item of ordinary characters lands where
 // the fit rule puts it and changes no other cell; a picture's text is as wide as the picture or
 // marked "%"; failures are only 5, for a bad colour, blank count or picture, and change
-// nothing; finish blanks row 25 in colour 7 and reaches the device once.
+// nothing; finish blanks row 25 in colour 7 and reaches the device once. A second writer is
+// given the same script with its items written by writeInFull, a character at a time: after
+// every operation both hold the same grid, cursor and colour, and their devices heard the same.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -165,15 +167,30 @@ void writePicture(ScreenWriter& writer, float value, TextView picture) {
   writer.writePicture(value, picture);
 }
 
+// Does to the second writer what the script did to the first; a failure it raises is the one
+// the first was checked for.
+template <typename Step>
+void onSecond(Step&& step) {
+  try {
+    step();
+  } catch (const RunFailure&) {
+  }
+}
+
 void runOne(FuzzInput& input) {
-  testing::RecordingScreen device(false);
+  testing::RecordingScreen device;
   device.cursorShown = [](ScreenCursor cursor) {
     check(inPrintWindow(cursor), "the device's cursor is in the print window when shown");
   };
   ScreenWriter writer(device);
+  device.observe(writer);
   writer.start();
   check(device.takeOvers == 1 && writer.attribute() == kNormalAttribute, "start takes over once");
   ScreenRow lastRow = writer.grid()[kScreenRows - 1];
+  testing::RecordingScreen secondDevice;
+  ScreenWriter second(secondDevice);
+  secondDevice.observe(second);
+  second.start();
 
   while (!input.empty()) {
     const std::uint8_t operation = input.byte();
@@ -185,6 +202,7 @@ void runOne(FuzzInput& input) {
         const TextView item = input.bytes(length);
         cleared = holdsClear(item);
         writeItem(writer, item, ending);
+        second.writeInFull(item, ending);
         break;
       }
       case 1: {  // an item of one repeated code, up to 127 long, or up to 4095 with 0x10
@@ -193,19 +211,24 @@ void runOne(FuzzInput& input) {
                         static_cast<char>(input.byte()));
         cleared = holdsClear(item);
         writeItem(writer, item, ending);
+        second.writeInFull(item, ending);
         break;
       }
       case 2: {
         const float value = valueFrom(input, (operation & 0x10) != 0);
-        writePicture(writer, value, pictureFrom(input));
+        const Text picture = pictureFrom(input);
+        writePicture(writer, value, picture);
+        onSecond([&] { second.writePicture(value, picture); });
         break;
       }
       case 3:
         writer.endLine();
+        second.endLine();
         check(writer.cursor().column == 1, "a line end goes to column 1");
         break;
       case 4:
         writer.clear();
+        second.clear();
         cleared = true;
         check(writer.cursor() == ScreenCursor{1, 1}, "a clear homes the cursor");
         break;
@@ -218,6 +241,7 @@ void runOne(FuzzInput& input) {
         } else {
           checkRefused(writer, [&] { writer.setForeground(colour); });
         }
+        onSecond([&] { second.setForeground(colour); });
         break;
       }
       case 6: {
@@ -231,23 +255,30 @@ void runOne(FuzzInput& input) {
         break;
       }
       default:  // what waiting for a key asks of the screen, and the bell
-        switch (operation >> 3 & 3) {
-          case 0:
-            writer.presentFrame();
-            break;
-          case 1:
-            writer.repaintFrame();
-            break;
-          case 2:
-            writer.releaseScreen();
-            writer.reclaimScreen();
-            break;
-          default:
-            writer.bell();
-            break;
+        for (ScreenWriter* const each : {&writer, &second}) {
+          switch (operation >> 3 & 3) {
+            case 0:
+              each->presentFrame();
+              break;
+            case 1:
+              each->repaintFrame();
+              break;
+            case 2:
+              each->releaseScreen();
+              each->reclaimScreen();
+              break;
+            default:
+              each->bell();
+              break;
+          }
         }
         break;
     }
+    check(sameCells(writer.grid(), second.grid()) && writer.cursor() == second.cursor() &&
+              writer.attribute() == second.attribute() && device.events == secondDevice.events,
+          "write does what writeInFull does, a character at a time");
+    device.events.clear();
+    secondDevice.events.clear();
     check(inPrintWindow(writer.cursor()), "the cursor stays in rows 1-24, columns 1-81");
     const ScreenRow& row25 = writer.grid()[kScreenRows - 1];
     if (cleared) {

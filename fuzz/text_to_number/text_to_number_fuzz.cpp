@@ -5,7 +5,9 @@
 // type mark; a value that is a number, finite and below the largest 64-bit float; the value
 // agrees with the exact decimal reading (zero-ness, sign, within one unit in the last place
 // of the correctly rounded value, exactly for based numbers); textToNumber gives the same value;
-// characters past the examined stretch change nothing.
+// characters past the examined stretch change nothing; the quick ways of readNumber (the plain
+// loop and the remembered short texts, asked twice) give exactly what readNumberInFull gives,
+// every part of the reading or the same failure at the same place.
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -37,6 +39,14 @@ Outcome readOutcome(TextView text) {
   }
 }
 
+Outcome readOutcomeInFull(TextView text) {
+  try {
+    return {readNumberInFull(text, kCaller), std::nullopt};
+  } catch (const RunFailure& failure) {
+    return {std::nullopt, failure};
+  }
+}
+
 bool sameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
@@ -46,6 +56,16 @@ bool sameOutcome(const Outcome& a, const Outcome& b) {
     return a.failure && b.failure && a.failure->number() == b.failure->number();
   }
   return sameBits(a.reading->value, b.reading->value) && a.reading->exact == b.reading->exact;
+}
+
+// The same reading in every part, where the number ended included, or the same failure at the
+// same place.
+bool identicalOutcome(const Outcome& a, const Outcome& b) {
+  if (a.failure || b.failure) {
+    return a.failure && b.failure && a.failure->number() == b.failure->number() &&
+           a.failure->location() == b.failure->location();
+  }
+  return sameOutcome(a, b) && a.reading->end == b.reading->end;
 }
 
 // How many doubles apart the magnitudes of two finite doubles are.
@@ -125,6 +145,9 @@ void checkReading(TextView text, const NumberReading& reading) {
 
 void runOne(TextView text) {
   const Outcome outcome = readOutcome(text);
+  const Outcome inFull = readOutcomeInFull(text);
+  check(identicalOutcome(outcome, inFull), "readNumber reads as readNumberInFull");
+  check(identicalOutcome(readOutcome(text), inFull), "a remembered reading is the same reading");
   if (outcome.failure) {
     const RunFailure& failure = *outcome.failure;
     checkFailure(failure, {failure_number::kOverflow, failure_number::kTypeMismatch}, "reading");

@@ -74,6 +74,25 @@ TEST(PositionOf, FindsTheFirstExactOccurrence) {
   }
 }
 
+// A pattern of one byte is sought in the first 16 bytes a word at a time, then further on:
+// wherever it first stands, before, across and after those words, it is found there.
+TEST(PositionOf, FindsOneByteWhereverItFirstStands) {
+  for (const char sought : {'.', '\x80', '\xFF', '\0'}) {
+    for (const std::size_t length : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 40u}) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        // Bytes just beside the sought one, which a word-wise test must not take for it.
+        Text text(length, static_cast<char>(sought + 1));
+        for (std::size_t other = 0; other < length; other += 3) text[other] = '\x7F';
+        if (at < length) text[at] = sought;
+        if (at + 2 < length) text[at + 2] = sought;
+        const auto expected = static_cast<TextCount>(at < length ? at + 1 : 0);
+        EXPECT_EQ(positionOf(text, TextView(&sought, 1)), expected)
+            << ::testing::PrintToString(text) << " / " << int{sought};
+      }
+    }
+  }
+}
+
 TEST(JoinTexts, JoinsUpToTheLongestTextAndFailsBeyond) {
   const Text half(16384, 'a');
   const Text rest(16383, 'b');

@@ -187,6 +187,38 @@ class DigitByDigitSum {
   std::array<std::int64_t, kPlaces> places_{};
 };
 
+// Short terms join the fixed-point count by a quick way while it is far from its limits; at
+// and beyond the limits of that way (digits of 2^32, ten decimals, a count past 2^62), sums
+// built by it compare and read as those built by the general way alone.
+TEST(ExactSum, QuickAdditionsAgreeWithTheGeneralWayAtTheirLimits) {
+  constexpr std::uint64_t kDigits[] = {0,
+                                       1,
+                                       15,
+                                       (std::uint64_t{1} << 32) - 1,
+                                       std::uint64_t{1} << 32,
+                                       std::uint64_t{1} << 33,
+                                       9'223'372'036,  // the most a count of 10^-9 takes whole
+                                       9'223'372'037,
+                                       999'999'999'999'999'999};
+  constexpr std::int32_t kExponents[] = {-10, -9, -1, 0, 1};
+  std::mt19937 random(1995);
+  for (int round = 0; round < 200; ++round) {
+    ExactSum quick;
+    ExactSum general;
+    for (int term = 0; term < 40; ++term) {
+      const ExactDecimal added{random() % 2 == 0, kDigits[random() % std::size(kDigits)],
+                               kExponents[random() % std::size(kExponents)]};
+      quick.add(added);
+      general.addInFull(added);
+      for (const std::int64_t whole : {std::int64_t{0}, std::int64_t{6}, std::int64_t{-6},
+                                       std::int64_t{1} << 33, -(std::int64_t{1} << 33)}) {
+        ASSERT_EQ(quick.compareWith(whole), general.compareWith(whole)) << round << " " << term;
+      }
+      ASSERT_EQ(quick.nearestDouble(), general.nearestDouble()) << round << " " << term;
+    }
+  }
+}
+
 TEST(ExactSum, AgreesWithADigitByDigitSumOnRandomTerms) {
   std::mt19937_64 random(20260615);
   for (int round = 0; round < 20; ++round) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "tests/support/expect_failure.h"
@@ -229,6 +232,46 @@ TEST(ReadNumber, FailsAtTheCallersStep) {
   expectFailure([] { readNumber("%", kCaller); }, {13, "Type mismatch", kCaller});
   expectFailure([] { readNumber("9E999", kCaller); }, {6, "Overflow", kCaller});
   expectFailure([] { readNumber("&HFFFFFFFFF", kCaller); }, {6, "Overflow", kCaller});
+}
+
+// What a reading gave, every part of it, or the failure it raised, as one text to compare.
+std::string outcomeOf(const auto& read) {
+  try {
+    const NumberReading reading = read();
+    char text[96];
+    std::snprintf(text, sizeof text, "%016llx %d %llu %d %zu",
+                  static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(reading.value)),
+                  reading.exact.negative, static_cast<unsigned long long>(reading.exact.digits),
+                  reading.exact.exponent, reading.end);
+    return text;
+  } catch (const RunFailure& failure) {
+    return "failure " + std::to_string(failure.number()) + " at " +
+           std::to_string(failure.location().step);
+  }
+}
+
+// Short plain texts are read by a quick loop and then remembered by their bytes and length;
+// every such text, and its neighbours that are read in full, reads as all the rules read it,
+// the first time and again.
+TEST(ReadNumber, ReadsAndRemembersShortTextsAsAllTheRulesDo) {
+  constexpr TextView kCharacters = " 0159.-E%&\t";
+  std::vector<std::string> texts = {""};
+  for (std::size_t start = 0; start < texts.size() && texts[start].size() < 4; ++start) {
+    for (const char c : kCharacters) texts.push_back(texts[start] + c);
+  }
+  // Longer texts, up to the longest the quick loop takes and beyond, and others of the same
+  // bytes at a different length.
+  std::mt19937 random(1995);
+  for (int count = 0; count < 3000; ++count) {
+    std::string text(5 + random() % 16, ' ');
+    for (char& c : text) c = kCharacters[random() % 7];
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    const std::string inFull = outcomeOf([&] { return readNumberInFull(text, kCaller); });
+    ASSERT_EQ(outcomeOf([&] { return readNumber(text, kCaller); }), inFull) << '"' << text << '"';
+    ASSERT_EQ(outcomeOf([&] { return readNumber(text, kCaller); }), inFull) << '"' << text << '"';
+  }
 }
 
 }  // namespace

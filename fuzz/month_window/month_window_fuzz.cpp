@@ -1,0 +1,69 @@
+// Fuzz target: lines asked of a month window, its remembered answers checked against its rules.
+//
+// Input: a header byte for today (even: a fixed date; odd: a date from the next three bytes),
+// then the lines, each ended by a line feed.
+// Checks: monthsAgo, asked for every line and once more for each after all the others, gives
+// exactly what monthsAgoByRules gives, or the same failure at the same place; monthsBack keeps
+// the answers below six months; only failures 6 and 13.
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "log/month_window.h"
+
+namespace pellastrovin::fuzz {
+namespace {
+
+// An answer of the window, or the failure it raised, as one number to compare.
+struct Answer {
+  int months = 0;
+  std::uint8_t failure = 0;
+  FailureLocation location;
+  friend bool operator==(const Answer&, const Answer&) = default;
+};
+
+template <typename Ask>
+Answer answerOf(Ask&& ask) {
+  try {
+    return {ask(), 0, {}};
+  } catch (const RunFailure& failure) {
+    checkFailure(failure, {failure_number::kOverflow, failure_number::kTypeMismatch}, "a line");
+    return {0, failure.number(), failure.location()};
+  }
+}
+
+MonthWindow windowFrom(FuzzInput& input) {
+  if (input.byte() % 2 == 0) return MonthWindow("03-14-1995");
+  const int month = 1 + input.byte() % 12;
+  const int year = (input.byte() | input.byte() << 8) % 10000;
+  return MonthWindow(dateText({year, month, 15}));
+}
+
+void checkLine(const MonthWindow& window, TextView line) {
+  const Answer byRules = answerOf([&] { return window.monthsAgoByRules(line); });
+  check(answerOf([&] { return window.monthsAgo(line); }) == byRules,
+        "a remembered answer is the rules' answer");
+  const Answer back = answerOf([&] { return window.monthsBack(line); });
+  const int expectedBack = byRules.months < MonthWindow::kMonths ? byRules.months : -1;
+  check(back == Answer{byRules.failure == 0 ? expectedBack : 0, byRules.failure, byRules.location},
+        "monthsBack is monthsAgo within the window");
+}
+
+}  // namespace
+}  // namespace pellastrovin::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pellastrovin;
+  fuzz::FuzzInput input(data, size);
+  const MonthWindow window = fuzz::windowFrom(input);
+  const TextView rest = input.rest();
+  std::vector<TextView> lines;
+  for (std::size_t start = 0; start <= rest.size();) {
+    const std::size_t end = std::min(rest.find('\n', start), rest.size());
+    lines.push_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const TextView line : lines) fuzz::checkLine(window, line);
+  for (const TextView line : lines) fuzz::checkLine(window, line);
+  return 0;
+}
