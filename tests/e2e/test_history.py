@@ -2,11 +2,10 @@
 
 import json
 import os
-import subprocess
 import unittest
 
-from harness import PROGRAM, ProgramTestCase, log_line
-from test_status import SCHEMA
+from harness import log_line
+from test_status import AnswerTestCase
 
 # Current from 14 February 2025 through June 2025 and from 10 March 2026 through August 2026,
 # and again from an entry of May 2030, a date still to come.
@@ -18,18 +17,7 @@ LOG = [
 ]
 
 
-class HistoryTest(ProgramTestCase):
-
-    def run_program(self, *arguments):
-        result = subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
-                                capture_output=True, cwd=self.workdir, timeout=10)
-        return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
-
-    def json_of(self, out):
-        """The JSON object the program printed, once its schema has found nothing wrong."""
-        document = json.loads(out)
-        self.assertEqual([error.message for error in SCHEMA.iter_errors(document)], [], out)
-        return document
+class HistoryTest(AnswerTestCase):
 
     def test_on_a_past_or_future_date_every_mode_follows_it(self):
         self.write_log(LOG)

@@ -17,14 +17,8 @@ with open(SCHEMA_PATH, encoding="utf-8") as schema_file:
         json.load(schema_file), format_checker=jsonschema.Draft202012Validator.FORMAT_CHECKER)
 
 
-class StatusTest(ProgramTestCase):
-
-    def entry(self, months_ago, hours, approaches, type_code, day=5):
-        date = months_back(self.today, months_ago).replace(day=day)
-        return log_line(log_date(date), hours, approaches, type_code, "C172")
-
-    def current_log(self, months_ago=1):
-        return [self.entry(months_ago, "3.0", 3, "GRT"), self.entry(months_ago, "3.0", 3, "SIM")]
+class AnswerTestCase(ProgramTestCase):
+    """Runs the program without a terminal and checks what its --json prints against the schema."""
 
     def run_program(self, *arguments):
         result = subprocess.run([PROGRAM, *arguments], stdin=subprocess.DEVNULL,
@@ -36,6 +30,16 @@ class StatusTest(ProgramTestCase):
         document = json.loads(out)
         self.assertEqual([error.message for error in SCHEMA.iter_errors(document)], [], out)
         return document
+
+
+class StatusTest(AnswerTestCase):
+
+    def entry(self, months_ago, hours, approaches, type_code, day=5):
+        date = months_back(self.today, months_ago).replace(day=day)
+        return log_line(log_date(date), hours, approaches, type_code, "C172")
+
+    def current_log(self, months_ago=1):
+        return [self.entry(months_ago, "3.0", 3, "GRT"), self.entry(months_ago, "3.0", 3, "SIM")]
 
     def test_exit_statuses_of_the_answers(self):
         future = months_back(self.today, -1).replace(day=1)
