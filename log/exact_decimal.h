@@ -9,12 +9,19 @@
 namespace pellastrovin {
 
 // The value (negative ? -1 : 1) * digits * 10^exponent, exactly; zero has digits 0 and no sign.
+// Made of the sign, the digits and the exponent in that order, and held in 16 bytes with the
+// sign last, so that it travels in two registers.
 struct ExactDecimal {
-  bool negative = false;
   std::uint64_t digits = 0;  // below 10^18
   std::int32_t exponent = 0;
+  bool negative = false;
+
+  constexpr ExactDecimal() noexcept = default;
+  constexpr ExactDecimal(bool isNegative, std::uint64_t someDigits, std::int32_t power) noexcept
+      : digits(someDigits), exponent(power), negative(isNegative) {}
   friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
 };
+static_assert(sizeof(ExactDecimal) == 16);
 
 // The largest number of significant decimal digits an `ExactDecimal` holds.
 inline constexpr int kExactSignificantDigits = 18;
