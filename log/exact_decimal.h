@@ -39,8 +39,13 @@ class ExactSum {
   // terms can overflow it. The fuzz target exact_sum checks this against `addInFull`.
   void add(const ExactDecimal& term) {
     const auto shift = static_cast<std::uint64_t>(std::int64_t{term.exponent} + kFixedDecimals);
-    if (shift <= kFixedDecimals && term.digits < kQuickDigitsLimit &&
-        static_cast<std::uint64_t>(fixed_) + kQuickCountLimit < 2 * kQuickCountLimit) {
+    // The three conditions tested at once, so that the quick way takes one branch.
+    const bool quick =
+        (static_cast<unsigned>(shift <= kFixedDecimals) &
+         static_cast<unsigned>(term.digits < kQuickDigitsLimit) &
+         static_cast<unsigned>(static_cast<std::uint64_t>(fixed_) + kQuickCountLimit <
+                               2 * kQuickCountLimit)) != 0;
+    if (quick) {
       const auto units = static_cast<std::int64_t>(term.digits * kPowersOfTen[shift]);
       fixed_ += term.negative ? -units : units;
       return;
