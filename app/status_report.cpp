@@ -21,6 +21,9 @@
 namespace pellastrovin {
 namespace {
 
+// How the status lines name the hours of either kind still to log.
+constexpr std::string_view kMoreHoursOfEitherKind = "more hours of either kind";
+
 using Json = nlohmann::ordered_json;
 
 std::string isoDate(const CalendarDate& date) {
@@ -67,24 +70,6 @@ Json missingJson(const MissingAmounts& missing) {
   return {{"inFlightHours", amountJson(missing.inFlightHours, true)},
           {"anyHours", amountJson(missing.anyHours, true)},
           {"approaches", amountJson(missing.approaches, false)}};
-}
-
-// What is missing, in words; the amounts that are zero left out.
-std::string missingWords(const MissingAmounts& missing) {
-  std::vector<std::string> parts;
-  if (missing.inFlightHours.compareWith(0) > 0) {
-    parts.push_back(amountText(missing.inFlightHours, true) + " hours in flight");
-  }
-  if (missing.anyHours.compareWith(0) > 0) {
-    parts.push_back(amountText(missing.anyHours, true) + " more hours of either kind");
-  }
-  if (missing.approaches.compareWith(0) > 0) {
-    parts.push_back(amountText(missing.approaches, false) +
-                    (missing.approaches.compareWith(1) == 0 ? " approach" : " approaches"));
-  }
-  std::string words;
-  for (const std::string& part : parts) words += (words.empty() ? "" : ", ") + part;
-  return words;
 }
 
 // The second pass: the log's lines in file order, until each current period that starts with
@@ -250,9 +235,10 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
     const MissingToStayCurrent& stay = *forecast.missingToStayCurrent;
     lines += "To stay current from " + isoDate(stay.from) + ", log between " +
              isoDate(stay.countFrom) + " and " + isoDate(stay.countThrough) + ": " +
-             missingWords(stay.missing) + ".\n";
+             missingWords(stay.missing, kMoreHoursOfEitherKind) + ".\n";
   } else {
-    lines += "To be current today, log this month: " + missingWords(forecast.missingNow) + ".\n";
+    lines += "To be current today, log this month: " +
+             missingWords(forecast.missingNow, kMoreHoursOfEitherKind) + ".\n";
   }
   return lines;
 }

@@ -35,26 +35,6 @@ Text monthName(const CalendarMonth& month) {
   return name;
 }
 
-// What is missing of the minimums, in words; the parts already met left out.
-Text missingWords(const MissingAmounts& missing) {
-  Text words;
-  const auto add = [&words](Text part) {
-    if (!words.empty()) words += ", ";
-    words += part;
-  };
-  if (missing.inFlightHours.compareWith(0) > 0) {
-    add(amountText(missing.inFlightHours, true) + " hours in flight");
-  }
-  if (missing.anyHours.compareWith(0) > 0) {
-    add(amountText(missing.anyHours, true) + " hours of either kind");
-  }
-  if (missing.approaches.compareWith(0) > 0) {
-    const Text count = amountText(missing.approaches, false);
-    add(count + (count == "1" ? " approach" : " approaches"));
-  }
-  return words;
-}
-
 void writeIndented(ScreenWriter& writer, std::int16_t indent, TextView text) {
   writer.write(ScreenWriter::blanks(indent), Ending::StayOnLine);
   writer.write(text, Ending::EndLine);

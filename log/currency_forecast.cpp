@@ -38,6 +38,25 @@ MissingAmounts missingFrom(const CurrencySums& sums) {
   return missing;
 }
 
+Text missingWords(const MissingAmounts& missing, std::string_view eitherKind) {
+  Text words;
+  const auto add = [&words](const Text& part) {
+    if (!words.empty()) words += ", ";
+    words += part;
+  };
+  if (missing.inFlightHours.compareWith(0) > 0) {
+    add(amountText(missing.inFlightHours, true) + " hours in flight");
+  }
+  if (missing.anyHours.compareWith(0) > 0) {
+    add(amountText(missing.anyHours, true) + " " + std::string(eitherKind));
+  }
+  if (missing.approaches.compareWith(0) > 0) {
+    add(amountText(missing.approaches, false) +
+        (missing.approaches.compareWith(1) == 0 ? " approach" : " approaches"));
+  }
+  return words;
+}
+
 CurrencyForecast forecastCurrency(const CalendarMonth& currentMonth, const MonthlySums& sums) {
   CurrencyForecast forecast;
   const CurrencySums now = windowSums(sums);

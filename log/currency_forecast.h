@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "log/currency_tally.h"
 #include "log/exact_decimal.h"
@@ -40,5 +41,10 @@ CurrencyForecast forecastCurrency(const CalendarMonth& currentMonth, const Month
 
 // What `sums` lack of the three minimums.
 MissingAmounts missingFrom(const CurrencySums& sums);
+
+// What `missing` names, in words, the amounts already met left out: "0.5 hours in flight, 1.5
+// hours of either kind, 1 approach", the hours of either kind named by `eitherKind`.
+Text missingWords(const MissingAmounts& missing,
+                  std::string_view eitherKind = "hours of either kind");
 
 }  // namespace pellastrovin
