@@ -62,9 +62,10 @@ struct CurrencySums {
   void add(const EntryTerms& terms) {
     const bool toInFlight = terms.kind == HoursKind::kInFlight;
     if (terms.kind != HoursKind::kNone) {
-      (toInFlight ? inFlightHours : groundTrainerHours).add(terms.hours.exact);
+      (toInFlight ? inFlightHours : groundTrainerHours)
+          .add(terms.hours.exact, terms.hours.quickUnits);
     }
-    approaches.add(terms.approaches.exact);
+    approaches.add(terms.approaches.exact, terms.approaches.quickUnits);
   }
 };
 

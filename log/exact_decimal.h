@@ -33,21 +33,32 @@ inline constexpr int kExactSignificantDigits = 18;
 // topmost nonzero limb: adding and comparing take logarithmic time however many terms.
 class ExactSum {
  public:
-  // Adds one term to the sum, exactly. Inline, as every in-window line of the log adds two or
-  // three terms: a term of at most nine decimals below 2^32 (the log's hours and approaches)
-  // joins the count by one multiplication while the count is within 2^62, where no sum of such
-  // terms can overflow it. The fuzz target exact_sum checks this against `addInFull`.
-  void add(const ExactDecimal& term) {
+  // What `quickUnitsOf` gives for a term that the quick way of `add` does not take.
+  static constexpr std::int64_t kNotQuick = INT64_MIN;
+
+  // The signed count of `term` in units of the fixed-point count, when the quick way of `add`
+  // takes it: at most nine decimals and digits below 2^32, as the log's hours and approaches
+  // are; kNotQuick for any other term. A term that many lines add (a remembered reading) has
+  // it worked out once.
+  static constexpr std::int64_t quickUnitsOf(const ExactDecimal& term) noexcept {
     const auto shift = static_cast<std::uint64_t>(std::int64_t{term.exponent} + kFixedDecimals);
-    // The three conditions tested at once, so that the quick way takes one branch.
-    const bool quick =
-        (static_cast<unsigned>(shift <= kFixedDecimals) &
-         static_cast<unsigned>(term.digits < kQuickDigitsLimit) &
-         static_cast<unsigned>(static_cast<std::uint64_t>(fixed_) + kQuickCountLimit <
-                               2 * kQuickCountLimit)) != 0;
-    if (quick) {
-      const auto units = static_cast<std::int64_t>(term.digits * kPowersOfTen[shift]);
-      fixed_ += term.negative ? -units : units;
+    if (shift > kFixedDecimals || term.digits >= kQuickDigitsLimit) return kNotQuick;
+    const auto units = static_cast<std::int64_t>(term.digits * kPowersOfTen[shift]);
+    return term.negative ? -units : units;
+  }
+
+  // Adds one term to the sum, exactly.
+  void add(const ExactDecimal& term) { add(term, quickUnitsOf(term)); }
+
+  // Adds `term`, whose `quickUnitsOf` is `quickUnits`, exactly. Inline, as every in-window line
+  // of the log adds two or three terms: a quick one joins the count by one addition while the
+  // count is within 2^62, where no sum of such terms can overflow it. The fuzz target exact_sum
+  // checks this against `addInFull`.
+  void add(const ExactDecimal& term, std::int64_t quickUnits) {
+    const bool countHasRoom =
+        static_cast<std::uint64_t>(fixed_) + kQuickCountLimit < 2 * kQuickCountLimit;
+    if (quickUnits != kNotQuick && countHasRoom) {
+      fixed_ += quickUnits;
       return;
     }
     addInFull(term);

@@ -265,8 +265,13 @@ NumberReading readByRules(TextView text, FailureLocation where) {
 
 // `slot` holding `reading`, the reading of the text of `key`.
 void fill(RememberedReadings::Slot& slot, std::uint64_t key, const NumberReading& reading) {
-  slot = {key,         reading.value,          reading.exact.digits,
-          reading.end, reading.exact.exponent, reading.exact.negative};
+  slot = {key,
+          reading.value,
+          reading.exact.digits,
+          reading.end,
+          ExactSum::quickUnitsOf(reading.exact),
+          reading.exact.exponent,
+          reading.exact.negative};
 }
 
 }  // namespace

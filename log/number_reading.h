@@ -22,6 +22,10 @@ struct NumberReading {
   // Where the reading ended in the text: the offset of the first character it did not take
   // (an accepted type mark is taken). What stands there is why the number ended.
   std::size_t end = 0;
+  // ExactSum::quickUnitsOf(exact), which readNumber works out with the reading it remembers,
+  // so that the tally adds a remembered reading to its sums in one step; kNotQuick from the
+  // other readers, and for a term the quick way does not take.
+  std::int64_t quickUnits = ExactSum::kNotQuick;
 };
 
 // At most this many characters of a number are examined, counted from where it starts.
@@ -125,10 +129,13 @@ class RememberedReadings {
     double value = 0.0;
     std::uint64_t digits = 0;
     std::size_t end = 0;
+    std::int64_t quickUnits = ExactSum::kNotQuick;
     std::int32_t exponent = 0;
     bool negative = false;
 
-    NumberReading reading() const noexcept { return {value, {negative, digits, exponent}, end}; }
+    NumberReading reading() const noexcept {
+      return {value, {negative, digits, exponent}, end, quickUnits};
+    }
   };
 
   // The slot that remembers the reading of the text of `key`; null when there is none.

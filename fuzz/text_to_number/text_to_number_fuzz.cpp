@@ -7,7 +7,8 @@
 // of the correctly rounded value, exactly for based numbers); textToNumber gives the same value;
 // characters past the examined stretch change nothing; the quick ways of readNumber (the plain
 // loop and the remembered short texts, asked twice) give exactly what readNumberInFull gives,
-// every part of the reading or the same failure at the same place.
+// every part of the reading or the same failure at the same place; the reading carries the
+// exact sum's quick units of its exact value.
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -157,6 +158,8 @@ void runOne(TextView text) {
           "a type mismatch needs a type mark");
   } else {
     checkReading(text, *outcome.reading);
+    check(outcome.reading->quickUnits == ExactSum::quickUnitsOf(outcome.reading->exact),
+          "a reading carries the exact sum's quick units of its exact value");
     check(sameBits(textToNumber(text), outcome.reading->value),
           "textToNumber gives the reading's value");
   }
