@@ -73,17 +73,23 @@ class FlightLogReader {
       const char* const stop = line_search::findLineSpecial(begin, block + filled_);
       const auto length = static_cast<std::size_t>(stop - begin);
       const auto offset = static_cast<std::size_t>(stop - block);
-      if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {
-        // A line feed right after a carriage return belongs to the same line end. Told by a
-        // branch, which the processor foresees, so that the next line's search need not wait
-        // for that byte to be read.
+      if (offset + 1 < filled_ && length <= kMaxTextLength) [[likely]] {
+        // A line feed right after a carriage return belongs to the same line end. Told by
+        // branches, which the processor foresees, so that the next line's search need not wait
+        // for those bytes to be read.
         std::size_t lineEnd = offset + 1;
-        if (*stop == '\r' && stop[1] == '\n') [[likely]]
-          lineEnd = offset + 2;
-        next_ = lineEnd;
-        ++linesRead_;
-        line = {begin, length};
-        return true;
+        bool lineEnds = *stop == '\n';
+        if (*stop == '\r') [[likely]] {
+          lineEnds = true;
+          if (stop[1] == '\n') [[likely]]
+            lineEnd = offset + 2;
+        }
+        if (lineEnds) [[likely]] {
+          next_ = lineEnd;
+          ++linesRead_;
+          line = {begin, length};
+          return true;
+        }
       }
     }
     if (!gatherLineUnlessAtEnd()) return false;
