@@ -88,9 +88,13 @@ GlyphTable::GlyphTable(GlyphSet set) noexcept {
 }
 
 const GlyphTable& glyphTable(GlyphSet set) noexcept {
-  static const GlyphTable unicode(GlyphSet::kUnicode);
+  // Each table is built when first asked for: a run uses one.
+  if (set == GlyphSet::kUnicode) {
+    static const GlyphTable unicode(GlyphSet::kUnicode);
+    return unicode;
+  }
   static const GlyphTable ascii(GlyphSet::kAscii);
-  return set == GlyphSet::kUnicode ? unicode : ascii;
+  return ascii;
 }
 
 std::optional<char> lineDrawingSymbol(std::uint8_t code) noexcept {
