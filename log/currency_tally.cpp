@@ -18,14 +18,15 @@ void CurrencyTally::failTotalOverflow(bool toInFlight, double newHoursTotal) {
                    fitsInFloat(newHoursTotal) ? failure_site::kTallyApproaches : hoursTotal);
 }
 
-void CurrencyTally::addToRunningSums(TextView line, HoursKind kind, ExactDecimal hours,
-                                     ExactDecimal approaches) {
+void CurrencyTally::addToRunningSums(TextView line) {
+  const LogEntry entry(line);
+  const EntryTerms terms = readEntryTerms(entry);
   const ExactDecimal noHours;
-  runningTotalHours_.add(kind != HoursKind::kNone ? hours : noHours);
-  runningInFlightHours_.add(kind == HoursKind::kInFlight ? hours : noHours);
-  runningApproaches_.add(approaches);
+  runningTotalHours_.add(terms.kind != HoursKind::kNone ? terms.hours.exact : noHours);
+  runningInFlightHours_.add(terms.kind == HoursKind::kInFlight ? terms.hours.exact : noHours);
+  runningApproaches_.add(terms.approaches.exact);
   if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
-    qualifyingDate_ = Text(LogEntry(line).dateText());
+    qualifyingDate_ = Text(entry.dateText());
     qualifyingLine_ = linesTaken_;
     qualifyingDay_ = window_.entryDate(line);
   }

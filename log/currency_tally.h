@@ -125,13 +125,14 @@ class CurrencyTally {
   void add(TextView line) {
     ++linesTaken_;
     const int monthsAgo = window_.monthsAgo(line);
-    if (monthsAgo == MonthWindow::kNotCounted) return;
     // With a history every entry up to the current month counts; without, the window's alone.
     if (history_ != nullptr) {
-      addWithHistory(line, monthsAgo);
+      if (monthsAgo != MonthWindow::kNotCounted) addWithHistory(line, monthsAgo);
       return;
     }
-    if (monthsAgo >= MonthWindow::kMonths) return;
+    // One test for both a line that is no entry (kNotCounted, below 0) and one dated too long ago.
+    static_assert(MonthWindow::kNotCounted < 0);
+    if (static_cast<unsigned>(monthsAgo) >= unsigned{MonthWindow::kMonths}) return;
     const LogEntry entry(line);
     addTerms(entry, monthsAgo, readEntryTerms(entry));
   }
@@ -172,25 +173,17 @@ class CurrencyTally {
     approaches_ = static_cast<float>(newApproaches);
     monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
     // The sums in file order serve the qualifying date alone, until it is found.
-    if (qualifyingDate_.empty()) {
-      // Made anew from their parts: passing the terms' own would keep the terms in memory for
-      // every line, where the pass holds them in registers.
-      const ExactDecimal& hours = terms.hours.exact;
-      const ExactDecimal& approaches = terms.approaches.exact;
-      addToRunningSums(entry.line(), terms.kind,
-                       ExactDecimal(hours.negative, hours.digits, hours.exponent),
-                       ExactDecimal(approaches.negative, approaches.digits, approaches.exponent));
-    }
+    if (qualifyingDate_.empty()) addToRunningSums(entry.line());
   }
   // Fails 6 at the total that overflowed: the hours' of their kind (in flight when
   // `toInFlight`, else the ground trainer's), when `newHoursTotal` does not fit a float, else
   // the approaches'.
   [[noreturn]] static void failTotalOverflow(bool toInFlight, double newHoursTotal);
-  // Adds what the entry on `line` adds, its `hours` of `kind` and its `approaches`, to the sums
-  // in file order, and when they first meet all three minimums, takes its date as the
-  // qualifying date. The terms come by value, so that the pass need not keep them in memory
-  // for a step it takes on its first lines alone.
-  void addToRunningSums(TextView line, HoursKind kind, ExactDecimal hours, ExactDecimal approaches);
+  // Adds what the entry on `line` adds to the sums in file order, and when they first meet all
+  // three minimums, takes its date as the qualifying date. The entry's terms, which have just
+  // been read, are read again (from memory), so that the pass need not keep them for a step it
+  // takes on its first lines alone.
+  void addToRunningSums(TextView line);
   // The two hours totals added, before they are stored as a float.
   double totalHoursSum() const noexcept {
     return double{hoursTotals_[kGroundTrainerTotal]} + double{hoursTotals_[kInFlightTotal]};

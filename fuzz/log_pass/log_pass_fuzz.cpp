@@ -89,17 +89,16 @@ void checkStatus(const CurrencyStatus& status) {
   }
 }
 
-// One pass as the program makes it: open, test the end before each line, hand every line to
-// the tally, close, finish.
-// One pass of a reader over `files` into `record`.
+// One pass of a reader over `files` into `record`, as the program makes it: open, the end test
+// and the read of each line in one, every line handed to the tally, close, finish.
 void readPass(MemoryFileSystem& files, std::size_t blockSize, const MonthWindow& window,
               PassRecord& record) {
   FlightLogReader reader(files, blockSize);
   CurrencyTally tally(window);
   try {
     reader.open();
-    while (!reader.atEnd()) {
-      const TextView line = reader.readLineView();
+    TextView line;
+    while (reader.readLineUnlessAtEnd(line)) {
       record.lines.emplace_back(line);
       check(line.size() <= kMaxTextLength, "a line is at most the longest text");
       check(line.find_first_of(kLineEndsAndMarks) == TextView::npos,
@@ -164,8 +163,8 @@ void checkLintAgrees(const std::string& content, const MonthWindow& window,
 }
 
 // The lines of the second of two openings of the same log, each read through to its end; for
-// a log the first pass read without failure. These are read as copies, the first pass's as
-// views, so that the two ways of reading are compared too.
+// a log the first pass read without failure. These are read as copies after separate end tests,
+// the first pass's as views, so that the two ways of reading are compared too.
 std::vector<Text> linesOfSecondOpening(const std::string& content, std::size_t blockSize) {
   MemoryFileSystem files(content);
   FlightLogReader reader(files, blockSize);
