@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_words.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/log_entry.h"
@@ -166,6 +168,9 @@ constexpr auto kApproachesLastColumn = static_cast<std::size_t>(kApproachesColum
 constexpr auto kTypeCodeColumns = LogEntry::kTypeCodeColumns;
 constexpr auto kTypeCodeColumn = static_cast<std::size_t>(kTypeCodeColumns.first);
 constexpr auto kAircraftFirstColumn = static_cast<std::size_t>(LogEntry::kAircraftColumns.first);
+// Nothing is read between the type code and the aircraft.
+constexpr ColumnRange kUnreadAfterTypeCode{static_cast<TextCount>(kTypeCodeColumns.last + 1),
+                                           static_cast<TextCount>(kAircraftFirstColumn - 1)};
 
 // The 1-based column of the first byte in columns `first` to `last` that is not a blank, or
 // `first`.
@@ -186,6 +191,79 @@ bool isNumberStartAtColumn(TextView line, std::size_t column) {
                                            (line[column - 1] == '-' || line[column - 1] == '+'));
 }
 
+// Whether the month's columns of `line` hold a month as nearly every line writes it: two
+// digits, 01 to 12, which need no reading to be known as a month.
+bool hasPlainMonth(TextView line) {
+  const TextView month = kMonthColumns.of(line);
+  return month.size() == 2 && ((month[0] == '0' && month[1] >= '1' && month[1] <= '9') ||
+                               (month[0] == '1' && month[1] >= '0' && month[1] <= '2'));
+}
+
+// Whether the year of `line` fills its two columns with digits, and no digit follows them.
+bool hasTwoDigitYear(TextView line) {
+  const auto first = static_cast<std::size_t>(kYearColumns.first);
+  const auto last = static_cast<std::size_t>(kYearColumns.last);
+  return isDigitAtColumn(line, first) && isDigitAtColumn(line, last) &&
+         !isDigitAtColumn(line, last + 1);
+}
+
+// Whether a reading of `field` took all of it but trailing blanks: nothing in the field ends
+// its number early.
+bool readsToFieldEnd(TextView field, const NumberReading& reading) {
+  return field.find_first_not_of(' ', reading.end) == TextView::npos;
+}
+
+// What the quick way past a plain entry asks of a byte: whether it is a digit, and whether a
+// number may start with it (a digit or a sign).
+constexpr std::uint8_t kDigitByte = 1;
+constexpr std::uint8_t kSignByte = 2;
+constexpr std::array<std::uint8_t, 256> kQuickByteKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (char digit = '0'; digit <= '9'; ++digit)
+    kinds[static_cast<unsigned char>(digit)] = kDigitByte;
+  kinds['+'] = kinds['-'] = kSignByte;
+  return kinds;
+}();
+
+// The first columns of a line as the quick way looks at them, each column by its byte; columns
+// past the end of the line hold blanks.
+class LineHead {
+ public:
+  static constexpr std::size_t kColumns = 32;
+
+  explicit LineHead(TextView line) : bytes_(line.data()) {
+    if (line.size() < kColumns) {
+      padded_.fill(' ');
+      std::memcpy(padded_.data(), line.data(), line.size());
+      bytes_ = padded_.data();
+    }
+  }
+
+  char at(std::size_t column) const { return bytes_[column - 1]; }
+  bool isDigit(std::size_t column) const { return kindAt(column) == kDigitByte; }
+  // A digit or a sign: what a number written there may start with.
+  bool isNumberStart(std::size_t column) const { return kindAt(column) != 0; }
+  // The column of the first "." among the first 16, or 0.
+  std::size_t firstPointColumn() const {
+    for (std::size_t at = 0; at < 2 * byte_words::kBytes; at += byte_words::kBytes) {
+      const std::uint64_t point = byte_words::firstByteEqual(byte_words::wordAt(bytes_ + at), '.');
+      if (point != 0) return at + static_cast<std::size_t>(byte_words::firstMarkedByte(point)) + 1;
+    }
+    return 0;
+  }
+
+ private:
+  std::uint8_t kindAt(std::size_t column) const {
+    return kQuickByteKinds[static_cast<unsigned char>(at(column))];
+  }
+
+  const char* bytes_;
+  std::array<char, kColumns> padded_;
+};
+
+static_assert(static_cast<std::size_t>(kUnreadAfterTypeCode.last) <= LineHead::kColumns,
+              "the quick way looks at the columns up to the aircraft");
+
 // What is wrong with a line, before the check says what the run does with it.
 struct Fault {
   std::size_t column;
@@ -197,16 +275,20 @@ struct Fault {
 // The hours and the approaches of a line as the run reads them, none where they fail, and
 // where its type code puts the hours.
 struct FieldReadings {
-  std::optional<NumberReading> hours;
-  std::optional<NumberReading> approaches;
-  HoursKind kind = HoursKind::kNone;
+  EntryTerms terms;  // as far as they were read; the kind only when all were
+  bool hoursRead = false;
+  bool approachesRead = false;
+
+  const NumberReading* hours() const { return hoursRead ? &terms.hours : nullptr; }
+  const NumberReading* approaches() const { return approachesRead ? &terms.approaches : nullptr; }
 };
 
 // Checks the lines of one log in order. Every counted line is fed to a tally of the check's
 // own, as the run feeds its tally, so that a total that overflows is found where it does.
 class LineChecker {
  public:
-  explicit LineChecker(const MonthWindow& window) : window_(window), tally_(window) {}
+  LineChecker(const MonthWindow& window, LineJudging judging)
+      : window_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
   // is checked.
@@ -271,7 +353,11 @@ class LineChecker {
     try {
       monthsBack = window_.monthsBack(line_);
       if (monthsBack == MonthWindow::kNotCounted) {
-        const std::optional<float> before = window_.monthsBefore(line_);
+        // A line dated before the window is placed by the answer the window remembers; only
+        // a line of month 0 or of a later month needs it worked out.
+        const int ago = window_.monthsAgo(line_);
+        const std::optional<float> before =
+            ago != MonthWindow::kNotCounted ? static_cast<float>(ago) : window_.monthsBefore(line_);
         if (!before) {
           checkNotAnEntry();
           return;
@@ -284,13 +370,57 @@ class LineChecker {
       return;
     }
     inWindow_ = monthsBack != MonthWindow::kNotCounted;
-    checkTab();
-    checkDate(back);
+    const LineHead head(line_);
+    const bool plainDate = judging_ == LineJudging::kUsual && hasPlainDate(back, head);
+    if (!plainDate) {
+      checkTab();
+      checkDate(back);
+    }
     const FieldReadings read = readFields(monthsBack);
+    if (plainDate && findings_.empty() && hasPlainFields(read, head)) return;
     point_ = static_cast<std::size_t>(entry_.pointColumn());
-    checkHours(read.hours);
+    checkHours(read.hours());
     checkTypeCode(read);
-    checkApproaches(read.approaches);
+    checkApproaches(read.approaches());
+  }
+
+  // ---- The quick way past a plain entry. ----
+  // Nearly every line of a log is an entry laid out as usual, on which no judgement finds
+  // anything. These tests tell such a line from a few of its bytes and from its readings; each
+  // is enough for the judgements it stands for to find nothing, and the fuzz target lint_paths
+  // checks the check that takes them against the one that makes every judgement.
+
+  // No tab, and a date of a plain month and a two-digit year, `back` months ago (not later
+  // than this month): checkTab and checkDate find nothing.
+  bool hasPlainDate(float back, const LineHead& head) const {
+    const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
+    const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
+    return back >= 0 && hasPlainMonth(line_) && head.isDigit(yearFirst) && head.isDigit(yearLast) &&
+           !head.isDigit(yearLast + 1) && line_.find('\t') == TextView::npos;
+  }
+
+  // Hours and approaches read whole and not negative, of a type code that counts them, with
+  // the line's first "." where the hours are shown and no digit or sign around the fields
+  // where nothing reads it: checkHours, checkTypeCode and checkApproaches find nothing.
+  bool hasPlainFields(const FieldReadings& read, const LineHead& head) const {
+    if (!read.hoursRead || !read.approachesRead || read.terms.kind == HoursKind::kNone) {
+      return false;
+    }
+    const std::size_t point = head.firstPointColumn();
+    if (point <= kEmptyHoursPointColumn || point > kLastHoursPointColumn) return false;
+    if (head.isNumberStart(kHoursFirstColumn - 1) ||
+        (point + 2 < kApproachesFirstColumn && head.isDigit(point + 2)) ||
+        head.isNumberStart(kApproachesFirstColumn - 1) || head.isDigit(kApproachesLastColumn + 1)) {
+      return false;
+    }
+    for (auto column = static_cast<std::size_t>(kUnreadAfterTypeCode.first);
+         kUnreadAfterTypeCode.holds(column); ++column) {
+      if (head.isDigit(column)) return false;
+    }
+    const EntryTerms& terms = read.terms;
+    return !(terms.hours.value < 0) && !(terms.approaches.value < 0) &&
+           terms.hours.end >= entry_.hoursFieldTo(static_cast<TextCount>(point)).size() &&
+           terms.approaches.end >= kApproachesColumns.of(line_).size();
   }
 
   // ---- The failures with which the run stops on a line. ----
@@ -374,25 +504,36 @@ class LineChecker {
   // in-window entry to the tally. The run stops on the first failure; the other field is read
   // too, so that a second fault is named as well.
   FieldReadings readFields(int monthsBack) {
-    FieldReadings read;
     try {
-      const EntryTerms terms = readEntryTerms(entry_);
-      read.hours = terms.hours;
-      read.approaches = terms.approaches;
-      read.kind = terms.kind;
-      if (inWindow_) addToTally(monthsBack, terms);
-      return read;
+      return readAllFields(monthsBack);
     } catch (const RunFailure& failure) {
       stopsInWindow(failure);
-      if (failure.location() == failure_site::kEntryApproaches) {
-        read.hours = entry_.hoursReading();  // read before the approaches failed
-        return read;
-      }
+      return readFieldsAfter(failure);
+    }
+  }
+
+  // All the fields of the line, read by the tally's own reading of an entry. Flattened, so
+  // that its readings take no call of their own, and the terms are made where they are kept:
+  // they are most of what checking a plain entry costs.
+  [[gnu::flatten]] FieldReadings readAllFields(int monthsBack) {
+    FieldReadings read{readEntryTerms(entry_), true, true};
+    if (inWindow_) addToTally(monthsBack, read.terms);
+    return read;
+  }
+
+  // The fields that can still be read once reading them failed with `failure`.
+  FieldReadings readFieldsAfter(const RunFailure& failure) {
+    FieldReadings read;
+    if (failure.location() == failure_site::kEntryApproaches) {
+      read.terms.hours = entry_.hoursReading();  // read before the approaches failed
+      read.hoursRead = true;
+      return read;
     }
     try {
-      read.approaches = entry_.approachesReading();
-    } catch (const RunFailure& failure) {
-      stopsInWindow(failure);
+      read.terms.approaches = entry_.approachesReading();
+      read.approachesRead = true;
+    } catch (const RunFailure& approachesFailure) {
+      stopsInWindow(approachesFailure);
     }
     return read;
   }
@@ -447,12 +588,7 @@ class LineChecker {
 
   // The month and the year of an entry, placed `back` months before the current month.
   void checkDate(float back) {
-    // Nearly every month is written as two digits 01 to 12, which need no reading.
-    const TextView monthText = kMonthColumns.of(line_);
-    const bool plainMonth = monthText.size() == 2 &&
-                            ((monthText[0] == '0' && monthText[1] >= '1' && monthText[1] <= '9') ||
-                             (monthText[0] == '1' && monthText[1] >= '0' && monthText[1] <= '2'));
-    const double month = plainMonth ? 1 : entry_.month();
+    const double month = hasPlainMonth(line_) ? 1 : entry_.month();
     const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
     if (!wholeMonth) {
       warn(1, LintKind::kMonthOutOfRange,
@@ -462,11 +598,7 @@ class LineChecker {
       return;
     }
     const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
-    const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
-    const bool twoDigitYear = isDigitAtColumn(line_, yearFirst) &&
-                              isDigitAtColumn(line_, yearLast) &&
-                              !isDigitAtColumn(line_, yearLast + 1);
-    if (!twoDigitYear) {
+    if (!hasTwoDigitYear(line_)) {
       const std::size_t date = dateColumn(line_);
       warn(yearFirst, LintKind::kYearNotTwoDigits,
            "the year in " + columnsText(kYearColumns) + " reads as " + numberText(entry_.year()),
@@ -486,7 +618,7 @@ class LineChecker {
     }
   }
 
-  void checkHours(const std::optional<NumberReading>& hours) {
+  void checkHours(const NumberReading* hours) {
     if (!hours) return;  // their failure is named
     const std::size_t point = point_;
     // The texts of the messages are made only for a finding, not for every line.
@@ -542,8 +674,8 @@ class LineChecker {
   // blanks follow it (`1E0.` and `&H1.` read as written).
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
                       const char* what, std::size_t pointColumn = 0) {
+    if (readsToFieldEnd(field, reading)) return;
     const std::size_t at = field.find_first_not_of(' ', reading.end);
-    if (at == TextView::npos) return;
     if (firstColumn + at == pointColumn && field.find_first_not_of(' ', at + 1) == TextView::npos) {
       return;
     }
@@ -553,8 +685,8 @@ class LineChecker {
   }
 
   void checkTypeCode(const FieldReadings& read) {
-    if (read.kind != HoursKind::kNone) return;
-    const std::optional<NumberReading>& hours = read.hours;
+    if (read.terms.kind != HoursKind::kNone) return;
+    const NumberReading* const hours = read.hours();
     const TextView code = entry_.typeCode();
     if (isTypeCode(code)) return;  // a line whose hours failed
     const char* const nowhere =
@@ -585,7 +717,7 @@ class LineChecker {
     }
   }
 
-  void checkApproaches(const std::optional<NumberReading>& approaches) {
+  void checkApproaches(const NumberReading* approaches) {
     if (!approaches) return;  // their failure is named
     // The texts of the messages are made only for a finding, not for every line.
     const auto counted = [&] {
@@ -617,10 +749,8 @@ class LineChecker {
                " in column " + std::to_string(afterLast) + " is not read",
            ": " + counted() + writeThem());
     }
-    const ColumnRange unread{static_cast<TextCount>(kTypeCodeColumns.last + 1),
-                             static_cast<TextCount>(kAircraftFirstColumn - 1)};
-    for (std::size_t column = static_cast<std::size_t>(unread.first);
-         column <= static_cast<std::size_t>(unread.last); ++column) {
+    const ColumnRange unread = kUnreadAfterTypeCode;
+    for (auto column = static_cast<std::size_t>(unread.first); unread.holds(column); ++column) {
       if (!isDigitAtColumn(line_, column) || isInWordOfLetters(column)) continue;
       warn(column, LintKind::kDigitsNotRead,
            quoted(columns(line_, static_cast<TextCount>(column), static_cast<TextCount>(column))) +
@@ -646,6 +776,7 @@ class LineChecker {
 
   const MonthWindow& window_;
   CurrencyTally tally_;
+  LineJudging judging_;
   std::vector<LintFinding> findings_;
   // The line being checked.
   TextView line_;
@@ -806,8 +937,9 @@ LintFinding fileWarning(Place place, LintKind kind, std::string reason, std::str
 // are found.
 class LogCheck {
  public:
-  LogCheck(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink)
-      : recorder_(fileSystem), log_(recorder_), lines_(window), sink_(sink) {}
+  LogCheck(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
+           LineJudging judging = LineJudging::kUsual)
+      : recorder_(fileSystem), log_(recorder_), lines_(window, judging), sink_(sink) {}
 
   // Checks the log up to line `lastLine`, and the file as a whole when it gets to its end.
   LintSummary run(std::size_t lastLine) {
@@ -963,8 +1095,9 @@ bool isLineFailure(const RunFailure& failure) {
 
 }  // namespace
 
-LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink) {
-  return LogCheck(fileSystem, window, sink).run(SIZE_MAX);
+LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
+                    LineJudging judging) {
+  return LogCheck(fileSystem, window, sink, judging).run(SIZE_MAX);
 }
 
 std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,
