@@ -219,50 +219,20 @@ constexpr std::uint8_t kDigitByte = 1;
 constexpr std::uint8_t kSignByte = 2;
 constexpr std::array<std::uint8_t, 256> kQuickByteKinds = [] {
   std::array<std::uint8_t, 256> kinds{};
-  for (char digit = '0'; digit <= '9'; ++digit)
+  for (char digit = '0'; digit <= '9'; ++digit) {
     kinds[static_cast<unsigned char>(digit)] = kDigitByte;
+  }
   kinds['+'] = kinds['-'] = kSignByte;
   return kinds;
 }();
 
-// The first columns of a line as the quick way looks at them, each column by its byte; columns
-// past the end of the line hold blanks.
-class LineHead {
- public:
-  static constexpr std::size_t kColumns = 32;
-
-  explicit LineHead(TextView line) : bytes_(line.data()) {
-    if (line.size() < kColumns) {
-      padded_.fill(' ');
-      std::memcpy(padded_.data(), line.data(), line.size());
-      bytes_ = padded_.data();
-    }
-  }
-
-  char at(std::size_t column) const { return bytes_[column - 1]; }
-  bool isDigit(std::size_t column) const { return kindAt(column) == kDigitByte; }
-  // A digit or a sign: what a number written there may start with.
-  bool isNumberStart(std::size_t column) const { return kindAt(column) != 0; }
-  // The column of the first "." among the first 16, or 0.
-  std::size_t firstPointColumn() const {
-    for (std::size_t at = 0; at < 2 * byte_words::kBytes; at += byte_words::kBytes) {
-      const std::uint64_t point = byte_words::firstByteEqual(byte_words::wordAt(bytes_ + at), '.');
-      if (point != 0) return at + static_cast<std::size_t>(byte_words::firstMarkedByte(point)) + 1;
-    }
-    return 0;
-  }
-
- private:
-  std::uint8_t kindAt(std::size_t column) const {
-    return kQuickByteKinds[static_cast<unsigned char>(at(column))];
-  }
-
-  const char* bytes_;
-  std::array<char, kColumns> padded_;
-};
-
-static_assert(static_cast<std::size_t>(kUnreadAfterTypeCode.last) <= LineHead::kColumns,
-              "the quick way looks at the columns up to the aircraft");
+// A plain entry holds its type code, so its columns up to the type code's last exist, and the
+// quick way reads them without asking; the first 16 are read eight at a time.
+constexpr auto kPlainEntryLength = static_cast<std::size_t>(kTypeCodeColumns.last);
+static_assert(kPlainEntryLength >= 2 * byte_words::kBytes &&
+                  kPlainEntryLength > kApproachesLastColumn + 1 &&
+                  kLastHoursPointColumn + 2 <= 2 * byte_words::kBytes,
+              "the quick way's columns before the type code are those of a plain entry");
 
 // What is wrong with a line, before the check says what the run does with it.
 struct Fault {
@@ -292,7 +262,7 @@ class LineChecker {
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
   // is checked.
-  const std::vector<LintFinding>& check(TextView line, std::size_t number) {
+  [[gnu::flatten]] const std::vector<LintFinding>& check(TextView line, std::size_t number) {
     findings_.clear();
     line_ = line;
     entry_ = LogEntry(line);
@@ -370,14 +340,13 @@ class LineChecker {
       return;
     }
     inWindow_ = monthsBack != MonthWindow::kNotCounted;
-    const LineHead head(line_);
-    const bool plainDate = judging_ == LineJudging::kUsual && hasPlainDate(back, head);
+    const bool plainDate = judging_ == LineJudging::kUsual && hasPlainDate(back);
     if (!plainDate) {
       checkTab();
       checkDate(back);
     }
     const FieldReadings read = readFields(monthsBack);
-    if (plainDate && findings_.empty() && hasPlainFields(read, head)) return;
+    if (plainDate && findings_.empty() && hasPlainFields(read)) return;
     point_ = static_cast<std::size_t>(entry_.pointColumn());
     checkHours(read.hours());
     checkTypeCode(read);
@@ -390,37 +359,57 @@ class LineChecker {
   // is enough for the judgements it stands for to find nothing, and the fuzz target lint_paths
   // checks the check that takes them against the one that makes every judgement.
 
-  // No tab, and a date of a plain month and a two-digit year, `back` months ago (not later
-  // than this month): checkTab and checkDate find nothing.
-  bool hasPlainDate(float back, const LineHead& head) const {
+  // The kind of the byte in `column`, which the line holds.
+  std::uint8_t quickKindAt(std::size_t column) const {
+    return kQuickByteKinds[static_cast<unsigned char>(line_[column - 1])];
+  }
+  bool isQuickDigit(std::size_t column) const { return quickKindAt(column) == kDigitByte; }
+
+  // A line as long as a plain entry, without a tab, dated `back` months ago (not later than
+  // this month) with a plain month and a two-digit year: checkTab and checkDate find nothing.
+  bool hasPlainDate(float back) const {
     const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
     const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
-    return back >= 0 && hasPlainMonth(line_) && head.isDigit(yearFirst) && head.isDigit(yearLast) &&
-           !head.isDigit(yearLast + 1) && line_.find('\t') == TextView::npos;
+    return line_.size() >= kPlainEntryLength && back >= 0 && hasPlainMonth(line_) &&
+           isQuickDigit(yearFirst) && isQuickDigit(yearLast) && !isQuickDigit(yearLast + 1) &&
+           line_.find('\t') == TextView::npos;
   }
 
-  // Hours and approaches read whole and not negative, of a type code that counts them, with
-  // the line's first "." where the hours are shown and no digit or sign around the fields
-  // where nothing reads it: checkHours, checkTypeCode and checkApproaches find nothing.
-  bool hasPlainFields(const FieldReadings& read, const LineHead& head) const {
+  // Of a line that hasPlainDate: hours and approaches read whole and not negative, of a type
+  // code that counts them, with the line's first "." where the hours are shown and no digit or
+  // sign around the fields where nothing reads it: checkHours, checkTypeCode and
+  // checkApproaches find nothing.
+  bool hasPlainFields(const FieldReadings& read) const {
     if (!read.hoursRead || !read.approachesRead || read.terms.kind == HoursKind::kNone) {
       return false;
     }
-    const std::size_t point = head.firstPointColumn();
+    const std::size_t point = firstPointAmong16();
     if (point <= kEmptyHoursPointColumn || point > kLastHoursPointColumn) return false;
-    if (head.isNumberStart(kHoursFirstColumn - 1) ||
-        (point + 2 < kApproachesFirstColumn && head.isDigit(point + 2)) ||
-        head.isNumberStart(kApproachesFirstColumn - 1) || head.isDigit(kApproachesLastColumn + 1)) {
+    if (quickKindAt(kHoursFirstColumn - 1) != 0 ||
+        (point + 2 < kApproachesFirstColumn && isQuickDigit(point + 2)) ||
+        quickKindAt(kApproachesFirstColumn - 1) != 0 || isQuickDigit(kApproachesLastColumn + 1)) {
       return false;
     }
-    for (auto column = static_cast<std::size_t>(kUnreadAfterTypeCode.first);
-         kUnreadAfterTypeCode.holds(column); ++column) {
-      if (head.isDigit(column)) return false;
+    const auto unreadLast =
+        std::min(static_cast<std::size_t>(kUnreadAfterTypeCode.last), line_.size());
+    for (auto column = static_cast<std::size_t>(kUnreadAfterTypeCode.first); column <= unreadLast;
+         ++column) {
+      if (isQuickDigit(column)) return false;
     }
     const EntryTerms& terms = read.terms;
     return !(terms.hours.value < 0) && !(terms.approaches.value < 0) &&
            terms.hours.end >= entry_.hoursFieldTo(static_cast<TextCount>(point)).size() &&
            terms.approaches.end >= kApproachesColumns.of(line_).size();
+  }
+
+  // The column of the line's first "." when it is among the first 16, or 0.
+  std::size_t firstPointAmong16() const {
+    for (std::size_t at = 0; at < 2 * byte_words::kBytes; at += byte_words::kBytes) {
+      const std::uint64_t point =
+          byte_words::firstByteEqual(byte_words::wordAt(line_.data() + at), '.');
+      if (point != 0) return at + static_cast<std::size_t>(byte_words::firstMarkedByte(point)) + 1;
+    }
+    return 0;
   }
 
   // ---- The failures with which the run stops on a line. ----
@@ -480,14 +469,14 @@ class LineChecker {
   }
 
   // A failure of the window, which stops the run on this line wherever it is dated.
-  void stopsEverywhere(const RunFailure& failure) {
+  [[gnu::cold, gnu::noinline]] void stopsEverywhere(const RunFailure& failure) {
     Fault fault = faultOf(failure);
     add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
         fault.detail + "; this line stops the run with " + failureName(failure), failure);
   }
 
   // A failure that stops the run on an in-window entry, and only would on another line.
-  void stopsInWindow(const RunFailure& failure) {
+  [[gnu::cold, gnu::noinline]] void stopsInWindow(const RunFailure& failure) {
     Fault fault = faultOf(failure);
     if (inWindow_) {
       add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
@@ -515,14 +504,14 @@ class LineChecker {
   // All the fields of the line, read by the tally's own reading of an entry. Flattened, so
   // that its readings take no call of their own, and the terms are made where they are kept:
   // they are most of what checking a plain entry costs.
-  [[gnu::flatten]] FieldReadings readAllFields(int monthsBack) {
+  FieldReadings readAllFields(int monthsBack) {
     FieldReadings read{readEntryTerms(entry_), true, true};
     if (inWindow_) addToTally(monthsBack, read.terms);
     return read;
   }
 
   // The fields that can still be read once reading them failed with `failure`.
-  FieldReadings readFieldsAfter(const RunFailure& failure) {
+  [[gnu::cold, gnu::noinline]] FieldReadings readFieldsAfter(const RunFailure& failure) {
     FieldReadings read;
     if (failure.location() == failure_site::kEntryApproaches) {
       read.terms.hours = entry_.hoursReading();  // read before the approaches failed
@@ -557,7 +546,7 @@ class LineChecker {
   // ---- What counts otherwise than it reads. ----
 
   // A line whose month reads as 0 is no entry; say so when it looks like one.
-  void checkNotAnEntry() {
+  [[gnu::cold, gnu::noinline]] void checkNotAnEntry() {
     if (isComment(line_)) return;
     const std::size_t date = dateColumn(line_);
     const std::size_t code = typeCodeColumn(line_);
@@ -578,7 +567,7 @@ class LineChecker {
          std::move(detail));
   }
 
-  void checkTab() {
+  [[gnu::cold, gnu::noinline]] void checkTab() {
     const std::size_t tab = line_.find('\t');
     if (tab == TextView::npos) return;
     warn(tab + 1, LintKind::kTab, "a tab",
@@ -587,7 +576,7 @@ class LineChecker {
   }
 
   // The month and the year of an entry, placed `back` months before the current month.
-  void checkDate(float back) {
+  [[gnu::cold, gnu::noinline]] void checkDate(float back) {
     const double month = hasPlainMonth(line_) ? 1 : entry_.month();
     const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
     if (!wholeMonth) {
@@ -618,7 +607,7 @@ class LineChecker {
     }
   }
 
-  void checkHours(const NumberReading* hours) {
+  [[gnu::cold, gnu::noinline]] void checkHours(const NumberReading* hours) {
     if (!hours) return;  // their failure is named
     const std::size_t point = point_;
     // The texts of the messages are made only for a finding, not for every line.
@@ -684,7 +673,7 @@ class LineChecker {
          std::string(": they ") + counts() + " " + numberText(reading.value));
   }
 
-  void checkTypeCode(const FieldReadings& read) {
+  [[gnu::cold, gnu::noinline]] void checkTypeCode(const FieldReadings& read) {
     if (read.terms.kind != HoursKind::kNone) return;
     const NumberReading* const hours = read.hours();
     const TextView code = entry_.typeCode();
@@ -717,7 +706,7 @@ class LineChecker {
     }
   }
 
-  void checkApproaches(const NumberReading* approaches) {
+  [[gnu::cold, gnu::noinline]] void checkApproaches(const NumberReading* approaches) {
     if (!approaches) return;  // their failure is named
     // The texts of the messages are made only for a finding, not for every line.
     const auto counted = [&] {
