@@ -226,6 +226,29 @@ constexpr std::array<std::uint8_t, 256> kQuickByteKinds = [] {
   return kinds;
 }();
 
+// Whether `line` holds a byte below 32, as a tab is, tested eight bytes at a time: a word has
+// one exactly when subtracting 32 from each byte borrows into the high bit of one below 128.
+bool holdsControlByte(TextView line) {
+  constexpr std::uint64_t kThirtyTwos = byte_words::kEveryByte * 32;
+  constexpr auto kWord = static_cast<std::size_t>(byte_words::kBytes);
+  if (line.size() < kWord) {
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 32; });
+  }
+  const std::size_t lastWord = line.size() - kWord;
+  std::uint64_t marks = 0;
+  const auto test = [&](std::size_t at) {
+    const std::uint64_t word = byte_words::wordAt(line.data() + std::min(at, lastWord));
+    marks |= (word - kThirtyTwos) & ~word & byte_words::kHighBits;
+  };
+  // Five words cover a line of up to 40 bytes, as entries are, without a branch on its length:
+  // each starts where the one before ended, or at the line's last eight bytes.
+  constexpr std::size_t kFixedWords = 5;
+  for (std::size_t at = 0; at < kFixedWords * kWord; at += kWord) test(at);
+  for (std::size_t at = kFixedWords * kWord; at < line.size(); at += kWord) test(at);
+  return marks != 0;
+}
+
 // A plain entry holds its type code, so its columns up to the type code's last exist, and the
 // quick way reads them without asking; the first 16 are read eight at a time.
 constexpr auto kPlainEntryLength = static_cast<std::size_t>(kTypeCodeColumns.last);
@@ -245,6 +268,12 @@ struct Fault {
 // The hours and the approaches of a line as the run reads them, none where they fail, and
 // where its type code puts the hours.
 struct FieldReadings {
+  // None read yet.
+  FieldReadings() = default;
+  // All of `entry`'s, read by the tally's own reading of an entry, made where they are kept.
+  explicit FieldReadings(const LogEntry& entry)
+      : terms(readEntryTerms(entry)), hoursRead(true), approachesRead(true) {}
+
   EntryTerms terms;  // as far as they were read; the kind only when all were
   bool hoursRead = false;
   bool approachesRead = false;
@@ -261,7 +290,8 @@ class LineChecker {
       : window_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
-  // is checked.
+  // is checked. Flattened, so that the readings of a plain entry, most of what checking it
+  // costs, take no call of their own; the judgements of the other lines are kept out (cold).
   [[gnu::flatten]] const std::vector<LintFinding>& check(TextView line, std::size_t number) {
     findings_.clear();
     line_ = line;
@@ -365,14 +395,15 @@ class LineChecker {
   }
   bool isQuickDigit(std::size_t column) const { return quickKindAt(column) == kDigitByte; }
 
-  // A line as long as a plain entry, without a tab, dated `back` months ago (not later than
-  // this month) with a plain month and a two-digit year: checkTab and checkDate find nothing.
+  // A line as long as a plain entry, without a tab or another control byte, dated `back`
+  // months ago (not later than this month) with a plain month and a two-digit year: checkTab
+  // and checkDate find nothing.
   bool hasPlainDate(float back) const {
     const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
     const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
     return line_.size() >= kPlainEntryLength && back >= 0 && hasPlainMonth(line_) &&
            isQuickDigit(yearFirst) && isQuickDigit(yearLast) && !isQuickDigit(yearLast + 1) &&
-           line_.find('\t') == TextView::npos;
+           !holdsControlByte(line_);
   }
 
   // Of a line that hasPlainDate: hours and approaches read whole and not negative, of a type
@@ -501,11 +532,10 @@ class LineChecker {
     }
   }
 
-  // All the fields of the line, read by the tally's own reading of an entry. Flattened, so
-  // that its readings take no call of their own, and the terms are made where they are kept:
-  // they are most of what checking a plain entry costs.
+  // All the fields of the line, read by the tally's own reading of an entry, and an in-window
+  // entry fed to the tally.
   FieldReadings readAllFields(int monthsBack) {
-    FieldReadings read{readEntryTerms(entry_), true, true};
+    FieldReadings read(entry_);
     if (inWindow_) addToTally(monthsBack, read.terms);
     return read;
   }
