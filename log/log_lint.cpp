@@ -195,8 +195,12 @@ bool isNumberStartAtColumn(TextView line, std::size_t column) {
 // digits, 01 to 12, which need no reading to be known as a month.
 bool hasPlainMonth(TextView line) {
   const TextView month = kMonthColumns.of(line);
-  return month.size() == 2 && ((month[0] == '0' && month[1] >= '1' && month[1] <= '9') ||
-                               (month[0] == '1' && month[1] >= '0' && month[1] <= '2'));
+  if (month.size() != 2) return false;
+  // Worked out without a branch on the digits, which vary from line to line.
+  const unsigned tens = static_cast<unsigned char>(month[0]) - unsigned{'0'};
+  const unsigned ones = static_cast<unsigned char>(month[1]) - unsigned{'0'};
+  const unsigned number = tens * 10 + ones;
+  return ((tens <= 1) & (ones <= 9) & (number >= 1) & (number <= 12)) != 0;
 }
 
 // Whether the year of `line` fills its two columns with digits, and no digit follows them.
@@ -421,12 +425,11 @@ class LineChecker {
         quickKindAt(kApproachesFirstColumn - 1) != 0 || isQuickDigit(kApproachesLastColumn + 1)) {
       return false;
     }
-    const auto unreadLast =
-        std::min(static_cast<std::size_t>(kUnreadAfterTypeCode.last), line_.size());
-    for (auto column = static_cast<std::size_t>(kUnreadAfterTypeCode.first); column <= unreadLast;
-         ++column) {
-      if (isQuickDigit(column)) return false;
-    }
+    // The unread columns' kinds together, without a branch on each.
+    const TextView unread = kUnreadAfterTypeCode.of(line_);
+    unsigned unreadKinds = 0;
+    for (const char byte : unread) unreadKinds |= kQuickByteKinds[static_cast<unsigned char>(byte)];
+    if ((unreadKinds & kDigitByte) != 0) return false;
     const EntryTerms& terms = read.terms;
     return !(terms.hours.value < 0) && !(terms.approaches.value < 0) &&
            terms.hours.end >= entry_.hoursFieldTo(static_cast<TextCount>(point)).size() &&
@@ -567,7 +570,7 @@ class LineChecker {
     // The total hours are stored once the log is read: where they last came to overflow is
     // where the run will stop then.
     if (tally_.totalHoursFit()) {
-      totalOverflow_ = {};
+      if (totalOverflow_.line != 0) totalOverflow_ = {};
     } else if (totalOverflow_.line == 0) {
       totalOverflow_ = {number_, hoursColumn()};
     }
