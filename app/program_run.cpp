@@ -99,7 +99,8 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogH
   log.open();
   // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
   // the date text it copies.
-  while (!log.atEnd()) tally.add(log.readLineView());
+  TextView line;
+  while (log.readLineUnlessAtEnd(line)) tally.add(line);
   log.closeAll();
   return tally.finish();
 }

@@ -60,28 +60,27 @@ inline TextView columns(TextView line, TextCount first, TextCount last) noexcept
 // The 1-based position of the first `pattern` in `text`: 0 when absent or when `text` is empty,
 // 1 for an empty pattern in a non-empty text. Only the first 32,767 bytes of `text` are searched.
 inline TextCount positionOf(TextView text, TextView pattern) noexcept {
+  constexpr auto kQuickBytes = static_cast<std::size_t>(2 * byte_words::kBytes);
+  std::size_t from = 0;
+  if (pattern.size() == 1 && text.size() >= kQuickBytes) {
+    // A pattern of one byte, as the hours' "." of every line, is a search for that byte, which
+    // usually stands among the first 16: they are tested as two words before any other search,
+    // and the first marked byte taken without a branch on which word holds it.
+    const char byte = pattern.front();
+    const std::uint64_t first = byte_words::firstByteEqual(byte_words::wordAt(text.data()), byte);
+    const std::uint64_t second =
+        byte_words::firstByteEqual(byte_words::wordAt(text.data() + byte_words::kBytes), byte);
+    if ((first | second) != 0) {
+      const int at = first != 0 ? byte_words::firstMarkedByte(first)
+                                : byte_words::kBytes + byte_words::firstMarkedByte(second);
+      return static_cast<TextCount>(at + 1);
+    }
+    from = kQuickBytes;
+  }
   const TextView searched = text.substr(0, kMaxTextLength);
   if (searched.empty()) return 0;
-  std::size_t found = TextView::npos;
-  if (pattern.size() == 1) {
-    // A pattern of one byte, as the hours' "." of every line, is a search for that byte, which
-    // usually stands among the first 16: they are tested as two words before any other search.
-    const char byte = pattern.front();
-    std::size_t from = 0;
-    if (searched.size() >= 2 * byte_words::kBytes) {
-      const std::uint64_t first = byte_words::firstByteEqual(byte_words::wordAt(text.data()), byte);
-      const std::uint64_t second =
-          byte_words::firstByteEqual(byte_words::wordAt(text.data() + byte_words::kBytes), byte);
-      if (first != 0) return static_cast<TextCount>(byte_words::firstMarkedByte(first) + 1);
-      if (second != 0) {
-        return static_cast<TextCount>(byte_words::kBytes + byte_words::firstMarkedByte(second) + 1);
-      }
-      from = 2 * byte_words::kBytes;
-    }
-    found = searched.find(byte, from);
-  } else {
-    found = searched.find(pattern);
-  }
+  const std::size_t found =
+      pattern.size() == 1 ? searched.find(pattern.front(), from) : searched.find(pattern);
   if (found == TextView::npos) return 0;
   return static_cast<TextCount>(found + 1);
 }

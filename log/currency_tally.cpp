@@ -11,49 +11,27 @@ MinimumsMet minimumsMetBy(const ExactSum& totalHours, const ExactSum& inFlightHo
           approaches.atLeast(kMinimumApproaches)};
 }
 
-// Always inline: shared by `add` and `addEntry`, it would otherwise be called from the pass's
-// `add` with the terms passed through memory, which costs every line of the pass.
-[[gnu::always_inline]] inline void CurrencyTally::addTerms(const LogEntry& entry, int monthsBack,
-                                                           const EntryTerms& terms) {
-  const NumberReading& hours = terms.hours;
-  const HoursKind kind = terms.kind;
-  const NumberReading& approaches = terms.approaches;
-  const float storedHours = terms.storedHours;
-  // The hours join the total of their type, chosen without a branch on the type that varies
-  // from line to line; an entry of no such type adds zero to the ground-trainer total. Adding
-  // zero leaves a float total as it is: a total is never -0, as no reading is, so it cannot
-  // fail either, and so only the chosen total can fail.
-  const bool countsHours = kind != HoursKind::kNone;
-  const bool toInFlight = kind == HoursKind::kInFlight;
-  float& hoursTotal = toInFlight ? inFlightHours_ : groundTrainerHours_;
-  // The new totals are worked out first and kept only when the whole line has been read.
-  const float newHoursTotal =
-      storeAsFloat(double{hoursTotal} + (countsHours ? double{storedHours} : 0.0),
-                   toInFlight ? failure_site::kTallyInFlight : failure_site::kTallyGroundTrainer);
-  // The approaches join their float total without being rounded to a float first.
-  const float approachesTotal =
-      storeAsFloat(double{approaches_} + approaches.value, failure_site::kTallyApproaches);
-  hoursTotal = newHoursTotal;
-  approaches_ = approachesTotal;
+void CurrencyTally::failTotalOverflow(bool toInFlight, double newHoursTotal) {
+  const FailureLocation hoursTotal =
+      toInFlight ? failure_site::kTallyInFlight : failure_site::kTallyGroundTrainer;
+  throw RunFailure(failure_number::kOverflow,
+                   fitsInFloat(newHoursTotal) ? failure_site::kTallyApproaches : hoursTotal);
+}
 
-  monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
-
-  // The first entry that brings the totals to all three minimums gives the qualifying date.
-  if (qualifyingDate_.empty()) {
-    const ExactDecimal noHours;
-    const ExactDecimal& hoursTerm = countsHours ? hours.exact : noHours;
-    runningTotalHours_.add(hoursTerm);
-    runningInFlightHours_.add(toInFlight ? hours.exact : noHours);
-    runningApproaches_.add(approaches.exact);
-    if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
-      qualifyingDate_ = Text(entry.dateText());
-      qualifyingLine_ = linesTaken_;
-      qualifyingDay_ = window_.entryDate(entry.line());
-    }
+void CurrencyTally::addToRunningSums(TextView line, HoursKind kind, ExactDecimal hours,
+                                     ExactDecimal approaches) {
+  const ExactDecimal noHours;
+  runningTotalHours_.add(kind != HoursKind::kNone ? hours : noHours);
+  runningInFlightHours_.add(kind == HoursKind::kInFlight ? hours : noHours);
+  runningApproaches_.add(approaches);
+  if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
+    qualifyingDate_ = Text(LogEntry(line).dateText());
+    qualifyingLine_ = linesTaken_;
+    qualifyingDay_ = window_.entryDate(line);
   }
 }
 
-void CurrencyTally::addCounted(TextView line, int monthsAgo) {
+void CurrencyTally::addWithHistory(TextView line, int monthsAgo) {
   const bool inWindow = monthsAgo < MonthWindow::kMonths;
   const LogEntry entry(line);
   // Every counted entry is cut for hours, whatever its type.
@@ -61,7 +39,7 @@ void CurrencyTally::addCounted(TextView line, int monthsAgo) {
   // The window's part first: the only one that can still fail, so that then nothing of the
   // line has been added anywhere.
   if (inWindow) addTerms(entry, monthsAgo, terms);
-  if (history_ != nullptr) history_->add(monthsAgo, entry.day(), terms);
+  history_->add(monthsAgo, entry.day(), terms);
 }
 
 void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
@@ -80,8 +58,8 @@ CurrencySums windowSums(const MonthlySums& sums, int monthsAhead) {
 
 CurrencyStatus CurrencyTally::finish() const {
   CurrencyStatus status;
-  status.groundTrainerHours = groundTrainerHours_;
-  status.inFlightHours = inFlightHours_;
+  status.groundTrainerHours = hoursTotals_[kGroundTrainerTotal];
+  status.inFlightHours = hoursTotals_[kInFlightTotal];
   status.totalHours = storeAsFloat(totalHoursSum(), failure_site::kTallyTotal);
   status.approaches = approaches_;
   status.qualifyingDate = qualifyingDate_;

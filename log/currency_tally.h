@@ -120,16 +120,19 @@ class CurrencyTally {
   // Fails as the line's fields fail (5, 6, 13), and 6 when a float total would overflow; then
   // nothing of the line has been added. Each call is one line of the log, so the calls count its
   // line numbers.
+  // Inline, with its rare steps out of line, as the first pass adds every line.
   void add(TextView line) {
     ++linesTaken_;
     const int monthsAgo = window_.monthsAgo(line);
+    if (monthsAgo == MonthWindow::kNotCounted) return;
     // With a history every entry up to the current month counts; without, the window's alone.
-    // Inline, so that a line that counts nowhere costs the pass no call.
-    if (monthsAgo == MonthWindow::kNotCounted ||
-        (monthsAgo >= MonthWindow::kMonths && history_ == nullptr)) {
+    if (history_ != nullptr) {
+      addWithHistory(line, monthsAgo);
       return;
     }
-    addCounted(line, monthsAgo);
+    if (monthsAgo >= MonthWindow::kMonths) return;
+    const LogEntry entry(line);
+    addTerms(entry, monthsAgo, readEntryTerms(entry));
   }
 
   // The last step of `add`, for a caller that takes each step itself (the log's check): adds
@@ -146,19 +149,60 @@ class CurrencyTally {
   bool totalHoursFit() const noexcept { return fitsInFloat(totalHoursSum()); }
 
  private:
-  // The rest of `add`, for a line that counts, dated `monthsAgo` months back.
-  void addCounted(TextView line, int monthsAgo);
+  // The rest of `add` with a history, for an entry dated `monthsAgo` months back (0 or more).
+  void addWithHistory(TextView line, int monthsAgo);
+
   // `addEntry` itself, which `add` shares.
-  void addTerms(const LogEntry& entry, int monthsBack, const EntryTerms& terms);
+  void addTerms(const LogEntry& entry, int monthsBack, const EntryTerms& terms) {
+    // The hours join the total of their kind, picked by the kind as an index, without a branch
+    // on the kind that varies from line to line. An entry of no kind adds its hours to a total
+    // that is empty before and emptied again after, so that they count nowhere and cannot
+    // overflow.
+    const auto byKind = static_cast<std::size_t>(terms.kind);
+    const double newHoursTotal = double{hoursTotals_[byKind]} + double{terms.storedHours};
+    // The approaches join their float total without being rounded to a float first.
+    const double newApproaches = double{approaches_} + terms.approaches.value;
+    // The new totals are worked out first and kept only when the whole line has been read.
+    if (!fitsInFloat(newHoursTotal) || !fitsInFloat(newApproaches)) {
+      failTotalOverflow(terms.kind == HoursKind::kInFlight, newHoursTotal);
+    }
+    hoursTotals_[byKind] = static_cast<float>(newHoursTotal);
+    hoursTotals_[kNoKindTotal] = 0;
+    approaches_ = static_cast<float>(newApproaches);
+    monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
+    // The sums in file order serve the qualifying date alone, until it is found.
+    if (qualifyingDate_.empty()) {
+      // Made anew from their parts: passing the terms' own would keep the terms in memory for
+      // every line, where the pass holds them in registers.
+      const ExactDecimal& hours = terms.hours.exact;
+      const ExactDecimal& approaches = terms.approaches.exact;
+      addToRunningSums(entry.line(), terms.kind,
+                       ExactDecimal(hours.negative, hours.digits, hours.exponent),
+                       ExactDecimal(approaches.negative, approaches.digits, approaches.exponent));
+    }
+  }
+  // Fails 6 at the total that overflowed: the hours' of their kind (in flight when
+  // `toInFlight`, else the ground trainer's), when `newHoursTotal` does not fit a float, else
+  // the approaches'.
+  [[noreturn]] static void failTotalOverflow(bool toInFlight, double newHoursTotal);
+  // Adds what the entry on `line` adds, its `hours` of `kind` and its `approaches`, to the sums
+  // in file order, and when they first meet all three minimums, takes its date as the
+  // qualifying date. The terms come by value, so that the pass need not keep them in memory
+  // for a step it takes on its first lines alone.
+  void addToRunningSums(TextView line, HoursKind kind, ExactDecimal hours, ExactDecimal approaches);
   // The two hours totals added, before they are stored as a float.
   double totalHoursSum() const noexcept {
-    return double{groundTrainerHours_} + double{inFlightHours_};
+    return double{hoursTotals_[kGroundTrainerTotal]} + double{hoursTotals_[kInFlightTotal]};
   }
 
   const MonthWindow& window_;
   LogHistory* history_;
-  float groundTrainerHours_ = 0;
-  float inFlightHours_ = 0;
+  // The ground-trainer and the in-flight hours, and the empty total of an entry of no kind, by
+  // the HoursKind of each.
+  static constexpr auto kGroundTrainerTotal = static_cast<std::size_t>(HoursKind::kGroundTrainer);
+  static constexpr auto kInFlightTotal = static_cast<std::size_t>(HoursKind::kInFlight);
+  static constexpr auto kNoKindTotal = static_cast<std::size_t>(HoursKind::kNone);
+  std::array<float, 3> hoursTotals_{};
   float approaches_ = 0;
   MonthlySums monthSums_;
   // The exact sums in file order, kept only until they first meet all three minimums: they

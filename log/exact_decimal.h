@@ -9,12 +9,19 @@
 namespace pellastrovin {
 
 // The value (negative ? -1 : 1) * digits * 10^exponent, exactly; zero has digits 0 and no sign.
+// Made of the sign, the digits and the exponent in that order, and held in 16 bytes with the
+// sign last, so that it travels in two registers.
 struct ExactDecimal {
-  bool negative = false;
   std::uint64_t digits = 0;  // below 10^18
   std::int32_t exponent = 0;
+  bool negative = false;
+
+  constexpr ExactDecimal() noexcept = default;
+  constexpr ExactDecimal(bool isNegative, std::uint64_t someDigits, std::int32_t power) noexcept
+      : digits(someDigits), exponent(power), negative(isNegative) {}
   friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
 };
+static_assert(sizeof(ExactDecimal) == 16);
 
 // The largest number of significant decimal digits an `ExactDecimal` holds.
 inline constexpr int kExactSignificantDigits = 18;
@@ -32,8 +39,13 @@ class ExactSum {
   // terms can overflow it. The fuzz target exact_sum checks this against `addInFull`.
   void add(const ExactDecimal& term) {
     const auto shift = static_cast<std::uint64_t>(std::int64_t{term.exponent} + kFixedDecimals);
-    if (shift <= kFixedDecimals && term.digits < kQuickDigitsLimit &&
-        static_cast<std::uint64_t>(fixed_) + kQuickCountLimit < 2 * kQuickCountLimit) {
+    // The three conditions tested at once, so that the quick way takes one branch.
+    const bool quick =
+        (static_cast<unsigned>(shift <= kFixedDecimals) &
+         static_cast<unsigned>(term.digits < kQuickDigitsLimit) &
+         static_cast<unsigned>(static_cast<std::uint64_t>(fixed_) + kQuickCountLimit <
+                               2 * kQuickCountLimit)) != 0;
+    if (quick) {
       const auto units = static_cast<std::int64_t>(term.digits * kPowersOfTen[shift]);
       fixed_ += term.negative ? -units : units;
       return;

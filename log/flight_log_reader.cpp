@@ -117,8 +117,10 @@ void FlightLogReader::open() {
   if (isOpen()) fail(failure_number::kFileAlreadyOpen, failure_site::kOpenLogAlreadyOpen);
   if (!buffer_) {
     try {
-      // Room for a whole byte-order mark however small a block is.
-      buffer_ = std::make_unique<char[]>(std::max(blockSize_, TextView(kByteOrderMark).size()));
+      // Room for a whole byte-order mark however small a block is. Not filled first: only the
+      // bytes a read has put there are ever looked at, and a page never written stays untouched.
+      buffer_ = std::make_unique_for_overwrite<char[]>(
+          std::max(blockSize_, TextView(kByteOrderMark).size()));
     } catch (const std::bad_alloc&) {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
@@ -200,14 +202,18 @@ void FlightLogReader::takeLineEnd(std::size_t stop) {
   }
 }
 
-TextView FlightLogReader::readLineElsewhere() {
-  if (atEnd()) fail(failure_number::kInputPastEndOfFile, failure_site::kReadLineAtEnd);
-  const TextView line = assembleLine();
+bool FlightLogReader::gatherLineUnlessAtEnd() {
+  if (atEnd()) return false;
+  assembleLine();
   ++linesRead_;
-  return line;
+  return true;
 }
 
-TextView FlightLogReader::assembleLine() {
+void FlightLogReader::failPastEnd() {
+  fail(failure_number::kInputPastEndOfFile, failure_site::kReadLineAtEnd);
+}
+
+void FlightLogReader::assembleLine() {
   line_.clear();
   try {
     for (;;) {
@@ -236,7 +242,6 @@ TextView FlightLogReader::assembleLine() {
   } catch (const std::bad_alloc&) {
     fail(failure_number::kOutOfStringSpace, failure_site::kReadLineNoSpace);
   }
-  return line_;
 }
 
 void FlightLogReader::readLine(Text& into) {

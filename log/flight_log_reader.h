@@ -53,11 +53,20 @@ class FlightLogReader {
   // the end of the log or when closed, 14 for a line longer than 32,767 bytes, and on a read
   // error.
   TextView readLineView() {
+    TextView line;
+    if (!readLineUnlessAtEnd(line)) failPastEnd();
+    return line;
+  }
+
+  // The end test and the read in one: false at the end of the log (or when closed), as
+  // `atEnd` answers; otherwise true, with `line` set to the next line as `readLineView` gives
+  // it. Fails as those two.
+  bool readLineUnlessAtEnd(TextView& line) {
     // Nearly every line ends with a carriage return or a line feed inside the block, before its
     // last byte (so that the byte after a carriage return is at hand), and holds no byte 0: it
-    // is viewed where it stands, inline, as the first pass reads every line. No such line is
-    // read at the end of the log, so the end test is left to the other lines; a byte 26, the
-    // end of the block and a closed log lead to them.
+    // is viewed where it stands, inline, as the first pass reads every line. Such a line is not
+    // at the end of the log, so the end test is left to the other lines; a byte 26 (which the
+    // search stops at too), the end of the block and a closed log lead to them.
     if (next_ < filled_) {
       const char* const block = buffer_.get();
       const char* const begin = block + next_;
@@ -65,13 +74,21 @@ class FlightLogReader {
       const auto length = static_cast<std::size_t>(stop - begin);
       const auto offset = static_cast<std::size_t>(stop - block);
       if (offset + 1 < filled_ && (*stop == '\r' || *stop == '\n') && length <= kMaxTextLength) {
-        // A line feed right after a carriage return belongs to the same line end.
-        next_ = offset + 1 + static_cast<std::size_t>(*stop == '\r' && stop[1] == '\n');
+        // A line feed right after a carriage return belongs to the same line end. Told by a
+        // branch, which the processor foresees, so that the next line's search need not wait
+        // for that byte to be read.
+        std::size_t lineEnd = offset + 1;
+        if (*stop == '\r' && stop[1] == '\n') [[likely]]
+          lineEnd = offset + 2;
+        next_ = lineEnd;
         ++linesRead_;
-        return {begin, length};
+        line = {begin, length};
+        return true;
       }
     }
-    return readLineElsewhere();
+    if (!gatherLineUnlessAtEnd()) return false;
+    line = line_;
+    return true;
   }
 
   // The next line, as `readLineView`, copied into `into` (reusing its storage).
@@ -134,10 +151,14 @@ class FlightLogReader {
   // return with the line feed right after it (which must be in the block), or a byte 26,
   // which stays.
   void takeLineEnd(std::size_t stop);
-  // The line from the next byte on, gathered into `line_` across blocks and byte 0s.
-  TextView assembleLine();
-  // `readLineView` for a line that cannot be viewed where it stands in the block, or at the end.
-  TextView readLineElsewhere();
+  // Gathers the line from the next byte on into `line_`, across blocks and byte 0s.
+  void assembleLine();
+  // `readLineUnlessAtEnd` for a line that cannot be viewed where it stands in the block, or at
+  // the end: gathers it into `line_`. (The line is not handed back through a reference, which
+  // would keep the caller's view of every line in memory.)
+  bool gatherLineUnlessAtEnd();
+  // Fails 62: a line is read at the end of the log.
+  [[noreturn]] static void failPastEnd();
 
   FileSystem& fileSystem_;
   std::size_t blockSize_;

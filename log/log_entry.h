@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/byte_words.h"
 #include "base/run_failure.h"
 #include "base/text.h"
 #include "log/number_reading.h"
@@ -24,7 +25,7 @@ struct ColumnRange {
 };
 
 // Where an entry's hours go, by its type code.
-enum class HoursKind { kGroundTrainer, kInFlight, kNone };
+enum class HoursKind { kGroundTrainer = 0, kInFlight = 1, kNone = 2 };
 
 // A log line in fixed columns. It only views the line, so the line must outlive the entry;
 // nothing is cut until a field is asked for, and every field but the hours cuts without fail.
@@ -57,8 +58,10 @@ class LogEntry {
     const bool groundTrainer = number == codeNumber("GRT");
     const bool inFlight = (static_cast<unsigned>(number == codeNumber("SIM")) |
                            static_cast<unsigned>(number == codeNumber("ACT"))) != 0;
-    return groundTrainer ? HoursKind::kGroundTrainer
-                         : (inFlight ? HoursKind::kInFlight : HoursKind::kNone);
+    // The kind by arithmetic on the two tests, of which one at most holds, so that no branch
+    // on the code follows into what the kind decides.
+    return static_cast<HoursKind>(static_cast<int>(HoursKind::kNone) -
+                                  2 * static_cast<int>(groundTrainer) - static_cast<int>(inFlight));
   }
 
   // The whole line, without its line end.
@@ -118,9 +121,9 @@ class LogEntry {
 
  private:
   // The three characters of a type code as one number, so that a code compares in one step.
-  static constexpr std::uint32_t codeNumber(TextView code) noexcept {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 8 |
+  static std::uint32_t codeNumber(TextView code) noexcept {
+    // The first two bytes in one load.
+    return static_cast<std::uint32_t>(byte_words::wordAt<2>(code.data())) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 16;
   }
 

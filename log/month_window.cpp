@@ -113,7 +113,10 @@ MonthWindow::MonthWindow(TextView dateText)
   const int month = static_cast<int>(currentMonth_);
   const int year = static_cast<int>(fullYear);
   lastCounted_ = {month, year};
-  rememberedAnswers_.fill(kNotAsked);
+  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
+  static_assert(slotOf(0) != slotOf(1));
+  rememberedAnswers_.fill({0, kNotCounted});
+  rememberedAnswers_[slotOf(0)] = {1, kNotCounted};
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
 }

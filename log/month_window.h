@@ -2,11 +2,13 @@
 // in-window entry.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "base/byte_words.h"
 #include "base/text.h"
 #include "log/log_entry.h"
 
@@ -73,13 +75,14 @@ class MonthWindow {
   // begins in); kNotCounted for a line whose month is 0 or that is dated after the current
   // month. Reads and fails as `monthsBack`.
   int monthsAgo(TextView line) const {
-    // The answer depends only on the month's and the year's columns, so it is remembered by
-    // their bytes, when they are digits and blanks: a log repeats a few dates on every line.
-    const std::size_t slot = rememberedSlot(line);
-    if (slot == kNotRemembered) return monthsAgoByRules(line);
-    std::int16_t& answer = rememberedAnswers_[slot];
-    if (answer == kNotAsked) answer = static_cast<std::int16_t>(monthsAgoByRules(line));
-    return answer;
+    // The answer depends only on the bytes of the month's and the year's columns, so it is
+    // remembered by them: a log repeats a few dates on every line. A failure is not remembered:
+    // the rules raise it again.
+    if (line.size() < kDateColumnsEnd) return monthsAgoByRules(line);
+    const std::uint32_t dateBytes = dateBytesOf(line);
+    RememberedAnswer& remembered = rememberedAnswers_[slotOf(dateBytes)];
+    if (remembered.dateBytes != dateBytes) remembered = {dateBytes, monthsAgoByRules(line)};
+    return remembered.monthsAgo;
   }
 
   // `monthsAgo` worked out by the rules every time, never remembered: what the remembered
@@ -114,46 +117,31 @@ class MonthWindow {
   float currentYear_ = 0;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
-  // The answers of `monthsAgo` for lines whose month and year columns hold digits and blanks
-  // only, by those four bytes, each one of 11 kinds; kNotAsked until the rules first gave it.
-  // Such a date is at most a few hundred months back, as 16 bits hold.
-  static constexpr std::int16_t kNotAsked = -2;
-  static constexpr int kDateByteKinds = 11;  // ten digits and the blank
-  static constexpr std::size_t kRememberedDates =
-      kDateByteKinds * kDateByteKinds * kDateByteKinds * kDateByteKinds;
-  static constexpr std::size_t kNotRemembered = kRememberedDates;
-  mutable std::array<std::int16_t, kRememberedDates> rememberedAnswers_;
+  // The answers of `monthsAgo` for lines that hold the month's and the year's columns whole,
+  // each by those columns' four bytes in the slot they lead to. An empty slot holds bytes that
+  // lead to another slot, so that no line finds an answer there.
+  static_assert(LogEntry::kMonthColumns.last - LogEntry::kMonthColumns.first == 1 &&
+                    LogEntry::kYearColumns.last - LogEntry::kYearColumns.first == 1,
+                "the remembered dates are two columns of month and two of year");
+  static constexpr std::size_t kDateColumnsEnd =
+      static_cast<std::size_t>(std::max(LogEntry::kMonthColumns.last, LogEntry::kYearColumns.last));
+  static constexpr int kSlotBits = 9;
+  struct RememberedAnswer {
+    std::uint32_t dateBytes;
+    std::int32_t monthsAgo;
+  };
+  mutable std::array<RememberedAnswer, std::size_t{1} << kSlotBits> rememberedAnswers_;
 
-  // Each byte's kind among the remembered dates' bytes: 0-9 for a digit, 10 for a blank, and
-  // for any other byte a number so far below 0 that no sum of four kinds reaches 0.
-  static constexpr std::array<int, 256> kKindOfDateByte = [] {
-    std::array<int, 256> kinds{};
-    kinds.fill(-(1 << 20));
-    for (int digit = 0; digit <= 9; ++digit) kinds[static_cast<std::size_t>('0' + digit)] = digit;
-    kinds[' '] = 10;
-    return kinds;
-  }();
-
-  // Where the answer for `line` is remembered: its month's and year's bytes, two each, as one
-  // number of four kinds; kNotRemembered for a line without them or with another byte there.
-  static std::size_t rememberedSlot(TextView line) noexcept {
-    static_assert(LogEntry::kMonthColumns.last - LogEntry::kMonthColumns.first == 1 &&
-                      LogEntry::kYearColumns.last - LogEntry::kYearColumns.first == 1,
-                  "the remembered dates are two columns of month and two of year");
-    if (line.size() < static_cast<std::size_t>(LogEntry::kYearColumns.last) ||
-        line.size() < static_cast<std::size_t>(LogEntry::kMonthColumns.last)) {
-      return kNotRemembered;
-    }
-    const auto kindAt = [line](TextCount column) {
-      return kKindOfDateByte[static_cast<unsigned char>(
-          line[static_cast<std::size_t>(column - 1)])];
-    };
-    constexpr int kKinds = kDateByteKinds;
-    const int slot = kindAt(LogEntry::kMonthColumns.first) * (kKinds * kKinds * kKinds) +
-                     kindAt(LogEntry::kMonthColumns.last) * (kKinds * kKinds) +
-                     kindAt(LogEntry::kYearColumns.first) * kKinds +
-                     kindAt(LogEntry::kYearColumns.last);
-    return slot < 0 ? kNotRemembered : static_cast<std::size_t>(slot);
+  // The month's and the year's bytes of `line` (long enough to hold them), as one number.
+  static std::uint32_t dateBytesOf(TextView line) noexcept {
+    const char* const bytes = line.data();
+    return static_cast<std::uint32_t>(
+        byte_words::wordAt<2>(bytes + (LogEntry::kMonthColumns.first - 1)) |
+        byte_words::wordAt<2>(bytes + (LogEntry::kYearColumns.first - 1)) << 16);
+  }
+  // The slot of `dateBytes`, by Fibonacci hashing, which spreads dates a byte apart.
+  static constexpr std::size_t slotOf(std::uint32_t dateBytes) noexcept {
+    return (dateBytes * 0x9E3779B9u) >> (32 - kSlotBits);
   }
 };
 

@@ -254,6 +254,37 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
 
 }  // namespace
 
+namespace {
+
+// The reading of `text` by the plain loop when it can, else by all the rules.
+NumberReading readByRules(TextView text, FailureLocation where) {
+  NumberReading reading;
+  if (readPlainNumber(text, reading)) return reading;
+  return readNumberInFull(text, where);
+}
+
+// `slot` holding `reading`, the reading of the text of `key`.
+void fill(RememberedReadings::Slot& slot, std::uint64_t key, const NumberReading& reading) {
+  slot = {key,         reading.value,          reading.exact.digits,
+          reading.end, reading.exact.exponent, reading.exact.negative};
+}
+
+}  // namespace
+
+const RememberedReadings::Slot& RememberedReadings::readAndRemember(TextView text,
+                                                                    std::uint64_t key,
+                                                                    FailureLocation where) {
+  Slot& slot = slots_[slotOf(key)];
+  fill(slot, key, readByRules(text, where));
+  return slot;
+}
+
+const RememberedReadings::Slot& RememberedReadings::readUnremembered(TextView text,
+                                                                     FailureLocation where) {
+  fill(unremembered_, 0, readByRules(text, where));
+  return unremembered_;
+}
+
 NumberReading readNumberInFull(TextView text, FailureLocation where) {
   std::size_t start = 0;
   while (start < text.size() && isLeadingBlank(text[start])) ++start;

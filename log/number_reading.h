@@ -94,8 +94,9 @@ inline bool readPlainNumber(TextView text, NumberReading& reading) {
   return true;
 }
 
-// The readings of short plain texts, remembered by their bytes: the hours and the approaches
-// of a log repeat a few texts line after line, and a reading depends on its text alone.
+// The readings of short texts, remembered by their bytes: the hours and the approaches of a log
+// repeat a few texts line after line, and a reading depends on its text alone. A failure is
+// not remembered: the rules raise it again.
 class RememberedReadings {
  public:
   // Texts of 1 to this many bytes are remembered, with their length, in one 64-bit key.
@@ -118,28 +119,34 @@ class RememberedReadings {
     return bytes | std::uint64_t{size} << 56;
   }
 
-  // Sets `reading` to the remembered reading of the text of `key`; false when there is none.
-  bool find(std::uint64_t key, NumberReading& reading) const noexcept {
-    const Slot& slot = slots_[slotOf(key)];
-    if (slot.key != key) return false;
-    reading = {
-        slot.value, {false, slot.digits, slot.exponent}, static_cast<std::size_t>(key >> 56)};
-    return true;
-  }
-
-  // Remembers `reading`, a plain one (not negative), as the reading of the text of `key`.
-  void remember(std::uint64_t key, const NumberReading& reading) noexcept {
-    slots_[slotOf(key)] = {key, reading.value, reading.exact.digits, reading.exact.exponent};
-  }
-
- private:
-  static constexpr int kSlotBits = 9;
+  // One reading as a slot holds it; any reading fits, that of a longer text too.
   struct Slot {
     std::uint64_t key = 0;  // no text has key 0, whose length would be 0
     double value = 0.0;
     std::uint64_t digits = 0;
+    std::size_t end = 0;
     std::int32_t exponent = 0;
+    bool negative = false;
+
+    NumberReading reading() const noexcept { return {value, {negative, digits, exponent}, end}; }
   };
+
+  // The slot that remembers the reading of the text of `key`; null when there is none.
+  const Slot* find(std::uint64_t key) const noexcept {
+    const Slot& slot = slots_[slotOf(key)];
+    return slot.key == key ? &slot : nullptr;
+  }
+
+  // The reading of `text`, of key `key`, by the rules, remembered in its slot. Fails as
+  // `readNumber`, and then remembers nothing.
+  const Slot& readAndRemember(TextView text, std::uint64_t key, FailureLocation where);
+
+  // The reading of `text`, of any length, by the rules, in a slot of its own that the next such
+  // reading reuses. Fails as `readNumber`.
+  const Slot& readUnremembered(TextView text, FailureLocation where);
+
+ private:
+  static constexpr int kSlotBits = 9;
 
   // A slot for each key by Fibonacci hashing, which spreads keys that differ in a byte or two.
   static std::size_t slotOf(std::uint64_t key) noexcept {
@@ -147,6 +154,7 @@ class RememberedReadings {
   }
 
   std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+  Slot unremembered_;
 };
 
 // The readings `readNumber` remembers, one set for the whole program, which reads on one thread.
@@ -156,20 +164,17 @@ inline RememberedReadings rememberedReadings;
 // largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
 // mismatch" on a type mark that is not accepted; `where` names the caller's step.
 inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
-  // A short plain text is read once and then remembered; a longer one is read by the plain loop
-  // when it can be; any other text by all the rules.
-  NumberReading reading;
+  // A short text is read once and then remembered. Every way ends at a slot, so that the
+  // reading comes from there and is not first written where the caller keeps it.
+  const RememberedReadings::Slot* slot = nullptr;
   if (text.size() - 1 < RememberedReadings::kLongestText) {
     const std::uint64_t key = RememberedReadings::keyOf(text);
-    if (rememberedReadings.find(key, reading)) return reading;
-    if (readPlainNumber(text, reading)) {
-      rememberedReadings.remember(key, reading);
-      return reading;
-    }
-  } else if (readPlainNumber(text, reading)) {
-    return reading;
+    slot = rememberedReadings.find(key);
+    if (slot == nullptr) slot = &rememberedReadings.readAndRemember(text, key, where);
+  } else {
+    slot = &rememberedReadings.readUnremembered(text, where);
   }
-  return readNumberInFull(text, where);
+  return slot->reading();
 }
 
 // The 64-bit value of `readNumber`.

@@ -45,13 +45,17 @@ std::atomic<bool> wakeWritten{false};
 
 // Two timers send SIGALRM, told apart by the value they carry: the alarm of setAlarm, and the
 // second look after a recorded signal. A signal that comes just before a blocking open or read
-// begins does not break it; the second look, this much later, does.
+// begins does not break it; the second look, this much later, does. The second look's timer is
+// made at install, as a handler arms it; the alarm's only when an alarm is first set, as most
+// runs set none.
 constexpr int kAlarmTimer = 1;
 constexpr int kSecondLookTimer = 2;
 constexpr long kSecondLookNanoseconds = 20'000'000;
 timer_t alarmTimer{};
 timer_t secondLookTimer{};
-std::atomic<bool> timersMade{false};
+bool alarmTimerMade = false;
+std::atomic<bool> secondLookTimerMade{false};
+bool alarmHandled = false;  // SIGALRM has our handler, which the timers need
 bool alarmInheritedIgnored = false;
 
 // SIGPIPE while a SigpipeGuard lives is the guarded writes' broken pipe, which they report as
@@ -137,7 +141,7 @@ void recordSignal(int signalNumber, siginfo_t* info, void*) {
       pendingEndSignal.compare_exchange_strong(none, signalNumber);
     }
   }
-  if (timersMade.load()) armTimer(secondLookTimer, 0, kSecondLookNanoseconds);
+  if (secondLookTimerMade.load()) armTimer(secondLookTimer, 0, kSecondLookNanoseconds);
   wakeTheWait();
   errno = savedErrno;
 }
@@ -162,13 +166,6 @@ void onPipeSignal(int signalNumber) {
     return;
   }
   restoreAndPassOn(signalNumber);
-}
-
-// Whether `signalNumber` is blocked for the calling thread now.
-bool isBlocked(int signalNumber) {
-  sigset_t mask;
-  sigemptyset(&mask);
-  return pthread_sigmask(SIG_BLOCK, nullptr, &mask) != 0 || sigismember(&mask, signalNumber) == 1;
 }
 
 // A timer's SIGALRM breaks the blocked call and, for the alarm, is recorded; one that another
@@ -205,28 +202,27 @@ struct sigaction actionOf(void (*handler)(int, siginfo_t*, void*), int flags) {
   return action;
 }
 
+// Installs `action` for `signalNumber` and records the action it replaces, in one call; an
+// action found ignoring the signal is put back when `keepIgnored`. The caller blocks the signal
+// meanwhile, so that none comes to our action in between.
 void installOne(Handled& entry, int signalNumber, const struct sigaction& action,
                 bool keepIgnored) {
   entry = Handled{};
   entry.signalNumber = signalNumber;
-  if (sigaction(signalNumber, nullptr, &entry.previous) != 0) return;
-  if (keepIgnored && keptIgnored(entry.previous)) return;
-  entry.replaced = sigaction(signalNumber, &action, nullptr) == 0;
+  if (sigaction(signalNumber, &action, &entry.previous) != 0) return;
+  entry.replaced = true;
+  if (keepIgnored && keptIgnored(entry.previous)) {
+    entry.replaced = sigaction(signalNumber, &entry.previous, nullptr) != 0;
+  }
 }
 
-// The two timers; without them (the system refused) there is no alarm and no second look.
-void makeTimers() {
+// A timer that sends SIGALRM with `value` into `timer`; false when the system refused one.
+bool makeTimer(int value, timer_t& timer) {
   sigevent event{};
   event.sigev_notify = SIGEV_SIGNAL;
   event.sigev_signo = SIGALRM;
-  event.sigev_value.sival_int = kAlarmTimer;
-  if (timer_create(CLOCK_MONOTONIC, &event, &alarmTimer) != 0) return;
-  event.sigev_value.sival_int = kSecondLookTimer;
-  if (timer_create(CLOCK_MONOTONIC, &event, &secondLookTimer) != 0) {
-    timer_delete(alarmTimer);
-    return;
-  }
-  timersMade = true;
+  event.sigev_value.sival_int = value;
+  return timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
 }
 
 void useAlternateStack() {
@@ -252,6 +248,15 @@ void SignalWatch::install() {
   pendingEndSignal = 0;
   pendingStopSignal = 0;
   useAlternateStack();
+  // Every signal handled is blocked while the actions change, and comes once they are in place.
+  sigset_t handledSignals;
+  sigemptyset(&handledSignals);
+  for (const int signalNumber : kRecordedSignals) sigaddset(&handledSignals, signalNumber);
+  for (const int signalNumber : kDeadlySignals) sigaddset(&handledSignals, signalNumber);
+  sigaddset(&handledSignals, SIGPIPE);
+  sigaddset(&handledSignals, SIGALRM);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &handledSignals, &before);
   std::size_t next = 0;
   for (const int signalNumber : kRecordedSignals) {
     const bool mayIgnore = signalNumber != SIGCONT && signalNumber != SIGWINCH;
@@ -265,23 +270,26 @@ void SignalWatch::install() {
   }
   Handled& pipeSignal = handled[next++];
   installOne(pipeSignal, SIGPIPE, actionOf(onPipeSignal, SA_RESTART | SA_ONSTACK), true);
-  // A blocked SIGPIPE would wait instead of coming to the handler: the guards block it then.
-  pipeSignalTakenByWatch =
-      (pipeSignal.replaced || keptIgnored(pipeSignal.previous)) && !isBlocked(SIGPIPE);
+  // A SIGPIPE blocked before would wait instead of coming to the handler: the guards block it
+  // then.
+  pipeSignalTakenByWatch = (pipeSignal.replaced || keptIgnored(pipeSignal.previous)) &&
+                           sigismember(&before, SIGPIPE) != 1;
   // The timers need the handler even where SIGALRM was inherited as ignored.
   Handled& alarm = handled[next];
   installOne(alarm, SIGALRM, actionOf(onAlarm, 0), false);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   alarmInheritedIgnored = alarm.replaced && keptIgnored(alarm.previous);
-  if (alarm.replaced) makeTimers();
+  alarmHandled = alarm.replaced;
+  if (alarmHandled) secondLookTimerMade = makeTimer(kSecondLookTimer, secondLookTimer);
 }
 
 void SignalWatch::uninstall() noexcept {
   if (wakeReadEnd < 0) return;
   pipeSignalTakenByWatch = false;
-  if (timersMade.exchange(false)) {
-    timer_delete(alarmTimer);
-    timer_delete(secondLookTimer);
-  }
+  if (secondLookTimerMade.exchange(false)) timer_delete(secondLookTimer);
+  if (alarmTimerMade) timer_delete(alarmTimer);
+  alarmTimerMade = false;
+  alarmHandled = false;
   for (Handled& entry : handled) {
     if (entry.replaced) sigaction(entry.signalNumber, &entry.previous, nullptr);
     entry = Handled{};
@@ -329,7 +337,8 @@ void SignalWatch::stopProcess(int stopSignal) noexcept {
 }
 
 void SignalWatch::setAlarm(std::chrono::milliseconds delay) noexcept {
-  if (!timersMade) return;
+  if (!alarmTimerMade && alarmHandled) alarmTimerMade = makeTimer(kAlarmTimer, alarmTimer);
+  if (!alarmTimerMade) return;
   pendingBits.fetch_and(~kAlarmBit);
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay);
   const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(delay - seconds);
@@ -339,7 +348,7 @@ void SignalWatch::setAlarm(std::chrono::milliseconds delay) noexcept {
 }
 
 void SignalWatch::cancelAlarm() noexcept {
-  if (!timersMade) return;
+  if (!alarmTimerMade) return;
   armTimer(alarmTimer, 0, 0);  // a time of zero stops it
   pendingBits.fetch_and(~kAlarmBit);
 }

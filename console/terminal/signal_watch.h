@@ -26,8 +26,8 @@ class SignalWatch {
   SignalWatch& operator=(const SignalWatch&) = delete;
   ~SignalWatch() { uninstall(); }
 
-  // Makes the wake pipe and the alarm's timers and installs the handlers: recording ones for the
-  // signals above, without SA_RESTART, so that a blocked open or read returns EINTR and the
+  // Makes the wake pipe and the second look's timer and installs the handlers: recording ones for
+  // the signals above, without SA_RESTART, so that a blocked open or read returns EINTR and the
   // caller looks at what came; the last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL,
   // SIGFPE, SIGABRT, SIGSYS) and the other signals whose default ends the process (SIGALRM too,
   // when another process sends it, and SIGPIPE but while a SigpipeGuard lives). A signal the
