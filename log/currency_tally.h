@@ -131,8 +131,16 @@ class CurrencyTally {
       return;
     }
     if (monthsAgo >= MonthWindow::kMonths) return;
+    addInWindow(line, monthsAgo, linesTaken_);
+  }
+
+  // The steps of `add` after the window's, for a caller that places the line itself (the log's
+  // check): adds the entry on `line`, line `lineNumber` of the log, an in-window entry
+  // `monthsBack` months back. Fails as `add`; then nothing of the line has been added.
+  void addInWindow(TextView line, int monthsBack, std::uint64_t lineNumber) {
+    linesTaken_ = lineNumber;
     const LogEntry entry(line);
-    addTerms(entry, monthsAgo, readEntryTerms(entry));
+    addTerms(entry, monthsBack, readEntryTerms(entry));
   }
 
   // The last step of `add`, for a caller that takes each step itself (the log's check): adds

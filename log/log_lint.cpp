@@ -217,16 +217,22 @@ bool readsToFieldEnd(TextView field, const NumberReading& reading) {
   return field.find_first_not_of(' ', reading.end) == TextView::npos;
 }
 
-// What the quick way past a plain entry asks of a byte: whether it is a digit, and whether a
-// number may start with it (a digit or a sign).
+// What the quick way past a plain entry asks of a byte: whether it is a digit, a sign (with
+// which a number may start too), a blank or anything else; one bit each, so that the kinds of
+// a few bytes are asked at once.
 constexpr std::uint8_t kDigitByte = 1;
 constexpr std::uint8_t kSignByte = 2;
+constexpr std::uint8_t kBlankByte = 4;
+constexpr std::uint8_t kOtherByte = 8;
+constexpr std::uint8_t kNumberStart = kDigitByte | kSignByte;
 constexpr std::array<std::uint8_t, 256> kQuickByteKinds = [] {
   std::array<std::uint8_t, 256> kinds{};
+  kinds.fill(kOtherByte);
   for (char digit = '0'; digit <= '9'; ++digit) {
     kinds[static_cast<unsigned char>(digit)] = kDigitByte;
   }
   kinds['+'] = kinds['-'] = kSignByte;
+  kinds[' '] = kBlankByte;
   return kinds;
 }();
 
@@ -252,6 +258,31 @@ bool holdsControlByte(TextView line) {
   for (std::size_t at = kFixedWords * kWord; at < line.size(); at += kWord) test(at);
   return marks != 0;
 }
+
+// The high bit of each byte of `word` that is a digit. The sums are of each byte's low seven
+// bits, so that none carries into the next byte.
+constexpr std::uint64_t digitMarks(std::uint64_t word) {
+  using byte_words::kEveryByte;
+  using byte_words::kHighBits;
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t fromZero = low + kEveryByte * (0x80 - '0');
+  const std::uint64_t beyondNine = low + kEveryByte * (0x80 - '9' - 1);
+  return ~word & fromZero & ~beyondNine & kHighBits;
+}
+
+// The word of the eight columns from the type code's, and the marks of the columns in it where
+// nothing is read.
+constexpr auto kTailWordFirst = static_cast<std::size_t>(kTypeCodeColumns.first);
+constexpr std::uint64_t kUnreadTailMarks = [] {
+  std::uint64_t marks = 0;
+  for (auto column = static_cast<std::size_t>(kUnreadAfterTypeCode.first);
+       kUnreadAfterTypeCode.holds(column); ++column) {
+    marks |= std::uint64_t{0x80} << (byte_words::kBytes * (column - kTailWordFirst));
+  }
+  return marks;
+}();
+static_assert(kUnreadAfterTypeCode.last < kTailWordFirst + byte_words::kBytes,
+              "the word from the type code holds the unread columns after it");
 
 // A plain entry holds its type code, so its columns up to the type code's last exist, and the
 // quick way reads them without asking; the first 16 are read eight at a time.
@@ -375,12 +406,24 @@ class LineChecker {
     }
     inWindow_ = monthsBack != MonthWindow::kNotCounted;
     const bool plainDate = judging_ == LineJudging::kUsual && hasPlainDate(back);
+    if (plainDate && hasPlainFields()) {
+      // Only the tally's own steps are left: no judgement finds anything, and its fields read
+      // as they are written.
+      if (!inWindow_) return;
+      try {
+        tally_.addInWindow(line_, monthsBack, number_);
+        noteTotalHours();
+        return;
+      } catch (const RunFailure&) {
+        // The tally fails only where a total overflows, which the few digits of a plain entry
+        // cannot make; were it to, the way below reads the fields again and names the failure.
+      }
+    }
     if (!plainDate) {
       checkTab();
       checkDate(back);
     }
     const FieldReadings read = readFields(monthsBack);
-    if (plainDate && findings_.empty() && hasPlainFields(read)) return;
     point_ = static_cast<std::size_t>(entry_.pointColumn());
     checkHours(read.hours());
     checkTypeCode(read);
@@ -389,9 +432,9 @@ class LineChecker {
 
   // ---- The quick way past a plain entry. ----
   // Nearly every line of a log is an entry laid out as usual, on which no judgement finds
-  // anything. These tests tell such a line from a few of its bytes and from its readings; each
-  // is enough for the judgements it stands for to find nothing, and the fuzz target lint_paths
-  // checks the check that takes them against the one that makes every judgement.
+  // anything. These tests tell such a line by a few of its bytes; each is enough for the
+  // judgements it stands for to find nothing, and the fuzz target lint_paths checks the check
+  // that takes them against the one that makes every judgement.
 
   // The kind of the byte in `column`, which the line holds.
   std::uint8_t quickKindAt(std::size_t column) const {
@@ -410,30 +453,42 @@ class LineChecker {
            !holdsControlByte(line_);
   }
 
-  // Of a line that hasPlainDate: hours and approaches read whole and not negative, of a type
-  // code that counts them, with the line's first "." where the hours are shown and no digit or
-  // sign around the fields where nothing reads it: checkHours, checkTypeCode and
+  // Of a line that hasPlainDate: a type code that counts the hours, the line's first "."
+  // where the hours are shown, the hours' field and the approaches' columns of digits and
+  // blanks but for that ".", so that both read whole, not negative and without fail, and no
+  // digit or sign around the fields where nothing reads it: checkHours, checkTypeCode and
   // checkApproaches find nothing.
-  bool hasPlainFields(const FieldReadings& read) const {
-    if (!read.hoursRead || !read.approachesRead || read.terms.kind == HoursKind::kNone) {
-      return false;
-    }
+  bool hasPlainFields() const {
+    if (entry_.hoursKind() == HoursKind::kNone) return false;
     const std::size_t point = firstPointAmong16();
     if (point <= kEmptyHoursPointColumn || point > kLastHoursPointColumn) return false;
-    if (quickKindAt(kHoursFirstColumn - 1) != 0 ||
+    unsigned fieldKinds = 0;
+    for (std::size_t column = kHoursFirstColumn; column <= point + 1; ++column) {
+      if (column != point) fieldKinds |= quickKindAt(column);
+    }
+    for (std::size_t column = kApproachesFirstColumn; column <= kApproachesLastColumn; ++column) {
+      fieldKinds |= quickKindAt(column);
+    }
+    if ((fieldKinds & (kSignByte | kOtherByte)) != 0) return false;
+    if ((quickKindAt(kHoursFirstColumn - 1) & kNumberStart) != 0 ||
         (point + 2 < kApproachesFirstColumn && isQuickDigit(point + 2)) ||
-        quickKindAt(kApproachesFirstColumn - 1) != 0 || isQuickDigit(kApproachesLastColumn + 1)) {
+        (quickKindAt(kApproachesFirstColumn - 1) & kNumberStart) != 0 ||
+        isQuickDigit(kApproachesLastColumn + 1)) {
       return false;
     }
-    // The unread columns' kinds together, without a branch on each.
+    return !hasDigitUnreadAfterTypeCode();
+  }
+
+  // Whether a digit stands between the type code and the aircraft. When the line reaches the
+  // aircraft's column, as entries do, the word of the eight columns from the type code's holds
+  // them, and its digits are found at once; the type code's own columns hold none.
+  bool hasDigitUnreadAfterTypeCode() const {
+    if (line_.size() >= kTailWordFirst - 1 + byte_words::kBytes) {
+      const std::uint64_t tail = byte_words::wordAt(line_.data() + kTailWordFirst - 1);
+      return (digitMarks(tail) & kUnreadTailMarks) != 0;
+    }
     const TextView unread = kUnreadAfterTypeCode.of(line_);
-    unsigned unreadKinds = 0;
-    for (const char byte : unread) unreadKinds |= kQuickByteKinds[static_cast<unsigned char>(byte)];
-    if ((unreadKinds & kDigitByte) != 0) return false;
-    const EntryTerms& terms = read.terms;
-    return !(terms.hours.value < 0) && !(terms.approaches.value < 0) &&
-           terms.hours.end >= entry_.hoursFieldTo(static_cast<TextCount>(point)).size() &&
-           terms.approaches.end >= kApproachesColumns.of(line_).size();
+    return std::any_of(unread.begin(), unread.end(), isDigitByte);
   }
 
   // The column of the line's first "." when it is among the first 16, or 0.
@@ -567,8 +622,12 @@ class LineChecker {
       stopsInWindow(failure);
       return;
     }
-    // The total hours are stored once the log is read: where they last came to overflow is
-    // where the run will stop then.
+    noteTotalHours();
+  }
+
+  // After an entry was added: the total hours are stored once the log is read, so where they
+  // last came to overflow is where the run will stop then.
+  void noteTotalHours() {
     if (tally_.totalHoursFit()) {
       if (totalOverflow_.line != 0) totalOverflow_ = {};
     } else if (totalOverflow_.line == 0) {
