@@ -325,9 +325,9 @@ class LineChecker {
       : window_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
-  // is checked. Flattened, so that the readings of a plain entry, most of what checking it
-  // costs, take no call of their own; the judgements of the other lines are kept out (cold).
-  [[gnu::flatten]] const std::vector<LintFinding>& check(TextView line, std::size_t number) {
+  // is checked. The judgements of lines that are not plain are kept out of line (cold), so
+  // that the steps of a plain entry, the tally's readings among them, are taken inline.
+  const std::vector<LintFinding>& check(TextView line, std::size_t number) {
     findings_.clear();
     line_ = line;
     entry_ = LogEntry(line);
@@ -581,7 +581,7 @@ class LineChecker {
   // Reads the hours and the approaches by the run's own steps, in its order, and feeds an
   // in-window entry to the tally. The run stops on the first failure; the other field is read
   // too, so that a second fault is named as well.
-  FieldReadings readFields(int monthsBack) {
+  [[gnu::cold, gnu::noinline]] FieldReadings readFields(int monthsBack) {
     try {
       return readAllFields(monthsBack);
     } catch (const RunFailure& failure) {
