@@ -55,6 +55,27 @@ log("today-raw-good", CURRENT, today=b"\x0301-15-2003")
 log("empty", b"")
 
 
+# lint_paths: [today: even 12-15-2026, odd the month and year from the next three bytes] then
+# the log. Plain entries, each beside lines that differ from a plain one in a single place.
+PLAIN = [b"12-01-26   1.5  2  SIM     C172", b"11-20-26  12.5 12  GRT     FRASCA 141",
+         b"10-02-26  1.0   1  ACT     PA28", b"09-15-24   2.0  0  SIM     BE36",
+         b"12-15-26   1.5  2  GRT"]
+NEAR_PLAIN = [b"12-01-26   1.5  2  SIM     C172\tglider", b"12-01-26   1.5  2 1SIM     C172",
+              b"12-01-26   1.5  2  SIM  2  C172", b"12-01-26    2. 3   SIM     C172",
+              b"12-01-26   1.55 2  SIM     C172", b"12-01-26  -1.5  2  SIM     C172",
+              b"12-01-26  +1.5 -2  SIM     C172", b"12-01-26 2 1.5  2  SIM     C172",
+              b"12-01-26   1.5  2  sim     C172", b"12-01-2026 1.5  2  SIM     C172",
+              b"13-01-26   1.5  2  SIM     C172", b"01-01-27   1.5  2  SIM     C172",
+              b"12-01-26   1.5% 2  SIM     C172", b"12-01-26   1.5  2  SI", b"12.01.26   1.5  2  SIM",
+              b"12-01-26   15   2  SIM     C172 ." + b"x" * 40 + b"\t",
+              b"12-01-26   1.5  2  SIM     C172" + b" " * 30 + b"\x7f\x80\xff",
+              b"12-01-26  3E38.0   SIM", b"12-02-26  3E38.0   SIM"]
+write("lint_paths", "plain", b"\x00" + b"\r\n".join(PLAIN) + b"\r\n")
+write("lint_paths", "near-plain", b"\x00" + b"\r\n".join(NEAR_PLAIN + PLAIN) + b"\r\n\x1a")
+write("lint_paths", "another-today",
+      b"\x01" + bytes([1]) + struct.pack("<H", 2027) + b"\n".join(PLAIN + NEAR_PLAIN))
+
+
 # text_to_number: the text itself.
 NUMBERS = {
     "empty": "", "letters": "AB", "spaced": " 1 . 5", "minus": "-3", "minus-after": "3-",

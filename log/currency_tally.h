@@ -133,8 +133,16 @@ class CurrencyTally {
     // One test for both a line that is no entry (kNotCounted, below 0) and one dated too long ago.
     static_assert(MonthWindow::kNotCounted < 0);
     if (static_cast<unsigned>(monthsAgo) >= unsigned{MonthWindow::kMonths}) return;
+    addInWindow(line, monthsAgo, linesTaken_);
+  }
+
+  // The steps of `add` after the window's, for a caller that places the line itself (the log's
+  // check): adds the entry on `line`, line `lineNumber` of the log, an in-window entry
+  // `monthsBack` months back. Fails as `add`; then nothing of the line has been added.
+  void addInWindow(TextView line, int monthsBack, std::uint64_t lineNumber) {
+    linesTaken_ = lineNumber;
     const LogEntry entry(line);
-    addTerms(entry, monthsAgo, readEntryTerms(entry));
+    addTerms(entry, monthsBack, readEntryTerms(entry));
   }
 
   // The last step of `add`, for a caller that takes each step itself (the log's check): adds

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/byte_words.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/log_entry.h"
@@ -166,6 +168,9 @@ constexpr auto kApproachesLastColumn = static_cast<std::size_t>(kApproachesColum
 constexpr auto kTypeCodeColumns = LogEntry::kTypeCodeColumns;
 constexpr auto kTypeCodeColumn = static_cast<std::size_t>(kTypeCodeColumns.first);
 constexpr auto kAircraftFirstColumn = static_cast<std::size_t>(LogEntry::kAircraftColumns.first);
+// Nothing is read between the type code and the aircraft.
+constexpr ColumnRange kUnreadAfterTypeCode{static_cast<TextCount>(kTypeCodeColumns.last + 1),
+                                           static_cast<TextCount>(kAircraftFirstColumn - 1)};
 
 // The 1-based column of the first byte in columns `first` to `last` that is not a blank, or
 // `first`.
@@ -186,6 +191,107 @@ bool isNumberStartAtColumn(TextView line, std::size_t column) {
                                            (line[column - 1] == '-' || line[column - 1] == '+'));
 }
 
+// Whether the month's columns of `line` hold a month as nearly every line writes it: two
+// digits, 01 to 12, which need no reading to be known as a month.
+bool hasPlainMonth(TextView line) {
+  const TextView month = kMonthColumns.of(line);
+  if (month.size() != 2) return false;
+  // Worked out without a branch on the digits, which vary from line to line.
+  const unsigned tens = static_cast<unsigned char>(month[0]) - unsigned{'0'};
+  const unsigned ones = static_cast<unsigned char>(month[1]) - unsigned{'0'};
+  const unsigned number = tens * 10 + ones;
+  return ((tens <= 1) & (ones <= 9) & (number >= 1) & (number <= 12)) != 0;
+}
+
+// Whether the year of `line` fills its two columns with digits, and no digit follows them.
+bool hasTwoDigitYear(TextView line) {
+  const auto first = static_cast<std::size_t>(kYearColumns.first);
+  const auto last = static_cast<std::size_t>(kYearColumns.last);
+  return isDigitAtColumn(line, first) && isDigitAtColumn(line, last) &&
+         !isDigitAtColumn(line, last + 1);
+}
+
+// Whether a reading of `field` took all of it but trailing blanks: nothing in the field ends
+// its number early.
+bool readsToFieldEnd(TextView field, const NumberReading& reading) {
+  return field.find_first_not_of(' ', reading.end) == TextView::npos;
+}
+
+// What the quick way past a plain entry asks of a byte: whether it is a digit, a sign (with
+// which a number may start too), a blank or anything else; one bit each, so that the kinds of
+// a few bytes are asked at once.
+constexpr std::uint8_t kDigitByte = 1;
+constexpr std::uint8_t kSignByte = 2;
+constexpr std::uint8_t kBlankByte = 4;
+constexpr std::uint8_t kOtherByte = 8;
+constexpr std::uint8_t kNumberStart = kDigitByte | kSignByte;
+constexpr std::array<std::uint8_t, 256> kQuickByteKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  kinds.fill(kOtherByte);
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    kinds[static_cast<unsigned char>(digit)] = kDigitByte;
+  }
+  kinds['+'] = kinds['-'] = kSignByte;
+  kinds[' '] = kBlankByte;
+  return kinds;
+}();
+
+// Whether `line` holds a byte below 32, as a tab is, tested eight bytes at a time: a word has
+// one exactly when subtracting 32 from each byte borrows into the high bit of one below 128.
+bool holdsControlByte(TextView line) {
+  constexpr std::uint64_t kThirtyTwos = byte_words::kEveryByte * 32;
+  constexpr auto kWord = static_cast<std::size_t>(byte_words::kBytes);
+  if (line.size() < kWord) {
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 32; });
+  }
+  const std::size_t lastWord = line.size() - kWord;
+  std::uint64_t marks = 0;
+  const auto test = [&](std::size_t at) {
+    const std::uint64_t word = byte_words::wordAt(line.data() + std::min(at, lastWord));
+    marks |= (word - kThirtyTwos) & ~word & byte_words::kHighBits;
+  };
+  // Five words cover a line of up to 40 bytes, as entries are, without a branch on its length:
+  // each starts where the one before ended, or at the line's last eight bytes.
+  constexpr std::size_t kFixedWords = 5;
+  for (std::size_t at = 0; at < kFixedWords * kWord; at += kWord) test(at);
+  for (std::size_t at = kFixedWords * kWord; at < line.size(); at += kWord) test(at);
+  return marks != 0;
+}
+
+// The high bit of each byte of `word` that is a digit. The sums are of each byte's low seven
+// bits, so that none carries into the next byte.
+constexpr std::uint64_t digitMarks(std::uint64_t word) {
+  using byte_words::kEveryByte;
+  using byte_words::kHighBits;
+  const std::uint64_t low = word & ~kHighBits;
+  const std::uint64_t fromZero = low + kEveryByte * (0x80 - '0');
+  const std::uint64_t beyondNine = low + kEveryByte * (0x80 - '9' - 1);
+  return ~word & fromZero & ~beyondNine & kHighBits;
+}
+
+// The word of the eight columns from the type code's, and the marks of the columns in it where
+// nothing is read.
+constexpr auto kTailWordFirst = static_cast<std::size_t>(kTypeCodeColumns.first);
+constexpr std::uint64_t kUnreadTailMarks = [] {
+  std::uint64_t marks = 0;
+  for (auto column = static_cast<std::size_t>(kUnreadAfterTypeCode.first);
+       kUnreadAfterTypeCode.holds(column); ++column) {
+    marks |= std::uint64_t{0x80} << (byte_words::kBytes * (column - kTailWordFirst));
+  }
+  return marks;
+}();
+static_assert(kUnreadAfterTypeCode.last < kTailWordFirst + byte_words::kBytes,
+              "the word from the type code holds the unread columns after it");
+
+// A plain entry holds its type code, so its columns up to the type code's last exist, and the
+// quick way reads them without asking; the first 16 are read eight at a time.
+constexpr auto kPlainEntryLength = static_cast<std::size_t>(kTypeCodeColumns.last);
+static_assert(kPlainEntryLength >= 2 * byte_words::kBytes &&
+                  kPlainEntryLength > kApproachesLastColumn + 1 &&
+                  kLastHoursPointColumn + 2 <= 2 * byte_words::kBytes,
+              "the quick way's columns before the type code are those of a plain entry");
+
 // What is wrong with a line, before the check says what the run does with it.
 struct Fault {
   std::size_t column;
@@ -197,19 +303,30 @@ struct Fault {
 // The hours and the approaches of a line as the run reads them, none where they fail, and
 // where its type code puts the hours.
 struct FieldReadings {
-  std::optional<NumberReading> hours;
-  std::optional<NumberReading> approaches;
-  HoursKind kind = HoursKind::kNone;
+  // None read yet.
+  FieldReadings() = default;
+  // All of `entry`'s, read by the tally's own reading of an entry, made where they are kept.
+  explicit FieldReadings(const LogEntry& entry)
+      : terms(readEntryTerms(entry)), hoursRead(true), approachesRead(true) {}
+
+  EntryTerms terms;  // as far as they were read; the kind only when all were
+  bool hoursRead = false;
+  bool approachesRead = false;
+
+  const NumberReading* hours() const { return hoursRead ? &terms.hours : nullptr; }
+  const NumberReading* approaches() const { return approachesRead ? &terms.approaches : nullptr; }
 };
 
 // Checks the lines of one log in order. Every counted line is fed to a tally of the check's
 // own, as the run feeds its tally, so that a total that overflows is found where it does.
 class LineChecker {
  public:
-  explicit LineChecker(const MonthWindow& window) : window_(window), tally_(window) {}
+  LineChecker(const MonthWindow& window, LineJudging judging)
+      : window_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
-  // is checked.
+  // is checked. The judgements of lines that are not plain are kept out of line (cold), so
+  // that the steps of a plain entry, the tally's readings among them, are taken inline.
   const std::vector<LintFinding>& check(TextView line, std::size_t number) {
     findings_.clear();
     line_ = line;
@@ -271,7 +388,11 @@ class LineChecker {
     try {
       monthsBack = window_.monthsBack(line_);
       if (monthsBack == MonthWindow::kNotCounted) {
-        const std::optional<float> before = window_.monthsBefore(line_);
+        // A line dated before the window is placed by the answer the window remembers; only
+        // a line of month 0 or of a later month needs it worked out.
+        const int ago = window_.monthsAgo(line_);
+        const std::optional<float> before =
+            ago != MonthWindow::kNotCounted ? static_cast<float>(ago) : window_.monthsBefore(line_);
         if (!before) {
           checkNotAnEntry();
           return;
@@ -284,13 +405,100 @@ class LineChecker {
       return;
     }
     inWindow_ = monthsBack != MonthWindow::kNotCounted;
-    checkTab();
-    checkDate(back);
+    const bool plainDate = judging_ == LineJudging::kUsual && hasPlainDate(back);
+    if (plainDate && hasPlainFields()) {
+      // Only the tally's own steps are left: no judgement finds anything, and its fields read
+      // as they are written.
+      if (!inWindow_) return;
+      try {
+        tally_.addInWindow(line_, monthsBack, number_);
+        noteTotalHours();
+        return;
+      } catch (const RunFailure&) {
+        // The tally fails only where a total overflows, which the few digits of a plain entry
+        // cannot make; were it to, the way below reads the fields again and names the failure.
+      }
+    }
+    if (!plainDate) {
+      checkTab();
+      checkDate(back);
+    }
     const FieldReadings read = readFields(monthsBack);
     point_ = static_cast<std::size_t>(entry_.pointColumn());
-    checkHours(read.hours);
+    checkHours(read.hours());
     checkTypeCode(read);
-    checkApproaches(read.approaches);
+    checkApproaches(read.approaches());
+  }
+
+  // ---- The quick way past a plain entry. ----
+  // Nearly every line of a log is an entry laid out as usual, on which no judgement finds
+  // anything. These tests tell such a line by a few of its bytes; each is enough for the
+  // judgements it stands for to find nothing, and the fuzz target lint_paths checks the check
+  // that takes them against the one that makes every judgement.
+
+  // The kind of the byte in `column`, which the line holds.
+  std::uint8_t quickKindAt(std::size_t column) const {
+    return kQuickByteKinds[static_cast<unsigned char>(line_[column - 1])];
+  }
+  bool isQuickDigit(std::size_t column) const { return quickKindAt(column) == kDigitByte; }
+
+  // A line as long as a plain entry, without a tab or another control byte, dated `back`
+  // months ago (not later than this month) with a plain month and a two-digit year: checkTab
+  // and checkDate find nothing.
+  bool hasPlainDate(float back) const {
+    const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
+    const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
+    return line_.size() >= kPlainEntryLength && back >= 0 && hasPlainMonth(line_) &&
+           isQuickDigit(yearFirst) && isQuickDigit(yearLast) && !isQuickDigit(yearLast + 1) &&
+           !holdsControlByte(line_);
+  }
+
+  // Of a line that hasPlainDate: a type code that counts the hours, the line's first "."
+  // where the hours are shown, the hours' field and the approaches' columns of digits and
+  // blanks but for that ".", so that both read whole, not negative and without fail, and no
+  // digit or sign around the fields where nothing reads it: checkHours, checkTypeCode and
+  // checkApproaches find nothing.
+  bool hasPlainFields() const {
+    if (entry_.hoursKind() == HoursKind::kNone) return false;
+    const std::size_t point = firstPointAmong16();
+    if (point <= kEmptyHoursPointColumn || point > kLastHoursPointColumn) return false;
+    unsigned fieldKinds = 0;
+    for (std::size_t column = kHoursFirstColumn; column <= point + 1; ++column) {
+      if (column != point) fieldKinds |= quickKindAt(column);
+    }
+    for (std::size_t column = kApproachesFirstColumn; column <= kApproachesLastColumn; ++column) {
+      fieldKinds |= quickKindAt(column);
+    }
+    if ((fieldKinds & (kSignByte | kOtherByte)) != 0) return false;
+    if ((quickKindAt(kHoursFirstColumn - 1) & kNumberStart) != 0 ||
+        (point + 2 < kApproachesFirstColumn && isQuickDigit(point + 2)) ||
+        (quickKindAt(kApproachesFirstColumn - 1) & kNumberStart) != 0 ||
+        isQuickDigit(kApproachesLastColumn + 1)) {
+      return false;
+    }
+    return !hasDigitUnreadAfterTypeCode();
+  }
+
+  // Whether a digit stands between the type code and the aircraft. When the line reaches the
+  // aircraft's column, as entries do, the word of the eight columns from the type code's holds
+  // them, and its digits are found at once; the type code's own columns hold none.
+  bool hasDigitUnreadAfterTypeCode() const {
+    if (line_.size() >= kTailWordFirst - 1 + byte_words::kBytes) {
+      const std::uint64_t tail = byte_words::wordAt(line_.data() + kTailWordFirst - 1);
+      return (digitMarks(tail) & kUnreadTailMarks) != 0;
+    }
+    const TextView unread = kUnreadAfterTypeCode.of(line_);
+    return std::any_of(unread.begin(), unread.end(), isDigitByte);
+  }
+
+  // The column of the line's first "." when it is among the first 16, or 0.
+  std::size_t firstPointAmong16() const {
+    for (std::size_t at = 0; at < 2 * byte_words::kBytes; at += byte_words::kBytes) {
+      const std::uint64_t point =
+          byte_words::firstByteEqual(byte_words::wordAt(line_.data() + at), '.');
+      if (point != 0) return at + static_cast<std::size_t>(byte_words::firstMarkedByte(point)) + 1;
+    }
+    return 0;
   }
 
   // ---- The failures with which the run stops on a line. ----
@@ -350,14 +558,14 @@ class LineChecker {
   }
 
   // A failure of the window, which stops the run on this line wherever it is dated.
-  void stopsEverywhere(const RunFailure& failure) {
+  [[gnu::cold, gnu::noinline]] void stopsEverywhere(const RunFailure& failure) {
     Fault fault = faultOf(failure);
     add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
         fault.detail + "; this line stops the run with " + failureName(failure), failure);
   }
 
   // A failure that stops the run on an in-window entry, and only would on another line.
-  void stopsInWindow(const RunFailure& failure) {
+  [[gnu::cold, gnu::noinline]] void stopsInWindow(const RunFailure& failure) {
     Fault fault = faultOf(failure);
     if (inWindow_) {
       add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
@@ -373,26 +581,36 @@ class LineChecker {
   // Reads the hours and the approaches by the run's own steps, in its order, and feeds an
   // in-window entry to the tally. The run stops on the first failure; the other field is read
   // too, so that a second fault is named as well.
-  FieldReadings readFields(int monthsBack) {
-    FieldReadings read;
+  [[gnu::cold, gnu::noinline]] FieldReadings readFields(int monthsBack) {
     try {
-      const EntryTerms terms = readEntryTerms(entry_);
-      read.hours = terms.hours;
-      read.approaches = terms.approaches;
-      read.kind = terms.kind;
-      if (inWindow_) addToTally(monthsBack, terms);
-      return read;
+      return readAllFields(monthsBack);
     } catch (const RunFailure& failure) {
       stopsInWindow(failure);
-      if (failure.location() == failure_site::kEntryApproaches) {
-        read.hours = entry_.hoursReading();  // read before the approaches failed
-        return read;
-      }
+      return readFieldsAfter(failure);
+    }
+  }
+
+  // All the fields of the line, read by the tally's own reading of an entry, and an in-window
+  // entry fed to the tally.
+  FieldReadings readAllFields(int monthsBack) {
+    FieldReadings read(entry_);
+    if (inWindow_) addToTally(monthsBack, read.terms);
+    return read;
+  }
+
+  // The fields that can still be read once reading them failed with `failure`.
+  [[gnu::cold, gnu::noinline]] FieldReadings readFieldsAfter(const RunFailure& failure) {
+    FieldReadings read;
+    if (failure.location() == failure_site::kEntryApproaches) {
+      read.terms.hours = entry_.hoursReading();  // read before the approaches failed
+      read.hoursRead = true;
+      return read;
     }
     try {
-      read.approaches = entry_.approachesReading();
-    } catch (const RunFailure& failure) {
-      stopsInWindow(failure);
+      read.terms.approaches = entry_.approachesReading();
+      read.approachesRead = true;
+    } catch (const RunFailure& approachesFailure) {
+      stopsInWindow(approachesFailure);
     }
     return read;
   }
@@ -404,10 +622,14 @@ class LineChecker {
       stopsInWindow(failure);
       return;
     }
-    // The total hours are stored once the log is read: where they last came to overflow is
-    // where the run will stop then.
+    noteTotalHours();
+  }
+
+  // After an entry was added: the total hours are stored once the log is read, so where they
+  // last came to overflow is where the run will stop then.
+  void noteTotalHours() {
     if (tally_.totalHoursFit()) {
-      totalOverflow_ = {};
+      if (totalOverflow_.line != 0) totalOverflow_ = {};
     } else if (totalOverflow_.line == 0) {
       totalOverflow_ = {number_, hoursColumn()};
     }
@@ -416,7 +638,7 @@ class LineChecker {
   // ---- What counts otherwise than it reads. ----
 
   // A line whose month reads as 0 is no entry; say so when it looks like one.
-  void checkNotAnEntry() {
+  [[gnu::cold, gnu::noinline]] void checkNotAnEntry() {
     if (isComment(line_)) return;
     const std::size_t date = dateColumn(line_);
     const std::size_t code = typeCodeColumn(line_);
@@ -437,7 +659,7 @@ class LineChecker {
          std::move(detail));
   }
 
-  void checkTab() {
+  [[gnu::cold, gnu::noinline]] void checkTab() {
     const std::size_t tab = line_.find('\t');
     if (tab == TextView::npos) return;
     warn(tab + 1, LintKind::kTab, "a tab",
@@ -446,13 +668,8 @@ class LineChecker {
   }
 
   // The month and the year of an entry, placed `back` months before the current month.
-  void checkDate(float back) {
-    // Nearly every month is written as two digits 01 to 12, which need no reading.
-    const TextView monthText = kMonthColumns.of(line_);
-    const bool plainMonth = monthText.size() == 2 &&
-                            ((monthText[0] == '0' && monthText[1] >= '1' && monthText[1] <= '9') ||
-                             (monthText[0] == '1' && monthText[1] >= '0' && monthText[1] <= '2'));
-    const double month = plainMonth ? 1 : entry_.month();
+  [[gnu::cold, gnu::noinline]] void checkDate(float back) {
+    const double month = hasPlainMonth(line_) ? 1 : entry_.month();
     const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
     if (!wholeMonth) {
       warn(1, LintKind::kMonthOutOfRange,
@@ -462,11 +679,7 @@ class LineChecker {
       return;
     }
     const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
-    const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
-    const bool twoDigitYear = isDigitAtColumn(line_, yearFirst) &&
-                              isDigitAtColumn(line_, yearLast) &&
-                              !isDigitAtColumn(line_, yearLast + 1);
-    if (!twoDigitYear) {
+    if (!hasTwoDigitYear(line_)) {
       const std::size_t date = dateColumn(line_);
       warn(yearFirst, LintKind::kYearNotTwoDigits,
            "the year in " + columnsText(kYearColumns) + " reads as " + numberText(entry_.year()),
@@ -486,7 +699,7 @@ class LineChecker {
     }
   }
 
-  void checkHours(const std::optional<NumberReading>& hours) {
+  [[gnu::cold, gnu::noinline]] void checkHours(const NumberReading* hours) {
     if (!hours) return;  // their failure is named
     const std::size_t point = point_;
     // The texts of the messages are made only for a finding, not for every line.
@@ -542,8 +755,8 @@ class LineChecker {
   // blanks follow it (`1E0.` and `&H1.` read as written).
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
                       const char* what, std::size_t pointColumn = 0) {
+    if (readsToFieldEnd(field, reading)) return;
     const std::size_t at = field.find_first_not_of(' ', reading.end);
-    if (at == TextView::npos) return;
     if (firstColumn + at == pointColumn && field.find_first_not_of(' ', at + 1) == TextView::npos) {
       return;
     }
@@ -552,9 +765,9 @@ class LineChecker {
          std::string(": they ") + counts() + " " + numberText(reading.value));
   }
 
-  void checkTypeCode(const FieldReadings& read) {
-    if (read.kind != HoursKind::kNone) return;
-    const std::optional<NumberReading>& hours = read.hours;
+  [[gnu::cold, gnu::noinline]] void checkTypeCode(const FieldReadings& read) {
+    if (read.terms.kind != HoursKind::kNone) return;
+    const NumberReading* const hours = read.hours();
     const TextView code = entry_.typeCode();
     if (isTypeCode(code)) return;  // a line whose hours failed
     const char* const nowhere =
@@ -585,7 +798,7 @@ class LineChecker {
     }
   }
 
-  void checkApproaches(const std::optional<NumberReading>& approaches) {
+  [[gnu::cold, gnu::noinline]] void checkApproaches(const NumberReading* approaches) {
     if (!approaches) return;  // their failure is named
     // The texts of the messages are made only for a finding, not for every line.
     const auto counted = [&] {
@@ -617,10 +830,8 @@ class LineChecker {
                " in column " + std::to_string(afterLast) + " is not read",
            ": " + counted() + writeThem());
     }
-    const ColumnRange unread{static_cast<TextCount>(kTypeCodeColumns.last + 1),
-                             static_cast<TextCount>(kAircraftFirstColumn - 1)};
-    for (std::size_t column = static_cast<std::size_t>(unread.first);
-         column <= static_cast<std::size_t>(unread.last); ++column) {
+    const ColumnRange unread = kUnreadAfterTypeCode;
+    for (auto column = static_cast<std::size_t>(unread.first); unread.holds(column); ++column) {
       if (!isDigitAtColumn(line_, column) || isInWordOfLetters(column)) continue;
       warn(column, LintKind::kDigitsNotRead,
            quoted(columns(line_, static_cast<TextCount>(column), static_cast<TextCount>(column))) +
@@ -646,6 +857,7 @@ class LineChecker {
 
   const MonthWindow& window_;
   CurrencyTally tally_;
+  LineJudging judging_;
   std::vector<LintFinding> findings_;
   // The line being checked.
   TextView line_;
@@ -806,8 +1018,9 @@ LintFinding fileWarning(Place place, LintKind kind, std::string reason, std::str
 // are found.
 class LogCheck {
  public:
-  LogCheck(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink)
-      : recorder_(fileSystem), log_(recorder_), lines_(window), sink_(sink) {}
+  LogCheck(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
+           LineJudging judging = LineJudging::kUsual)
+      : recorder_(fileSystem), log_(recorder_), lines_(window, judging), sink_(sink) {}
 
   // Checks the log up to line `lastLine`, and the file as a whole when it gets to its end.
   LintSummary run(std::size_t lastLine) {
@@ -963,8 +1176,9 @@ bool isLineFailure(const RunFailure& failure) {
 
 }  // namespace
 
-LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink) {
-  return LogCheck(fileSystem, window, sink).run(SIZE_MAX);
+LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
+                    LineJudging judging) {
+  return LogCheck(fileSystem, window, sink, judging).run(SIZE_MAX);
 }
 
 std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,

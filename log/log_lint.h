@@ -73,6 +73,11 @@ struct LintSummary {
   std::size_t warnings = 0;
 };
 
+// How the check judges each line. A line laid out as the usual entry, with nothing odd in it,
+// gives no judgement anything to find, and the usual way passes it after a few tests; every
+// judgement made on every line finds the same, and is what the usual way is checked against.
+enum class LineJudging { kUsual, kEveryJudgement };
+
 // Reads the log through `fileSystem` as the run does, checks every line with `window` and
 // feeds each counted line to a tally of its own, and checks the file's bytes. Hands `sink`
 // each finding as it is found: the findings of each line in line order, by column, and after
@@ -81,7 +86,8 @@ struct LintSummary {
 // the memory taken does not grow with the log or with the findings. Fails as opening and
 // reading the log fail; a line too long to read is a finding, after which the lines are not
 // checked further.
-LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink);
+LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
+                    LineJudging judging = LineJudging::kUsual);
 
 // The finding the check names for `failure`, with which a run with `window` stopped once it
 // had read `linesRead` lines of the log: on the last line read, on the next one when that failed

@@ -3,51 +3,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <ctime>
+
+#include "console/terminal/signal_watch.h"
 
 namespace pellastrovin {
-namespace {
-
-// Blocks SIGPIPE while it lives; a SIGPIPE that the writes raised is taken back before the
-// old mask returns, so that only the EPIPE error remains.
-class SigpipeBlock {
- public:
-  SigpipeBlock() noexcept {
-    sigemptyset(&pipeOnly_);
-    sigaddset(&pipeOnly_, SIGPIPE);
-    sigset_t pending;
-    sigemptyset(&pending);
-    // A SIGPIPE that was already waiting is someone else's and is left alone.
-    wasPending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-    blocked_ = pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_) == 0;
-  }
-  ~SigpipeBlock() {
-    if (!blocked_) return;
-    if (raised_ && !wasPending_) {
-      const timespec noWait{0, 0};
-      while (sigtimedwait(&pipeOnly_, nullptr, &noWait) == -1 && errno == EINTR) {
-      }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  SigpipeBlock(const SigpipeBlock&) = delete;
-  SigpipeBlock& operator=(const SigpipeBlock&) = delete;
-
-  void noteBrokenPipe() noexcept { raised_ = true; }
-
- private:
-  sigset_t pipeOnly_;
-  sigset_t previous_;
-  bool wasPending_ = false;
-  bool blocked_ = false;
-  bool raised_ = false;
-};
-
-}  // namespace
 
 bool writeAll(int fd, std::string_view bytes) noexcept {
   return writeAllError(fd, bytes) == 0;
@@ -55,7 +17,7 @@ bool writeAll(int fd, std::string_view bytes) noexcept {
 
 int writeAllError(int fd, std::string_view bytes) noexcept {
   const int savedErrno = errno;
-  SigpipeBlock block;
+  SigpipeGuard guard;
   int error = 0;
   while (!bytes.empty()) {
     const ssize_t count = ::write(fd, bytes.data(), bytes.size());
@@ -71,7 +33,7 @@ int writeAllError(int fd, std::string_view bytes) noexcept {
         if ((ready.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0) continue;
       }
     }
-    if (count < 0 && errno == EPIPE) block.noteBrokenPipe();
+    if (count < 0 && errno == EPIPE) guard.noteBrokenPipe();
     error = count < 0 ? errno : EIO;  // a write of 0 bytes takes nothing more
     break;
   }

@@ -34,6 +34,13 @@ InputRead InputPort::readAvailable(std::span<char> buffer) const noexcept {
   return {0, true};
 }
 
+InputRead InputPort::readWaiting(std::span<char> buffer) const noexcept {
+  const ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+  if (count > 0) return {static_cast<std::size_t>(count), false};
+  if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return {};
+  return {0, true};
+}
+
 InputWake InputPort::wait(int wakeDescriptor, int timeoutMs) const noexcept {
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeDescriptor, POLLIN, 0}};
   const nfds_t count = wakeDescriptor >= 0 ? 2 : 1;

@@ -29,6 +29,10 @@ class InputPort {
 
   // Reads the bytes that are there, at most buffer.size(), without waiting.
   InputRead readAvailable(std::span<char> buffer) const noexcept;
+  // Redirected input: reads at most buffer.size() bytes, waiting for one in read(2) itself,
+  // which a signal breaks as it breaks a wait. Gives none, not at the end, when a signal broke
+  // the read or the descriptor does not wait (another process made it non-blocking).
+  InputRead readWaiting(std::span<char> buffer) const noexcept;
   // Blocks until standard input has something, `wakeDescriptor` is readable, or `timeoutMs`
   // milliseconds passed (a negative time: no limit). No CPU is spent meanwhile.
   InputWake wait(int wakeDescriptor, int timeoutMs) const noexcept;

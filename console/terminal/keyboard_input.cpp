@@ -136,10 +136,14 @@ Text KeyboardInput::pollTerminal() {
   return decoder_.takeKey();
 }
 
+// One byte a read: the bytes after the key that ends the run stay in the input for whoever
+// reads it next (the rest of a script, a shell), as no read takes more than the run uses. The
+// read itself waits, with no poll(2) before it: a signal breaks it, and one that came just
+// before it began breaks it on the watch's second look.
 Text KeyboardInput::pollRedirected() {
   for (;;) {
     char byte = 0;
-    const InputRead read = port_.readAvailable({&byte, 1});
+    const InputRead read = port_.readWaiting({&byte, 1});
     if (read.ended) throw InputEnded();
     if (read.count == 1) return Text(1, byte);
     screen_.presentFrame();

@@ -25,10 +25,10 @@ namespace {
 constexpr std::array<int, 9> kRecordedSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGTSTP,
                                               SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 // Signals whose default action ends the process: the terminal is restored first.
-constexpr std::array<int, 11> kDeadlySignals{SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,  SIGABRT, SIGSYS,
-                                             SIGPIPE, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
-// And SIGALRM, which the timers send.
-constexpr std::size_t kHandledCount = kRecordedSignals.size() + kDeadlySignals.size() + 1;
+constexpr std::array<int, 10> kDeadlySignals{SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,  SIGABRT,
+                                             SIGSYS,  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
+// And SIGPIPE, deadly too but while a write is guarded, and SIGALRM, which the timers send.
+constexpr std::size_t kHandledCount = kRecordedSignals.size() + kDeadlySignals.size() + 2;
 
 constexpr unsigned kContinueBit = 1;
 constexpr unsigned kResizeBit = 2;
@@ -57,6 +57,13 @@ bool alarmTimerMade = false;
 std::atomic<bool> secondLookTimerMade{false};
 bool alarmHandled = false;  // SIGALRM has our handler, which the timers need
 bool alarmInheritedIgnored = false;
+
+// SIGPIPE while a SigpipeGuard lives is the guarded writes' broken pipe, which they report as
+// EPIPE; the guard tells whether it was theirs. Whether the watch's handler does that: it is
+// installed (or SIGPIPE is ignored, and never comes) and SIGPIPE was not blocked.
+std::atomic<bool> pipeSignalTakenByWatch{false};
+std::atomic<bool> writesGuarded{false};
+std::atomic<bool> pipeSignalWhileGuarded{false};
 
 // The actions found at install, put back at uninstall; a deadly signal's handler passes the
 // signal on to the action it found.
@@ -152,6 +159,15 @@ void restoreAndPassOn(int signalNumber) {
   raise(signalNumber);
 }
 
+// SIGPIPE: noted for the guard while one lives, else the deadly signal it is by default.
+void onPipeSignal(int signalNumber) {
+  if (writesGuarded.load()) {
+    pipeSignalWhileGuarded = true;
+    return;
+  }
+  restoreAndPassOn(signalNumber);
+}
+
 // A timer's SIGALRM breaks the blocked call and, for the alarm, is recorded; one that another
 // process sent does what it would have done without us.
 void onAlarm(int signalNumber, siginfo_t* info, void*) {
@@ -237,6 +253,7 @@ void SignalWatch::install() {
   sigemptyset(&handledSignals);
   for (const int signalNumber : kRecordedSignals) sigaddset(&handledSignals, signalNumber);
   for (const int signalNumber : kDeadlySignals) sigaddset(&handledSignals, signalNumber);
+  sigaddset(&handledSignals, SIGPIPE);
   sigaddset(&handledSignals, SIGALRM);
   sigset_t before;
   sigprocmask(SIG_BLOCK, &handledSignals, &before);
@@ -251,6 +268,12 @@ void SignalWatch::install() {
     installOne(handled[next++], signalNumber, actionOf(restoreAndPassOn, SA_RESTART | SA_ONSTACK),
                true);
   }
+  Handled& pipeSignal = handled[next++];
+  installOne(pipeSignal, SIGPIPE, actionOf(onPipeSignal, SA_RESTART | SA_ONSTACK), true);
+  // A SIGPIPE blocked before would wait instead of coming to the handler: the guards block it
+  // then.
+  pipeSignalTakenByWatch = (pipeSignal.replaced || keptIgnored(pipeSignal.previous)) &&
+                           sigismember(&before, SIGPIPE) != 1;
   // The timers need the handler even where SIGALRM was inherited as ignored.
   Handled& alarm = handled[next];
   installOne(alarm, SIGALRM, actionOf(onAlarm, 0), false);
@@ -262,6 +285,7 @@ void SignalWatch::install() {
 
 void SignalWatch::uninstall() noexcept {
   if (wakeReadEnd < 0) return;
+  pipeSignalTakenByWatch = false;
   if (secondLookTimerMade.exchange(false)) timer_delete(secondLookTimer);
   if (alarmTimerMade) timer_delete(alarmTimer);
   alarmTimerMade = false;
@@ -327,6 +351,42 @@ void SignalWatch::cancelAlarm() noexcept {
   if (!alarmTimerMade) return;
   armTimer(alarmTimer, 0, 0);  // a time of zero stops it
   pendingBits.fetch_and(~kAlarmBit);
+}
+
+SigpipeGuard::SigpipeGuard() noexcept {
+  if (pipeSignalTakenByWatch.load()) {
+    byWatch_ = true;
+    pipeSignalWhileGuarded = false;
+    writesGuarded = true;
+    return;
+  }
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  sigset_t pending;
+  sigemptyset(&pending);
+  // A SIGPIPE that was already waiting is someone else's and is left alone.
+  wasPending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  blocked_ = pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous_) == 0;
+}
+
+SigpipeGuard::~SigpipeGuard() {
+  if (byWatch_) {
+    writesGuarded = false;
+    // One that came while no write failed with EPIPE was someone else's: it strikes now.
+    if (pipeSignalWhileGuarded.exchange(false) && !brokenPipe_) raise(SIGPIPE);
+    return;
+  }
+  if (!blocked_) return;
+  if (brokenPipe_ && !wasPending_) {
+    sigset_t pipeOnly;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    const timespec noWait{0, 0};
+    while (sigtimedwait(&pipeOnly, nullptr, &noWait) == -1 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void reraiseSignal(int signalNumber) noexcept {

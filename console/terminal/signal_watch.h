@@ -2,6 +2,8 @@
 // alarm, and the last-resort restore of the terminal before a deadly signal ends the process.
 #pragma once
 
+#include <signal.h>
+
 #include <chrono>
 
 namespace pellastrovin {
@@ -28,13 +30,13 @@ class SignalWatch {
   // the signals above, without SA_RESTART, so that a blocked open or read returns EINTR and the
   // caller looks at what came; the last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL,
   // SIGFPE, SIGABRT, SIGSYS) and the other signals whose default ends the process (SIGALRM too,
-  // when another process sends it). A signal the process inherited as ignored stays ignored.
-  // Every recorded signal also breaks, about 20 ms later, a blocking call that began just after
-  // it came, so that no request waits for the call to end. A SIGTTIN or SIGTTOU that the kernel
-  // sends because the process touched the terminal from the background stops it at once, as
-  // without a handler: the terminal is then the foreground job's, with nothing of ours to give
-  // back, and the call that touched it fails with EINTR once continued. Throws RunFailure when
-  // the pipe cannot be made.
+  // when another process sends it, and SIGPIPE but while a SigpipeGuard lives). A signal the
+  // process inherited as ignored stays ignored. Every recorded signal also breaks, about 20 ms
+  // later, a blocking call that began just after it came, so that no request waits for the call to
+  // end. A SIGTTIN or SIGTTOU that the kernel sends because the process touched the terminal from
+  // the background stops it at once, as without a handler: the terminal is then the foreground
+  // job's, with nothing of ours to give back, and the call that touched it fails with EINTR once
+  // continued. Throws RunFailure when the pipe cannot be made.
   void install();
   // Puts back the actions install() found, stops the timers and closes the pipe; idempotent.
   void uninstall() noexcept;
@@ -54,6 +56,31 @@ class SignalWatch {
   void setAlarm(std::chrono::milliseconds delay) noexcept;
   // Stops the alarm and forgets that it went off.
   void cancelAlarm() noexcept;
+};
+
+// Guards the writes made while it lives against SIGPIPE: a closed pipe fails them with EPIPE
+// instead of ending the process. While the watch is installed, its SIGPIPE handler takes a
+// SIGPIPE that comes while a guard lives as the guarded writes' own, so that a guard costs no
+// system call; without the watch (or with SIGPIPE blocked when it was installed) SIGPIPE is
+// blocked while the guard lives, and one that the writes raised is taken back before the old
+// mask returns. Either way a SIGPIPE that came from elsewhere meanwhile is not lost: it takes
+// its course once the guard ends.
+class SigpipeGuard {
+ public:
+  SigpipeGuard() noexcept;
+  ~SigpipeGuard();
+  SigpipeGuard(const SigpipeGuard&) = delete;
+  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+  // A guarded write failed with EPIPE: the SIGPIPE it raised was its own.
+  void noteBrokenPipe() noexcept { brokenPipe_ = true; }
+
+ private:
+  bool byWatch_ = false;  // the watch's handler guards the writes
+  bool blocked_ = false;  // SIGPIPE is blocked by the guard until `previous_` is set back
+  bool wasPending_ = false;
+  bool brokenPipe_ = false;
+  sigset_t previous_{};
 };
 
 // Ends the process by `signalNumber` with the signal's default action (exit status 128 plus the

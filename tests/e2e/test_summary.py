@@ -1,10 +1,13 @@
 """The summary screen in a real terminal: rows, colours, the bell's verdict, keys and the end."""
 
 import calendar
+import os
+import shlex
+import subprocess
 import time
 import unittest
 
-from harness import ProgramTestCase, log_date, log_line, months_back
+from harness import PROGRAM, ProgramTestCase, log_date, log_line, months_back
 
 BOX_TOP = " " * 15 + "╔" + "═" * 16 + "╤" + "═" * 11 + "╤" + "═" * 7 + "╤" + "═" * 12 + "╗"
 BOX_HEADING = " " * 15 + "║ Ground Trainer │ In Flight │ Total │ Approaches ║"
@@ -185,6 +188,18 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertEqual(lines[0], " " * 34 + "Pellastrovin")
                 self.assertIn(" " * 26 + "Your IFR currency has EXPIRED", lines)
                 self.assertEqual(lines[-2:], [PROMPT, ""])
+
+    def test_the_input_after_the_key_that_ends_the_run_is_left_for_the_next_reader(self):
+        self.write_log([self.entry(0, "1.5", 2, "SIM")])
+        with open(os.path.join(self.workdir, "keys"), "wb") as keys:
+            keys.write(b"xqnext\n")
+        program = shlex.quote(PROGRAM)
+        for name, command in (("a pipe", f"cat keys | {{ {program} >/dev/null; cat; }}"),
+                              ("a file", f"{{ {program} >/dev/null; cat; }} <keys")):
+            with self.subTest(name):
+                result = subprocess.run(["sh", "-c", command], cwd=self.workdir,
+                                        capture_output=True, timeout=10)
+                self.assertEqual((result.returncode, result.stdout), (0, b"next\n"))
 
     def test_the_bell_rings_after_the_expired_verdict_is_shown(self):
         self.write_log([])

@@ -24,19 +24,22 @@ struct Checked {
   std::vector<LintFinding> findings;
 };
 
-Checked lintFiles(FileSystem& files) {
+Checked lintFiles(FileSystem& files, LineJudging judging = LineJudging::kUsual) {
   Checked checked;
-  lintLog(files, kDecember, [&](std::string_view logName, const LintFinding& finding) {
-    checked.logName = logName;
-    checked.findings.push_back(finding);
-    return true;
-  });
+  lintLog(
+      files, kDecember,
+      [&](std::string_view logName, const LintFinding& finding) {
+        checked.logName = logName;
+        checked.findings.push_back(finding);
+        return true;
+      },
+      judging);
   return checked;
 }
 
-Checked lintOf(const std::string& bytes) {
+Checked lintOf(const std::string& bytes, LineJudging judging = LineJudging::kUsual) {
   MemoryFileSystem files(bytes);
-  return lintFiles(files);
+  return lintFiles(files, judging);
 }
 
 std::string crlf(const std::vector<Text>& lines) {
@@ -101,39 +104,43 @@ TEST(LogLint, NamesEachKindOfFindingAtItsLineAndColumn) {
   bytes.insert(bytes.find("11-30-26") + 12, 1, '\0');
   bytes += '\x1a' + crlf({logLine("12-15-26", " 1.5", " 1", "SIM"), ""});
 
-  const Checked result = lintOf(bytes);
-  EXPECT_EQ(result.logName, "IFR.DAT");
-  expectFindings(
-      result.findings,
-      {
-          {1, 1, kWarning, LintKind::kSkippedByteOrderMark, "byte-order mark: it is skipped"},
-          {3, 12, kError, LintKind::kNoHoursPoint,
-           "the hours have no decimal point (write 1.0 for one hour); this entry stops the run "
-           "with \"Illegal function call\""},
-          {4, 3, kError, LintKind::kPointBeforeHours, "the first \".\" is in column 3"},
-          {5, 1, kError, LintKind::kNumberFails,
-           "the month in columns 1-2 cannot be read as a number; this line stops the run with "
-           "\"Type mismatch\""},
-          {6, 20, kWarning, LintKind::kTypeCodeCase,
-           "type code \"sim\" is not \"SIM\": its hours count nowhere (its approaches count)"},
-          {7, 21, kWarning, LintKind::kTypeCodeOffColumn, "stands in columns 21-23"},
-          {8, 20, kWarning, LintKind::kTypeCodeUnknown, "its hours (1.5) count nowhere"},
-          {9, 15, kWarning, LintKind::kHoursMoreDecimals, "the hours count 1.4"},
-          {10, 10, kWarning, LintKind::kEmptyHoursField, "the hours count 0"},
-          {11, 10, kWarning, LintKind::kDigitsNotRead,
-           "\"1\" before column 11 is not read: the hours count 2.5"},
-          {12, 18, kWarning, LintKind::kNumberEndsEarly, "\"x\" ends the approaches: they count 2"},
-          {13, 28, kWarning, LintKind::kTab, "a tab"},
-          {14, 11, kWarning, LintKind::kNegative, "negative hours: -1.5"},
-          {15, 3, kWarning, LintKind::kMonthReadsZero, "its date starts in column 3"},
-          {16, 1, kWarning, LintKind::kMonthOutOfRange, "the month reads as 18"},
-          {17, 7, kWarning, LintKind::kYearNotTwoDigits, "reads as 20 (a four-digit year?)"},
-          {18, 1, kWarning, LintKind::kDateAfterThisMonth, "month 12 of 2062"},
-          {19, 12, kWarning, LintKind::kNoHoursPoint,
-           "does not stop the run today: the line is outside the window"},
-          {20, 13, kWarning, LintKind::kByteZero, "1 byte 0 in the file"},
-          {21, 1, kWarning, LintKind::kEndMarkBeforeEnd, "1 line after it is not read"},
-      });
+  // The usual way past plain entries and every judgement on every line find the same.
+  for (const LineJudging judging : {LineJudging::kUsual, LineJudging::kEveryJudgement}) {
+    const Checked result = lintOf(bytes, judging);
+    EXPECT_EQ(result.logName, "IFR.DAT");
+    expectFindings(
+        result.findings,
+        {
+            {1, 1, kWarning, LintKind::kSkippedByteOrderMark, "byte-order mark: it is skipped"},
+            {3, 12, kError, LintKind::kNoHoursPoint,
+             "the hours have no decimal point (write 1.0 for one hour); this entry stops the run "
+             "with \"Illegal function call\""},
+            {4, 3, kError, LintKind::kPointBeforeHours, "the first \".\" is in column 3"},
+            {5, 1, kError, LintKind::kNumberFails,
+             "the month in columns 1-2 cannot be read as a number; this line stops the run with "
+             "\"Type mismatch\""},
+            {6, 20, kWarning, LintKind::kTypeCodeCase,
+             "type code \"sim\" is not \"SIM\": its hours count nowhere (its approaches count)"},
+            {7, 21, kWarning, LintKind::kTypeCodeOffColumn, "stands in columns 21-23"},
+            {8, 20, kWarning, LintKind::kTypeCodeUnknown, "its hours (1.5) count nowhere"},
+            {9, 15, kWarning, LintKind::kHoursMoreDecimals, "the hours count 1.4"},
+            {10, 10, kWarning, LintKind::kEmptyHoursField, "the hours count 0"},
+            {11, 10, kWarning, LintKind::kDigitsNotRead,
+             "\"1\" before column 11 is not read: the hours count 2.5"},
+            {12, 18, kWarning, LintKind::kNumberEndsEarly,
+             "\"x\" ends the approaches: they count 2"},
+            {13, 28, kWarning, LintKind::kTab, "a tab"},
+            {14, 11, kWarning, LintKind::kNegative, "negative hours: -1.5"},
+            {15, 3, kWarning, LintKind::kMonthReadsZero, "its date starts in column 3"},
+            {16, 1, kWarning, LintKind::kMonthOutOfRange, "the month reads as 18"},
+            {17, 7, kWarning, LintKind::kYearNotTwoDigits, "reads as 20 (a four-digit year?)"},
+            {18, 1, kWarning, LintKind::kDateAfterThisMonth, "month 12 of 2062"},
+            {19, 12, kWarning, LintKind::kNoHoursPoint,
+             "does not stop the run today: the line is outside the window"},
+            {20, 13, kWarning, LintKind::kByteZero, "1 byte 0 in the file"},
+            {21, 1, kWarning, LintKind::kEndMarkBeforeEnd, "1 line after it is not read"},
+        });
+  }
 }
 
 TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
@@ -194,6 +201,10 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
       {"an aircraft written early is a word, not a count",
        {lineWithFields({{1, "10-14-26"}, {11, " 1.0"}, {16, " 2"}, {20, "SIM"}, {24, "C172"}})},
        {}},
+      // A plain entry but for one byte far along its aircraft.
+      {"a tab at the end of a long line",
+       {logLine("10-14-26", " 1.0", " 2", "SIM", "C172 N12345 club aircraft") + "\t"},
+       {{1, 53, kWarning, LintKind::kTab, "a tab"}}},
       // A point in column 14 leaves column 16 to the approaches, which count.
       {"hours 2. with the point in column 14", {"10-14-26    2. 3   SIM"}, {}},
       {"hours 10.", {"10-14-26   10. 3   SIM"}, {}},
@@ -233,7 +244,10 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    expectFindings(lintOf(crlf(c.lines)).findings, c.expected);
+    // The usual way past plain entries and every judgement on every line find the same.
+    for (const LineJudging judging : {LineJudging::kUsual, LineJudging::kEveryJudgement}) {
+      expectFindings(lintOf(crlf(c.lines), judging).findings, c.expected);
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/terminal/descriptor_output.h"
 #include "console/terminal/keyboard_input.h"
 #include "console/terminal/signal_watch.h"
 #include "console/terminal/terminal_mode.h"
@@ -107,6 +108,27 @@ void alarmDuringOpen(KeyboardInput& input) {
   fifo.openWaiting(input);
 }
 
+// Writes to a pipe nobody reads while key input runs: the write fails EPIPE, and the probe
+// goes on with no SIGPIPE left to strike.
+void writeToClosedPipe() {
+  int ends[2];
+  if (pipe(ends) != 0) say("no pipe");
+  close(ends[0]);
+  say(writeAllError(ends[1], "lost") == EPIPE ? "epipe" : "no epipe");
+  close(ends[1]);
+  sigset_t pending;
+  sigemptyset(&pending);
+  sigpending(&pending);
+  say(sigismember(&pending, SIGPIPE) == 1 ? "sigpipe pending" : "no sigpipe pending");
+}
+
+// A SIGPIPE from elsewhere while writes are guarded: it takes its course once the guard ends.
+void pipeSignalWhileGuarded() {
+  const SigpipeGuard guard;
+  std::raise(SIGPIPE);
+  say("raised while guarded");
+}
+
 // The end after a failure report: keys typed so far are dropped, the next one ends it.
 void discardThenWait(KeyboardInput& input) {
   pollfd typed{STDIN_FILENO, POLLIN, 0};
@@ -131,6 +153,10 @@ int run(std::string_view scenario) {
       signalJustBeforeOpen(input);
     } else if (scenario == "alarm-during-open") {
       alarmDuringOpen(input);
+    } else if (scenario == "closed-pipe") {
+      writeToClosedPipe();
+    } else if (scenario == "pipe-signal-while-guarded") {
+      pipeSignalWhileGuarded();
     } else if (scenario == "crash") {
       std::abort();
     } else if (scenario == "restore-twice") {

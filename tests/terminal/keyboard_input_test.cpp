@@ -376,6 +376,25 @@ TEST(KeyboardInputOnTerminal, ACrashRestoresTheTerminalAndEndsByTheCrashSignal) 
   EXPECT_TRUE(sameMode(probe.mode(), probe.originalMode()));
 }
 
+// While key input runs its SIGPIPE handler tells a guarded write's own broken pipe, which is
+// an error, from a SIGPIPE sent from elsewhere, which still ends the process.
+TEST(KeyboardInputOnTerminal, AWriteToAClosedPipeFailsAndTheProbeGoesOn) {
+  Probe probe = Probe::onTerminal("closed-pipe");
+  ASSERT_TRUE(probe.expect("epipe")) << probe.seen();
+  EXPECT_TRUE(probe.expect("no sigpipe pending")) << probe.seen();
+  EXPECT_TRUE(probe.expect("done")) << probe.seen();
+  EXPECT_TRUE(exitedNormally(probe.waitChange()));
+}
+
+TEST(KeyboardInputOnTerminal, ASigpipeFromElsewhereWhileWritesAreGuardedStillEndsTheRun) {
+  Probe probe = Probe::onTerminal("pipe-signal-while-guarded");
+  ASSERT_TRUE(probe.expect("raised while guarded")) << probe.seen();
+  EXPECT_TRUE(endedBy(probe.waitChange(), SIGPIPE));
+  EXPECT_TRUE(probe.expect("<reset>")) << probe.seen();
+  EXPECT_TRUE(sameMode(probe.mode(), probe.originalMode()));
+  EXPECT_EQ(probe.seen().find("done"), std::string::npos) << probe.seen();
+}
+
 TEST(KeyboardInputOnTerminal, TheRestoreIsIdempotent) {
   Probe probe = Probe::onTerminal("restore-twice");
   ASSERT_TRUE(probe.expect("done")) << probe.seen();
