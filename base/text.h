@@ -65,7 +65,7 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   if (pattern.size() == 1 && text.size() >= kQuickBytes) {
     // A pattern of one byte, as the hours' "." of every line, is a search for that byte, which
     // usually stands among the first 16: they are tested as two words before any other search,
-    // and the first marked byte taken without a branch on which word holds it.
+    // both words at once.
     const char byte = pattern.front();
     const std::uint64_t first = byte_words::firstByteEqual(byte_words::wordAt(text.data()), byte);
     const std::uint64_t second =

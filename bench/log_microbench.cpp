@@ -70,7 +70,8 @@ const std::vector<Text>& sampleLines() {
 template <typename EachLine>
 void readAllLines(FlightLogReader& reader, EachLine&& eachLine) {
   reader.open();
-  while (!reader.atEnd()) eachLine(reader.readLineView());
+  TextView line;
+  while (reader.readLineUnlessAtEnd(line)) eachLine(line);
   reader.closeAll();
 }
 

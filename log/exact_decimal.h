@@ -9,8 +9,8 @@
 namespace pellastrovin {
 
 // The value (negative ? -1 : 1) * digits * 10^exponent, exactly; zero has digits 0 and no sign.
-// Made of the sign, the digits and the exponent in that order, and held in 16 bytes with the
-// sign last, so that it travels in two registers.
+// Made from its sign, digits and exponent, in that order; held in 16 bytes with the sign last,
+// so that it travels in two registers.
 struct ExactDecimal {
   std::uint64_t digits = 0;  // below 10^18
   std::int32_t exponent = 0;
