@@ -436,10 +436,11 @@ class LineChecker {
   // judgements it stands for to find nothing, and the fuzz target lint_paths checks the check
   // that takes them against the one that makes every judgement.
 
-  // The kind of the byte in `column`, which the line holds.
-  std::uint8_t quickKindAt(std::size_t column) const {
-    return kQuickByteKinds[static_cast<unsigned char>(line_[column - 1])];
+  // The kind of `byte`, and of the byte in `column`, which the line holds.
+  static std::uint8_t kindOf(char byte) {
+    return kQuickByteKinds[static_cast<unsigned char>(byte)];
   }
+  std::uint8_t quickKindAt(std::size_t column) const { return kindOf(line_[column - 1]); }
   bool isQuickDigit(std::size_t column) const { return quickKindAt(column) == kDigitByte; }
 
   // A line as long as a plain entry, without a tab or another control byte, dated `back`
@@ -463,12 +464,11 @@ class LineChecker {
     const std::size_t point = firstPointAmong16();
     if (point <= kEmptyHoursPointColumn || point > kLastHoursPointColumn) return false;
     unsigned fieldKinds = 0;
-    for (std::size_t column = kHoursFirstColumn; column <= point + 1; ++column) {
-      if (column != point) fieldKinds |= quickKindAt(column);
+    const TextView hoursField = entry_.hoursFieldTo(static_cast<TextCount>(point));
+    for (std::size_t at = 0; at < hoursField.size(); ++at) {
+      if (kHoursFirstColumn + at != point) fieldKinds |= kindOf(hoursField[at]);
     }
-    for (std::size_t column = kApproachesFirstColumn; column <= kApproachesLastColumn; ++column) {
-      fieldKinds |= quickKindAt(column);
-    }
+    for (const char byte : kApproachesColumns.of(line_)) fieldKinds |= kindOf(byte);
     if ((fieldKinds & (kSignByte | kOtherByte)) != 0) return false;
     if ((quickKindAt(kHoursFirstColumn - 1) & kNumberStart) != 0 ||
         (point + 2 < kApproachesFirstColumn && isQuickDigit(point + 2)) ||
@@ -481,7 +481,7 @@ class LineChecker {
 
   // Whether a digit stands between the type code and the aircraft. When the line reaches the
   // aircraft's column, as entries do, the word of the eight columns from the type code's holds
-  // them, and its digits are found at once; the type code's own columns hold none.
+  // those columns, and their digits are found at once.
   bool hasDigitUnreadAfterTypeCode() const {
     if (line_.size() >= kTailWordFirst - 1 + byte_words::kBytes) {
       const std::uint64_t tail = byte_words::wordAt(line_.data() + kTailWordFirst - 1);
