@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "log/currency_tally.h"
@@ -249,6 +250,11 @@ ByteVector controlMarks(ByteVector bytes) {
   return std::bit_cast<ByteVector>(bytes < std::uint8_t{32});
 }
 
+// The lower byte of `a` and `b` at each place.
+ByteVector lowerBytes(ByteVector a, ByteVector b) {
+  return a < b ? a : b;
+}
+
 // Whether any byte of `marks` is marked.
 bool isAnyMarked(ByteVector marks) {
   std::array<std::uint64_t, 2> halves;
@@ -380,21 +386,11 @@ class LineChecker {
       : window_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
-  // is checked. The judgements of lines that are not plain are kept out of line (cold), so
-  // that the steps of a plain entry, the tally's readings among them, are taken inline.
-  const std::vector<LintFinding>& check(TextView line, std::size_t number) {
-    findings_.clear();
-    line_ = line;
-    entry_ = LogEntry(line);
-    number_ = number;
-    checkLine();
-    // The fields are checked in the run's order; a line's findings are given by column.
-    if (findings_.size() > 1) {
-      std::stable_sort(
-          findings_.begin(), findings_.end(),
-          [](const LintFinding& a, const LintFinding& b) { return a.column < b.column; });
-    }
-    return findings_;
+  // is checked. Nearly every line is a plain entry, passed the quick way inline with the
+  // tally's steps; the other lines are checked in full out of line.
+  std::span<const LintFinding> check(TextView line, std::size_t number) {
+    if (passesQuickly(line, number)) return {};
+    return checkInFull(line, number);
   }
 
   // After the last line: the error on the entry with which the total hours came to overflow,
@@ -436,6 +432,23 @@ class LineChecker {
     return firstWrittenColumn(line_, kApproachesFirstColumn, kApproachesLastColumn);
   }
 
+  // Every judgement on `line`, line `number` of the log: its findings, by column.
+  [[gnu::cold, gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line,
+                                                                        std::size_t number) {
+    findings_.clear();
+    line_ = line;
+    entry_ = LogEntry(line);
+    number_ = number;
+    checkLine();
+    // The fields are checked in the run's order; a line's findings are given by column.
+    if (findings_.size() > 1) {
+      std::stable_sort(
+          findings_.begin(), findings_.end(),
+          [](const LintFinding& a, const LintFinding& b) { return a.column < b.column; });
+    }
+    return findings_;
+  }
+
   void checkLine() {
     inWindow_ = false;
     int monthsBack = MonthWindow::kNotCounted;
@@ -460,19 +473,6 @@ class LineChecker {
       return;
     }
     inWindow_ = monthsBack != MonthWindow::kNotCounted;
-    if (judging_ == LineJudging::kUsual && isPlainEntry(back)) {
-      // Only the tally's own steps are left: no judgement finds anything, and its fields read
-      // as they are written.
-      // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
-      if (!inWindow_) return;
-      try {
-        tally_.addInWindow(line_, monthsBack, number_);
-        return;
-      } catch (const RunFailure&) {
-        // The tally fails only where a total overflows, which the few digits of a plain entry
-        // cannot make; were it to, the way below reads the fields again and names the failure.
-      }
-    }
     checkTab();
     checkDate(back);
     const FieldReadings read = readFields(monthsBack);
@@ -488,7 +488,33 @@ class LineChecker {
   // for the judgements it stands for to find nothing, and the fuzz target lint_paths checks
   // the check that takes it against the one that makes every judgement.
 
-  // Whether the line, dated `back` months ago, is a plain entry:
+  // Whether `line`, line `number` of the log, is a plain entry dated up to the current month,
+  // which is then fed to the tally when it is counted: only the tally's own steps were left,
+  // and its fields read as they are written. False for any other line, and for one on which
+  // the window or the tally fails, which the full check then names: the window places the
+  // line by the same answer again, and the tally has added nothing of it. Always inline, so
+  // that the tally's readings are taken inline too.
+  [[gnu::always_inline]] bool passesQuickly(TextView line, std::size_t number) {
+    if (judging_ != LineJudging::kUsual) return false;
+    try {
+      const int monthsBack = window_.monthsBack(line);
+      // A line dated before the window is placed by the answer the window remembers; one of
+      // month 0 or of a later month is no plain entry.
+      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : window_.monthsAgo(line);
+      if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago))) {
+        return false;
+      }
+      // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
+      if (monthsBack != MonthWindow::kNotCounted) tally_.addInWindow(line, monthsBack, number);
+      return true;
+    } catch (const RunFailure&) {
+      // The tally fails only where a total overflows, which the few digits of a plain entry
+      // cannot make; the window, on a line whose date cannot be read.
+      return false;
+    }
+  }
+
+  // Whether `line`, dated `back` months ago, is a plain entry:
   // - as long as one, without a tab or another control byte, with a plain month and a
   //   two-digit year not followed by a digit, dated not later than this month: checkTab and
   //   checkDate find nothing;
@@ -498,10 +524,10 @@ class LineChecker {
   //   fields where nothing reads it: checkHours, checkTypeCode and checkApproaches find
   //   nothing.
   // The bytes are tested sixteen at a time, with no branch on them but on the first ".".
-  bool isPlainEntry(float back) const {
-    const std::size_t size = line_.size();
+  static bool isPlainEntry(TextView line, float back) {
+    const std::size_t size = line.size();
     if (size < kPlainEntryLength || back < 0) return false;
-    const char* const bytes = line_.data();
+    const char* const bytes = line.data();
     const ByteVector frontBytes = vectorAt(bytes + kFrontVector - 1);
     // The line's first "." is the first in the front vector's second half, none being in its
     // first, and picks what the front vector must hold. A column before the hours (which
@@ -523,10 +549,11 @@ class LineChecker {
     const ByteVector tailBytes = vectorAt(bytes + tailStart);
     const ByteVector tailNotDigit =
         vectorAt(kTailNotDigitWindow.data() + kTailWindowStart - (kTailVector - 1 - tailStart));
-    ByteVector controls =
-        controlMarks(frontBytes) | controlMarks(backBytes) | controlMarks(tailBytes);
+    // The line holds a control byte where the lowest of its bytes at some place of the
+    // vectors is one.
+    ByteVector lowest = lowerBytes(lowerBytes(frontBytes, backBytes), tailBytes);
     for (std::size_t at = kTailVector - 1 + kVectorBytes; at < size; at += kVectorBytes) {
-      controls |= controlMarks(vectorAt(bytes + std::min(at, size - kVectorBytes)));
+      lowest = lowerBytes(lowest, vectorAt(bytes + std::min(at, size - kVectorBytes)));
     }
     const ByteVector frontDigits = digitMarks(frontBytes);
     const ByteVector backDigits = digitMarks(backBytes);
@@ -536,10 +563,11 @@ class LineChecker {
         (masks.notDigit.vector() & frontDigits) |
         (masks.notSign.vector() & (marksOf(frontBytes, '+') | marksOf(frontBytes, '-'))) |
         (kBackDigitOrBlank.vector() & ~(backDigits | marksOf(backBytes, ' '))) |
-        (kBackNotDigit.vector() & backDigits) | (tailNotDigit & digitMarks(tailBytes)) | controls;
+        (kBackNotDigit.vector() & backDigits) | (tailNotDigit & digitMarks(tailBytes)) |
+        controlMarks(lowest);
     return !isAnyMarked(misplaced) &&
            isPlainMonth(bytes[kMonthColumns.first - 1], bytes[kMonthColumns.last - 1]) &&
-           entry_.hoursKind() != HoursKind::kNone;
+           LogEntry(line).hoursKind() != HoursKind::kNone;
   }
 
   // ---- The failures with which the run stops on a line. ----
