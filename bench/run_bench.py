@@ -181,6 +181,7 @@ def main():
         medians = {name: statistics.median(values) for name, values in times.items()}
         results.append((lines, os.path.getsize(log_path), medians, peaks["pellastrovin"]))
         history_peaks.append((lines, peaks["--status"], peaks["--history"]))
+        fastest = {name: min(values) for name, values in times.items()}  # the last log's, the largest
 
     print(f"Whole runs on generated logs dated around {today:%Y-%m-%d}, in the log's directory,")
     print("input from /dev/null, output to a file; the median of "
@@ -214,6 +215,10 @@ def main():
               "pellastrovin;")
         print(f"pellastrovin --lint took {medians['--lint'] / medians['pellastrovin']:.2f} times as "
               "long as the run (goal: at most 2);")
+        # Wall times here can fall into a slow and a fast state; the fastest runs are in one.
+        print(f"  its fastest run took {milliseconds(fastest['--lint'])}, the run's "
+              f"{milliseconds(fastest['pellastrovin'])}: "
+              f"{fastest['--lint'] / fastest['pellastrovin']:.2f} times as long;")
         print(f"pellastrovin's median peak memory was {statistics.median(large[3]):,.0f} KiB "
               f"against {statistics.median(small[3]):,.0f} KiB on {small[0]:,} lines "
               "(goal: no larger).")

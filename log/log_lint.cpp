@@ -1183,7 +1183,8 @@ class LogCheck {
   // counts from the line's start; a line too long holds it when its first 32,767 bytes do.
   void placeZero(std::size_t lineEnd) {
     const std::optional<std::size_t> zero = recorder_.firstZero();
-    if (!zero_ && zero && *zero >= lineStart_ && *zero < lineEnd) {
+    // Nearly every log holds no byte 0, which is asked first.
+    if (zero && !zero_ && *zero >= lineStart_ && *zero < lineEnd) {
       zero_ = Place{number_, *zero - lineStart_ + 1};
     }
   }
