@@ -11,9 +11,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
-#include "base/byte_words.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/log_entry.h"
@@ -191,16 +191,21 @@ bool isNumberStartAtColumn(TextView line, std::size_t column) {
                                            (line[column - 1] == '-' || line[column - 1] == '+'));
 }
 
-// Whether the month's columns of `line` hold a month as nearly every line writes it: two
-// digits, 01 to 12, which need no reading to be known as a month.
+// Whether the month's two bytes `tens` and `ones` are a month as nearly every line writes
+// it: two digits, 01 to 12, which need no reading to be known as a month. Always inline, as the
+// quick way asks it of nearly every line.
+[[gnu::always_inline]] inline bool isPlainMonth(char tens, char ones) {
+  // Worked out without a branch on the digits, which vary from line to line.
+  const unsigned tensDigit = static_cast<unsigned char>(tens) - unsigned{'0'};
+  const unsigned onesDigit = static_cast<unsigned char>(ones) - unsigned{'0'};
+  const unsigned number = tensDigit * 10 + onesDigit;
+  return ((tensDigit <= 1) & (onesDigit <= 9) & (number >= 1) & (number <= 12)) != 0;
+}
+
+// Whether the month's columns of `line` hold a plain month (see isPlainMonth).
 bool hasPlainMonth(TextView line) {
   const TextView month = kMonthColumns.of(line);
-  if (month.size() != 2) return false;
-  // Worked out without a branch on the digits, which vary from line to line.
-  const unsigned tens = static_cast<unsigned char>(month[0]) - unsigned{'0'};
-  const unsigned ones = static_cast<unsigned char>(month[1]) - unsigned{'0'};
-  const unsigned number = tens * 10 + ones;
-  return ((tens <= 1) & (ones <= 9) & (number >= 1) & (number <= 12)) != 0;
+  return month.size() == 2 && isPlainMonth(month[0], month[1]);
 }
 
 // Whether the year of `line` fills its two columns with digits, and no digit follows them.
@@ -217,80 +222,136 @@ bool readsToFieldEnd(TextView field, const NumberReading& reading) {
   return field.find_first_not_of(' ', reading.end) == TextView::npos;
 }
 
-// What the quick way past a plain entry asks of a byte: whether it is a digit, a sign (with
-// which a number may start too), a blank or anything else; one bit each, so that the kinds of
-// a few bytes are asked at once.
-constexpr std::uint8_t kDigitByte = 1;
-constexpr std::uint8_t kSignByte = 2;
-constexpr std::uint8_t kBlankByte = 4;
-constexpr std::uint8_t kOtherByte = 8;
-constexpr std::uint8_t kNumberStart = kDigitByte | kSignByte;
-constexpr std::array<std::uint8_t, 256> kQuickByteKinds = [] {
-  std::array<std::uint8_t, 256> kinds{};
-  kinds.fill(kOtherByte);
-  for (char digit = '0'; digit <= '9'; ++digit) {
-    kinds[static_cast<unsigned char>(digit)] = kDigitByte;
-  }
-  kinds['+'] = kinds['-'] = kSignByte;
-  kinds[' '] = kBlankByte;
-  return kinds;
-}();
+// ---- Sixteen bytes of a line at once. ----
+// The quick way past a plain entry asks of each of a line's first columns what kind of byte it
+// holds. It asks of sixteen at once, in a vector of the compiler's (a GNU extension, which GCC
+// and Clang make into the processor's vector instructions, or into plain code where it has
+// none): each kind is one vector with every bit set of each byte of that kind, and the columns
+// a test is made on are the set bytes of a mask.
+using ByteVector = std::uint8_t __attribute__((vector_size(16)));
+constexpr std::size_t kVectorBytes = sizeof(ByteVector);
 
-// Whether `line` holds a byte below 32, as a tab is, tested eight bytes at a time: a word has
-// one exactly when subtracting 32 from each byte borrows into the high bit of one below 128.
-bool holdsControlByte(TextView line) {
-  constexpr std::uint64_t kThirtyTwos = byte_words::kEveryByte * 32;
-  constexpr auto kWord = static_cast<std::size_t>(byte_words::kBytes);
-  if (line.size() < kWord) {
-    return std::any_of(line.begin(), line.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 32; });
-  }
-  const std::size_t lastWord = line.size() - kWord;
-  std::uint64_t marks = 0;
-  const auto test = [&](std::size_t at) {
-    const std::uint64_t word = byte_words::wordAt(line.data() + std::min(at, lastWord));
-    marks |= (word - kThirtyTwos) & ~word & byte_words::kHighBits;
-  };
-  // Five words cover a line of up to 40 bytes, as entries are, without a branch on its length:
-  // each starts where the one before ended, or at the line's last eight bytes.
-  constexpr std::size_t kFixedWords = 5;
-  for (std::size_t at = 0; at < kFixedWords * kWord; at += kWord) test(at);
-  for (std::size_t at = kFixedWords * kWord; at < line.size(); at += kWord) test(at);
-  return marks != 0;
+// The sixteen bytes from `at`.
+ByteVector vectorAt(const void* at) {
+  ByteVector bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
 }
 
-// The high bit of each byte of `word` that is a digit. The sums are of each byte's low seven
-// bits, so that none carries into the next byte.
-constexpr std::uint64_t digitMarks(std::uint64_t word) {
-  using byte_words::kEveryByte;
-  using byte_words::kHighBits;
-  const std::uint64_t low = word & ~kHighBits;
-  const std::uint64_t fromZero = low + kEveryByte * (0x80 - '0');
-  const std::uint64_t beyondNine = low + kEveryByte * (0x80 - '9' - 1);
-  return ~word & fromZero & ~beyondNine & kHighBits;
+// The marks of the bytes of `bytes` equal to `byte`, of the digits, and of the bytes below 32.
+ByteVector marksOf(ByteVector bytes, char byte) {
+  return std::bit_cast<ByteVector>(bytes == static_cast<std::uint8_t>(byte));
+}
+ByteVector digitMarks(ByteVector bytes) {
+  const ByteVector fromZero = bytes - static_cast<std::uint8_t>('0');
+  return std::bit_cast<ByteVector>(fromZero <= std::uint8_t{9});
+}
+ByteVector controlMarks(ByteVector bytes) {
+  return std::bit_cast<ByteVector>(bytes < std::uint8_t{32});
 }
 
-// The word of the eight columns from the type code's, and the marks of the columns in it where
-// nothing is read.
-constexpr auto kTailWordFirst = static_cast<std::size_t>(kTypeCodeColumns.first);
-constexpr std::uint64_t kUnreadTailMarks = [] {
-  std::uint64_t marks = 0;
-  for (auto column = static_cast<std::size_t>(kUnreadAfterTypeCode.first);
-       kUnreadAfterTypeCode.holds(column); ++column) {
-    marks |= std::uint64_t{0x80} << (byte_words::kBytes * (column - kTailWordFirst));
+// The lower byte of `a` and `b` at each place.
+ByteVector lowerBytes(ByteVector a, ByteVector b) {
+  return a < b ? a : b;
+}
+
+// Whether any byte of `marks` is marked.
+bool isAnyMarked(ByteVector marks) {
+  std::array<std::uint64_t, 2> halves;
+  std::memcpy(halves.data(), &marks, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// A mask of columns as it is kept, read into a vector where it is used.
+struct alignas(kVectorBytes) ColumnMask {
+  std::array<std::uint8_t, kVectorBytes> bytes{};
+
+  // The columns `first` to `last` that the vector from column `vector` holds, added.
+  constexpr ColumnMask& add(std::size_t vector, std::size_t first, std::size_t last) {
+    for (std::size_t column = std::max(first, vector);
+         column <= last && column < vector + kVectorBytes; ++column) {
+      bytes[column - vector] = 0xFF;
+    }
+    return *this;
   }
-  return marks;
-}();
-static_assert(kUnreadAfterTypeCode.last < kTailWordFirst + byte_words::kBytes,
-              "the word from the type code holds the unread columns after it");
+  constexpr ColumnMask& add(std::size_t vector, std::size_t column) {
+    return add(vector, column, column);
+  }
+  ByteVector vector() const { return vectorAt(bytes.data()); }
+};
+
+// The vectors the quick way reads, each by its first column: the line's first sixteen
+// columns, with the date and the hours; the sixteen up to the type code's last, with the
+// approaches; and one from the first unread column after the type code, or the line's last
+// sixteen bytes when it is shorter.
+constexpr std::size_t kFrontVector = 1;
+constexpr std::size_t kBackVector = static_cast<std::size_t>(kTypeCodeColumns.last) - 15;
+constexpr auto kTailVector = static_cast<std::size_t>(kUnreadAfterTypeCode.first);
 
 // A plain entry holds its type code, so its columns up to the type code's last exist, and the
-// quick way reads them without asking; the first 16 are read eight at a time.
+// quick way reads the front and the back vectors without asking.
 constexpr auto kPlainEntryLength = static_cast<std::size_t>(kTypeCodeColumns.last);
-static_assert(kPlainEntryLength >= 2 * byte_words::kBytes &&
-                  kPlainEntryLength > kApproachesLastColumn + 1 &&
-                  kLastHoursPointColumn + 2 <= 2 * byte_words::kBytes,
-              "the quick way's columns before the type code are those of a plain entry");
+static_assert(kYearColumns.last + 1 < kFrontVector + kVectorBytes &&
+                  kApproachesFirstColumn < kFrontVector + kVectorBytes &&
+                  kLastHoursPointColumn + 2 <= kApproachesFirstColumn,
+              "the front vector holds the date and the columns up to the approaches' first");
+static_assert(kBackVector <= kApproachesFirstColumn && kApproachesLastColumn + 1 < kTypeCodeColumn,
+              "the back vector holds the approaches and the column after them");
+static_assert(kPlainEntryLength >= kFrontVector - 1 + kVectorBytes &&
+                  kPlainEntryLength >= kBackVector - 1 + kVectorBytes,
+              "a plain entry holds the front and the back vectors");
+
+// What a plain entry holds in the front vector when the line's first "." is in `point`: the
+// year of digits; the hours field, up to the byte after that ".", of digits and blanks but for
+// it, and the approaches' first column likewise; no digit in the column after the year, in the
+// one before the hours, in the one before the approaches, or in the second after the point
+// where that is not the approaches' own (only one decimal is read); and no sign, with which a
+// number may start too, before the hours or before the approaches: nothing reads them there.
+struct FrontMasks {
+  ColumnMask digit;
+  ColumnMask digitOrBlank;
+  ColumnMask notDigit;
+  ColumnMask notSign;
+};
+constexpr std::size_t kHoursPoints = kLastHoursPointColumn - kHoursFirstColumn + 1;
+constexpr std::array<FrontMasks, kHoursPoints> kFrontMasks = [] {
+  std::array<FrontMasks, kHoursPoints> byPoint{};
+  for (std::size_t at = 0; at < kHoursPoints; ++at) {
+    const std::size_t point = kHoursFirstColumn + at;
+    const std::size_t afterYear = static_cast<std::size_t>(kYearColumns.last) + 1;
+    FrontMasks& masks = byPoint[at];
+    masks.digit.add(kFrontVector, static_cast<std::size_t>(kYearColumns.first),
+                    static_cast<std::size_t>(kYearColumns.last));
+    masks.digitOrBlank.add(kFrontVector, kHoursFirstColumn, point - 1)
+        .add(kFrontVector, point + 1)
+        .add(kFrontVector, kApproachesFirstColumn, kApproachesLastColumn);
+    masks.notDigit.add(kFrontVector, afterYear)
+        .add(kFrontVector, kHoursFirstColumn - 1)
+        .add(kFrontVector, kApproachesFirstColumn - 1);
+    if (point + 2 < kApproachesFirstColumn) masks.notDigit.add(kFrontVector, point + 2);
+    masks.notSign.add(kFrontVector, kHoursFirstColumn - 1)
+        .add(kFrontVector, kApproachesFirstColumn - 1);
+  }
+  return byPoint;
+}();
+// The approaches of digits and blanks, and no digit after them.
+constexpr ColumnMask kBackDigitOrBlank =
+    ColumnMask().add(kBackVector, kApproachesFirstColumn, kApproachesLastColumn);
+constexpr ColumnMask kBackNotDigit = ColumnMask().add(kBackVector, kApproachesLastColumn + 1);
+// No digit in the unread columns after the type code: the mask of the tail vector that starts
+// `kTailVector - first` columns earlier is the one read this many bytes into the window.
+constexpr std::size_t kTailWindowStart = kVectorBytes;
+constexpr std::array<std::uint8_t, 2 * kVectorBytes> kTailNotDigitWindow = [] {
+  std::array<std::uint8_t, 2 * kVectorBytes> window{};
+  for (std::size_t column = static_cast<std::size_t>(kUnreadAfterTypeCode.first);
+       kUnreadAfterTypeCode.holds(column); ++column) {
+    window[kTailWindowStart + column - kTailVector] = 0xFF;
+  }
+  return window;
+}();
+static_assert(kUnreadAfterTypeCode.last < kTailVector + kVectorBytes &&
+                  kTailVector - 1 - (kPlainEntryLength - kVectorBytes) <= kTailWindowStart,
+              "the tail vector holds the unread columns, and its mask is in the window");
 
 // What is wrong with a line, before the check says what the run does with it.
 struct Fault {
@@ -325,21 +386,11 @@ class LineChecker {
       : window_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
-  // is checked. The judgements of lines that are not plain are kept out of line (cold), so
-  // that the steps of a plain entry, the tally's readings among them, are taken inline.
-  const std::vector<LintFinding>& check(TextView line, std::size_t number) {
-    findings_.clear();
-    line_ = line;
-    entry_ = LogEntry(line);
-    number_ = number;
-    checkLine();
-    // The fields are checked in the run's order; a line's findings are given by column.
-    if (findings_.size() > 1) {
-      std::stable_sort(
-          findings_.begin(), findings_.end(),
-          [](const LintFinding& a, const LintFinding& b) { return a.column < b.column; });
-    }
-    return findings_;
+  // is checked. Nearly every line is a plain entry, passed the quick way inline with the
+  // tally's steps; the other lines are checked in full out of line.
+  std::span<const LintFinding> check(TextView line, std::size_t number) {
+    if (passesQuickly(line, number)) return {};
+    return checkInFull(line, number);
   }
 
   // After the last line: the error on the entry with which the total hours came to overflow,
@@ -381,6 +432,23 @@ class LineChecker {
     return firstWrittenColumn(line_, kApproachesFirstColumn, kApproachesLastColumn);
   }
 
+  // Every judgement on `line`, line `number` of the log: its findings, by column.
+  [[gnu::cold, gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line,
+                                                                        std::size_t number) {
+    findings_.clear();
+    line_ = line;
+    entry_ = LogEntry(line);
+    number_ = number;
+    checkLine();
+    // The fields are checked in the run's order; a line's findings are given by column.
+    if (findings_.size() > 1) {
+      std::stable_sort(
+          findings_.begin(), findings_.end(),
+          [](const LintFinding& a, const LintFinding& b) { return a.column < b.column; });
+    }
+    return findings_;
+  }
+
   void checkLine() {
     inWindow_ = false;
     int monthsBack = MonthWindow::kNotCounted;
@@ -405,24 +473,8 @@ class LineChecker {
       return;
     }
     inWindow_ = monthsBack != MonthWindow::kNotCounted;
-    const bool plainDate = judging_ == LineJudging::kUsual && hasPlainDate(back);
-    if (plainDate && hasPlainFields()) {
-      // Only the tally's own steps are left: no judgement finds anything, and its fields read
-      // as they are written.
-      if (!inWindow_) return;
-      try {
-        tally_.addInWindow(line_, monthsBack, number_);
-        noteTotalHours();
-        return;
-      } catch (const RunFailure&) {
-        // The tally fails only where a total overflows, which the few digits of a plain entry
-        // cannot make; were it to, the way below reads the fields again and names the failure.
-      }
-    }
-    if (!plainDate) {
-      checkTab();
-      checkDate(back);
-    }
+    checkTab();
+    checkDate(back);
     const FieldReadings read = readFields(monthsBack);
     point_ = static_cast<std::size_t>(entry_.pointColumn());
     checkHours(read.hours());
@@ -432,73 +484,90 @@ class LineChecker {
 
   // ---- The quick way past a plain entry. ----
   // Nearly every line of a log is an entry laid out as usual, on which no judgement finds
-  // anything. These tests tell such a line by a few of its bytes; each is enough for the
-  // judgements it stands for to find nothing, and the fuzz target lint_paths checks the check
-  // that takes them against the one that makes every judgement.
+  // anything. isPlainEntry tells such a line by its bytes alone; each of its tests is enough
+  // for the judgements it stands for to find nothing, and the fuzz target lint_paths checks
+  // the check that takes it against the one that makes every judgement.
 
-  // The kind of `byte`, and of the byte in `column`, which the line holds.
-  static std::uint8_t kindOf(char byte) {
-    return kQuickByteKinds[static_cast<unsigned char>(byte)];
-  }
-  std::uint8_t quickKindAt(std::size_t column) const { return kindOf(line_[column - 1]); }
-  bool isQuickDigit(std::size_t column) const { return quickKindAt(column) == kDigitByte; }
-
-  // A line as long as a plain entry, without a tab or another control byte, dated `back`
-  // months ago (not later than this month) with a plain month and a two-digit year: checkTab
-  // and checkDate find nothing.
-  bool hasPlainDate(float back) const {
-    const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
-    const auto yearLast = static_cast<std::size_t>(kYearColumns.last);
-    return line_.size() >= kPlainEntryLength && back >= 0 && hasPlainMonth(line_) &&
-           isQuickDigit(yearFirst) && isQuickDigit(yearLast) && !isQuickDigit(yearLast + 1) &&
-           !holdsControlByte(line_);
-  }
-
-  // Of a line that hasPlainDate: a type code that counts the hours, the line's first "."
-  // where the hours are shown, the hours' field and the approaches' columns of digits and
-  // blanks but for that ".", so that both read whole, not negative and without fail, and no
-  // digit or sign around the fields where nothing reads it: checkHours, checkTypeCode and
-  // checkApproaches find nothing.
-  bool hasPlainFields() const {
-    if (entry_.hoursKind() == HoursKind::kNone) return false;
-    const std::size_t point = firstPointAmong16();
-    if (point <= kEmptyHoursPointColumn || point > kLastHoursPointColumn) return false;
-    unsigned fieldKinds = 0;
-    const TextView hoursField = entry_.hoursFieldTo(static_cast<TextCount>(point));
-    for (std::size_t at = 0; at < hoursField.size(); ++at) {
-      if (kHoursFirstColumn + at != point) fieldKinds |= kindOf(hoursField[at]);
-    }
-    for (const char byte : kApproachesColumns.of(line_)) fieldKinds |= kindOf(byte);
-    if ((fieldKinds & (kSignByte | kOtherByte)) != 0) return false;
-    if ((quickKindAt(kHoursFirstColumn - 1) & kNumberStart) != 0 ||
-        (point + 2 < kApproachesFirstColumn && isQuickDigit(point + 2)) ||
-        (quickKindAt(kApproachesFirstColumn - 1) & kNumberStart) != 0 ||
-        isQuickDigit(kApproachesLastColumn + 1)) {
+  // Whether `line`, line `number` of the log, is a plain entry dated up to the current month,
+  // which is then fed to the tally when it is counted: only the tally's own steps were left,
+  // and its fields read as they are written. False for any other line, and for one on which
+  // the window or the tally fails, which the full check then names: the window places the
+  // line by the same answer again, and the tally has added nothing of it. Always inline, so
+  // that the tally's readings are taken inline too.
+  [[gnu::always_inline]] bool passesQuickly(TextView line, std::size_t number) {
+    if (judging_ != LineJudging::kUsual) return false;
+    try {
+      const int monthsBack = window_.monthsBack(line);
+      // A line dated before the window is placed by the answer the window remembers; one of
+      // month 0 or of a later month is no plain entry.
+      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : window_.monthsAgo(line);
+      if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago))) {
+        return false;
+      }
+      // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
+      if (monthsBack != MonthWindow::kNotCounted) tally_.addInWindow(line, monthsBack, number);
+      return true;
+    } catch (const RunFailure&) {
+      // The tally fails only where a total overflows, which the few digits of a plain entry
+      // cannot make; the window, on a line whose date cannot be read.
       return false;
     }
-    return !hasDigitUnreadAfterTypeCode();
   }
 
-  // Whether a digit stands between the type code and the aircraft. When the line reaches the
-  // aircraft's column, as entries do, the word of the eight columns from the type code's holds
-  // those columns, and their digits are found at once.
-  bool hasDigitUnreadAfterTypeCode() const {
-    if (line_.size() >= kTailWordFirst - 1 + byte_words::kBytes) {
-      const std::uint64_t tail = byte_words::wordAt(line_.data() + kTailWordFirst - 1);
-      return (digitMarks(tail) & kUnreadTailMarks) != 0;
+  // Whether `line`, dated `back` months ago, is a plain entry:
+  // - as long as one, without a tab or another control byte, with a plain month and a
+  //   two-digit year not followed by a digit, dated not later than this month: checkTab and
+  //   checkDate find nothing;
+  // - with a type code that counts the hours, the line's first "." where the hours are shown,
+  //   the hours' field and the approaches' columns of digits and blanks but for that ".", so
+  //   that both read whole, not negative and without fail, and no digit or sign around the
+  //   fields where nothing reads it: checkHours, checkTypeCode and checkApproaches find
+  //   nothing.
+  // The bytes are tested sixteen at a time, with no branch on them but on the first ".".
+  static bool isPlainEntry(TextView line, float back) {
+    const std::size_t size = line.size();
+    if (size < kPlainEntryLength || back < 0) return false;
+    const char* const bytes = line.data();
+    const ByteVector frontBytes = vectorAt(bytes + kFrontVector - 1);
+    // The line's first "." is the first in the front vector's second half, none being in its
+    // first, and picks what the front vector must hold. A column before the hours (which
+    // wraps round) and a half without a "." (whose 64 trailing zeros put it past the half)
+    // pick nothing.
+    std::array<std::uint64_t, 2> points;
+    const ByteVector pointMarks = marksOf(frontBytes, '.');
+    std::memcpy(points.data(), &pointMarks, sizeof points);
+    constexpr std::size_t kSecondHalf = kFrontVector + kVectorBytes / 2;
+    const std::size_t pointAt =
+        kSecondHalf + static_cast<std::size_t>(std::countr_zero(points[1]) / 8) - kHoursFirstColumn;
+    if (points[0] != 0 || pointAt >= kHoursPoints) return false;
+    const FrontMasks& masks = kFrontMasks[pointAt];
+    const ByteVector backBytes = vectorAt(bytes + kBackVector - 1);
+    // The tail vector from the first unread column, or the line's last sixteen bytes, whose
+    // mask is read from as far into the window as the vector starts before that column. With
+    // the front and the back vectors it holds every byte of a line up to 16 bytes longer.
+    const std::size_t tailStart = std::min(kTailVector - 1, size - kVectorBytes);
+    const ByteVector tailBytes = vectorAt(bytes + tailStart);
+    const ByteVector tailNotDigit =
+        vectorAt(kTailNotDigitWindow.data() + kTailWindowStart - (kTailVector - 1 - tailStart));
+    // The line holds a control byte where the lowest of its bytes at some place of the
+    // vectors is one.
+    ByteVector lowest = lowerBytes(lowerBytes(frontBytes, backBytes), tailBytes);
+    for (std::size_t at = kTailVector - 1 + kVectorBytes; at < size; at += kVectorBytes) {
+      lowest = lowerBytes(lowest, vectorAt(bytes + std::min(at, size - kVectorBytes)));
     }
-    const TextView unread = kUnreadAfterTypeCode.of(line_);
-    return std::any_of(unread.begin(), unread.end(), isDigitByte);
-  }
-
-  // The column of the line's first "." when it is among the first 16, or 0.
-  std::size_t firstPointAmong16() const {
-    for (std::size_t at = 0; at < 2 * byte_words::kBytes; at += byte_words::kBytes) {
-      const std::uint64_t point =
-          byte_words::firstByteEqual(byte_words::wordAt(line_.data() + at), '.');
-      if (point != 0) return at + static_cast<std::size_t>(byte_words::firstMarkedByte(point)) + 1;
-    }
-    return 0;
+    const ByteVector frontDigits = digitMarks(frontBytes);
+    const ByteVector backDigits = digitMarks(backBytes);
+    const ByteVector misplaced =
+        (masks.digit.vector() & ~frontDigits) |
+        (masks.digitOrBlank.vector() & ~(frontDigits | marksOf(frontBytes, ' '))) |
+        (masks.notDigit.vector() & frontDigits) |
+        (masks.notSign.vector() & (marksOf(frontBytes, '+') | marksOf(frontBytes, '-'))) |
+        (kBackDigitOrBlank.vector() & ~(backDigits | marksOf(backBytes, ' '))) |
+        (kBackNotDigit.vector() & backDigits) | (tailNotDigit & digitMarks(tailBytes)) |
+        controlMarks(lowest);
+    return !isAnyMarked(misplaced) &&
+           isPlainMonth(bytes[kMonthColumns.first - 1], bytes[kMonthColumns.last - 1]) &&
+           LogEntry(line).hoursKind() != HoursKind::kNone;
   }
 
   // ---- The failures with which the run stops on a line. ----
@@ -626,7 +695,12 @@ class LineChecker {
   }
 
   // After an entry was added: the total hours are stored once the log is read, so where they
-  // last came to overflow is where the run will stop then.
+  // last came to overflow is where the run will stop then. A plain entry changes nothing here,
+  // and the quick way does not ask: its hours, 0 to 999, change the float total of their kind
+  // only while it is below 2^35 (beyond, its steps are wider than twice the hours), and the sum
+  // of that total with the other fits whatever they are while the other is at most 2^127; a
+  // larger other is a whole number of 2^104, to which the double sum rounds, its steps being
+  // 2^75 wide.
   void noteTotalHours() {
     if (tally_.totalHoursFit()) {
       if (totalOverflow_.line != 0) totalOverflow_ = {};

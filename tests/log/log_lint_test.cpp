@@ -251,6 +251,41 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
   }
 }
 
+TEST(LogLint, PassesAPlainEntryTheUsualWayOnlyWhereEveryJudgementFindsNothing) {
+  // Plain entries, short and long, with the hours' point in each column it may stand in.
+  const std::vector<Text> entries = {
+      lineWithFields({{1, "12-01-26"}, {11, ".5"}, {16, "1"}, {20, "SIM"}}),
+      lineWithFields({{1, "11-02-26"}, {11, "1.5"}, {16, "12"}, {20, "GRT"}, {24, "x"}}),
+      logLine("10-03-26", "12.5", "12", "ACT", "FRASCA 141"),
+      logLine("09-04-26", "123.", "123", "SIM", "C172 N12345 club aircraft"),
+      logLine("01-05-24", " 1.5", " 2", "SIM", "PA28"),  // outside the window
+  };
+  std::vector<Text> lines;
+  for (const Text& entry : entries) {
+    EXPECT_TRUE(lintOf(crlf({entry})).findings.empty()) << entry;
+    // Each with one byte changed, in every column and one past its end, into each kind of
+    // byte the quick way tells apart.
+    for (std::size_t column = 1; column <= entry.size() + 1; ++column) {
+      for (const char byte : std::string("0 .+-\tx\x80", 8)) {
+        Text changed = entry;
+        changed.resize(std::max(changed.size(), column), ' ');
+        changed[column - 1] = byte;
+        lines.push_back(changed);
+      }
+    }
+  }
+  const std::string log = crlf(lines);
+  const std::vector<LintFinding> usual = lintOf(log, LineJudging::kUsual).findings;
+  const std::vector<LintFinding> every = lintOf(log, LineJudging::kEveryJudgement).findings;
+  ASSERT_EQ(usual.size(), every.size());
+  for (std::size_t index = 0; index < usual.size(); ++index) {
+    SCOPED_TRACE(lines[every[index].line - 1]);
+    EXPECT_EQ(usual[index].line, every[index].line);
+    EXPECT_EQ(usual[index].column, every[index].column);
+    EXPECT_EQ(usual[index].message(), every[index].message());
+  }
+}
+
 TEST(LogLint, ALogOfBytes0AloneHasNoEntriesAndIsNoUtf16) {
   expectFindings(lintOf(std::string(4096, '\0')).findings,
                  {{1, 1, kWarning, LintKind::kOnlyBytesZero,
