@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "base/run_failure.h"
 #include "console/number_picture.h"
@@ -46,10 +49,37 @@ std::uint8_t attributeOf(std::int16_t foreground, std::uint8_t background) {
   return static_cast<std::uint8_t>((background & 7) * 16 + (foreground & 15) + blink);
 }
 
+// Where the code and the attribute lie in a cell stored as a 16-bit word.
+static_assert(sizeof(ScreenCell) == 2 && offsetof(ScreenCell, code) == 0);
+constexpr int kCodeShift = std::endian::native == std::endian::little ? 0 : 8;
+constexpr int kAttributeShift = 8 - kCodeShift;
+
+// The attribute's half of a cell stored as a 16-bit word; taken before the cells are stored,
+// which could otherwise be taken to change the writer's attribute.
+unsigned attributeHalf(std::uint8_t attribute) {
+  return unsigned{attribute} << kAttributeShift;
+}
+
 ScreenRow blankRow(std::uint8_t attribute) {
   ScreenRow row;
   row.fill(ScreenCell{kBlank, attribute});
   return row;
+}
+
+// Stores the characters of `item` up to its first control code at `cells` onwards, each as
+// writing it would store it in the attribute whose half of a cell is `half`; returns
+// how many it stored. The caller knows they fit in the row: none of them acts or wraps.
+// Always inline: a row of the review is a dozen short items.
+[[gnu::always_inline]] inline std::size_t storePlain(TextView item, ScreenCell* cells,
+                                                     unsigned half) {
+  std::size_t stored = 0;
+  for (; stored < item.size(); ++stored) {
+    const auto code = static_cast<std::uint8_t>(item[stored]);
+    if (kActsAsControl[code]) break;
+    const auto cell = static_cast<std::uint16_t>(half | unsigned{code} << kCodeShift);
+    std::memcpy(static_cast<void*>(&cells[stored]), &cell, sizeof cell);
+  }
+  return stored;
 }
 
 }  // namespace
@@ -61,23 +91,13 @@ void ScreenWriter::start() {
 }
 
 // One item by the fit rule. The characters up to the first control code and the end of the row
-// are stored straight into the row, as writing each would store them: none of them acts or
-// wraps. The screens' items are such characters; the rest of an item is written character by
-// character. Always inline: a row of the review is a dozen short items.
+// are stored straight into the row; the screens' items are such characters, and the rest of an
+// item is written character by character.
 [[gnu::always_inline]] inline void ScreenWriter::writeItem(TextView item) {
   fitItem(item);
   const auto room = static_cast<std::size_t>(kPendingWrap - cursor_.column);
-  const std::size_t fitting = std::min(item.size(), room);
-  ScreenCell* const cells = grid_[static_cast<std::size_t>(cursor_.row - 1)].data() +
-                            static_cast<std::size_t>(cursor_.column - 1);
-  // A copy, as the cells stored could otherwise be taken to change it.
-  const std::uint8_t attribute = attribute_;
-  std::size_t stored = 0;
-  for (; stored < fitting; ++stored) {
-    const auto code = static_cast<std::uint8_t>(item[stored]);
-    if (kActsAsControl[code]) break;
-    cells[stored] = ScreenCell{code, attribute};
-  }
+  const std::size_t stored =
+      storePlain(item.substr(0, room), cellAtCursor(), attributeHalf(attribute_));
   cursor_.column += static_cast<int>(stored);
   if (stored < item.size()) writeEach(item.substr(stored));
 }
@@ -93,7 +113,30 @@ void ScreenWriter::write(TextView item, Ending ending) {
 }
 
 void ScreenWriter::write(std::initializer_list<TextView> items, Ending ending) {
-  for (const TextView item : items) writeItem(item);
+  // Items that fit in the rest of the row together each start where the one before ends, by
+  // the fit rule, until one holds a control code: up to it they are stored as one run, with
+  // nothing asked of each item but its characters. The screen_writer fuzz target checks this
+  // against writeInFull of each item.
+  std::size_t total = 0;
+  for (const TextView item : items) total += item.size();
+  const TextView* next = items.begin();
+  if (total <= static_cast<std::size_t>(kPendingWrap - cursor_.column)) {
+    ScreenCell* const cells = cellAtCursor();
+    const unsigned half = attributeHalf(attribute_);
+    std::size_t run = 0;
+    bool acted = false;
+    for (; next != items.end() && !acted; ++next) {
+      const std::size_t stored = storePlain(*next, cells + run, half);
+      run += stored;
+      if (stored < next->size()) {
+        cursor_.column += static_cast<int>(run);
+        writeEach(next->substr(stored));
+        acted = true;
+      }
+    }
+    if (!acted) cursor_.column += static_cast<int>(run);
+  }
+  for (; next != items.end(); ++next) writeItem(*next);
   if (ending == Ending::EndLine) lineEnd();
 }
 

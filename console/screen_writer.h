@@ -84,6 +84,10 @@ class ScreenWriter final : public WaitingScreen {
     if (item.size() > room && cursor_.column != 1) lineEnd();
   }
   void writeItem(TextView item);
+  ScreenCell* cellAtCursor() {
+    return grid_[static_cast<std::size_t>(cursor_.row - 1)].data() +
+           static_cast<std::size_t>(cursor_.column - 1);
+  }
   void writeEach(TextView item);
   void writeCharacter(std::uint8_t code);
   void storeGlyph(std::uint8_t code);

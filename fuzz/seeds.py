@@ -151,6 +151,18 @@ def blanks(count):
     return bytes([6]) + struct.pack("<h", count)
 
 
+def row(items, ending=0):
+    """Thirteen items written in one call; missing ones are empty."""
+    pieces = [text.encode("latin-1") for text in items] + [b""] * (13 - len(items))
+    return bytes([0x40 | ending]) + b"".join(bytes([len(piece)]) + piece for piece in pieces)
+
+
+REVIEW_ROW = [" " * 19, "\xba", "07-21-26", "\xb3 ", " 3.5", "\xb3  ", " 2 ", "\xb3  ", "SIM",
+              "  \xb3 ", "BE36", " " * 7, "\xba"]
+write("screen_writer", "review-rows",
+      CLEAR + row(REVIEW_ROW, END) * 3 + item("x" * 70) + row(REVIEW_ROW, END) +
+      row(REVIEW_ROW[:4] + ["\t3.5", "\x0b"] + REVIEW_ROW[6:], END) + row(["a" * 31] * 3, END) +
+      item("x" * 50) + row(["a" * 15, "b" * 15], END) + item("y" * 50) + row(["c" * 15, "d" * 16]))
 write("screen_writer", "totals-row",
       CLEAR + item("=" * 66) + item(" " * 15) + item("x" * 51, END) + item("y" * 80) + LINE_END)
 write("screen_writer", "end-at-80", item("a" * 79) + item("b") + item("c") + item("d" * 100))

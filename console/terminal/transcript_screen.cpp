@@ -51,8 +51,7 @@ void TranscriptScreen::cleared() {
 
 void TranscriptScreen::leaveRow(const ScreenRow& row, int rowNumber, bool byLineEnd) {
   WrittenRow& written = written_[static_cast<std::size_t>(rowNumber - 1)];
-  lineInto(line_, row);
-  const std::string& line = line_;
+  const std::string_view line = lineOf(row);
   if (openRow_ == rowNumber) {
     // The row stands on the terminal without its line end: what it gained goes behind it.
     openRow_ = 0;
@@ -129,26 +128,32 @@ void TranscriptScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
   flush();
 }
 
-void TranscriptScreen::lineInto(std::string& line, const ScreenRow& row, int keptColumns) const {
-  // The cells up to the last that does not show as a blank, or up to the kept ones.
-  auto shown = static_cast<std::size_t>(std::clamp(keptColumns, 0, kScreenColumns));
-  for (std::size_t cell = row.size(); cell > shown; --cell) {
-    if (!glyphs_.isBlank(row[cell - 1].code)) {
-      shown = cell;
-      break;
-    }
+std::string_view TranscriptScreen::lineOf(const ScreenRow& row, int keptColumns) {
+  // A reference of its own, which the glyphs stored are not taken to change.
+  const GlyphTable& glyphs = glyphs_;
+  const auto blank = [&](std::size_t cell) { return glyphs.isBlank(row[cell].code); };
+  // The cells up to the last that does not show as a blank, or up to the kept ones: four
+  // blanks a step, with one test for the four, as the rows end in runs of blanks.
+  const auto kept = static_cast<std::size_t>(std::clamp(keptColumns, 0, kScreenColumns));
+  std::size_t shown = row.size();
+  while (shown >= kept + 4 &&
+         (blank(shown - 1) & blank(shown - 2) & blank(shown - 3) & blank(shown - 4))) {
+    shown -= 4;
   }
-  // Each glyph copied whole into room for the longest, and the line taken from that at once.
-  std::array<char, kScreenColumns * GlyphTable::kRoom> glyphs;
+  while (shown > kept && blank(shown - 1)) --shown;
+  // Each glyph copied whole into room for the longest; four a step, as the loop's own count and
+  // test would otherwise cost nearly as much as the copy.
+  char* const line = line_.data();
   std::size_t length = 0;
+#pragma GCC unroll 4
   for (std::size_t cell = 0; cell < shown; ++cell) {
-    length += glyphs_.put(row[cell].code, glyphs.data() + length);
+    length += glyphs.put(row[cell].code, line + length);
   }
-  line.assign(glyphs.data(), length);
+  return {line, length};
 }
 
 void TranscriptScreen::writeUnfinishedRow(const ScreenRow& row, ScreenCursor cursor) {
-  lineInto(cursorRow_, row, terminal_ ? std::min(cursor.column, kScreenColumns + 1) - 1 : 0);
+  cursorRow_.assign(lineOf(row, terminal_ ? std::min(cursor.column, kScreenColumns + 1) - 1 : 0));
   cursorRowNumber_ = cursor.row;
   const std::string& line = cursorRow_;
   WrittenRow& written = written_[static_cast<std::size_t>(cursor.row - 1)];

@@ -41,9 +41,10 @@ class TranscriptScreen final : public ScreenDevice {
   int outputError() const noexcept override { return error_; }
 
  private:
-  // Sets `line` to the row's glyphs, trailing blanks dropped except those before column
-  // `keptColumns` + 1; the line keeps its storage, so that no row allocates.
-  void lineInto(std::string& line, const ScreenRow& row, int keptColumns = 0) const;
+  // The row's glyphs, trailing blanks dropped except those before column `keptColumns` + 1:
+  // a view of the device's own room for one line, good until the next call, so that no row
+  // allocates.
+  std::string_view lineOf(const ScreenRow& row, int keptColumns = 0);
   // Writes row `rowNumber`, left by the cursor, unless it went out so already; a blank row only
   // when a line end leaves it.
   void leaveRow(const ScreenRow& row, int rowNumber, bool byLineEnd);
@@ -73,9 +74,9 @@ class TranscriptScreen final : public ScreenDevice {
   std::string pending_;  // written at the next flush
   int error_ = 0;        // a write failed: the output is dropped from then on
   std::array<WrittenRow, kPrintWindowRows> written_;  // by row, from row 1
-  int cursorRowNumber_ = 0;     // the cursor's row at the last present, 0 once it was left
-  std::string cursorRow_;       // that row as a line
-  std::string line_;            // the row being left, as a line
+  int cursorRowNumber_ = 0;  // the cursor's row at the last present, 0 once it was left
+  std::string cursorRow_;    // that row as a line
+  std::array<char, kScreenColumns * GlyphTable::kRoom> line_;  // the room of lineOf
   bool plainWritten_ = false;   // plain text has left the cursor's row
   bool plainLineOpen_ = false;  // the plain text's last line has no line end yet
   int openRow_ = 0;  // the row that went out without its line end, 0 when none (terminal only)

@@ -8,9 +8,11 @@
 // the fit rule puts it and changes no other cell; a picture's text is as wide as the picture or
 // marked "%"; failures are only 5, for a bad colour, blank count or picture, and change
 // nothing; finish blanks row 25 in colour 7 and reaches the device once. A second writer is
-// given the same script with its items written by writeInFull, a character at a time: after
-// every operation both hold the same grid, cursor and colour, and their devices heard the same.
+// given the same script with its items written by writeInFull, a character at a time, also the
+// items of a row that the first writes in one call: after every operation both hold the same
+// grid, cursor and colour, and their devices heard the same.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -167,6 +169,26 @@ void writePicture(ScreenWriter& writer, float value, TextView picture) {
   writer.writePicture(value, picture);
 }
 
+// A row of thirteen items, as many as the review's, of up to 31 input bytes each (0x20 in a
+// length byte takes up to 95), some empty: written at once by the first writer and one by one
+// by the second, a character at a time. Returns whether an item held a clear.
+bool writeRow(ScreenWriter& writer, ScreenWriter& second, FuzzInput& input, Ending ending) {
+  std::array<TextView, 13> items;
+  bool cleared = false;
+  for (TextView& item : items) {
+    const std::uint8_t length = input.byte();
+    item = input.bytes(length % ((length & 0x20) != 0 ? 96u : 32u));
+    cleared = cleared || holdsClear(item);
+  }
+  writer.write({items[0], items[1], items[2], items[3], items[4], items[5], items[6], items[7],
+                items[8], items[9], items[10], items[11], items[12]},
+               ending);
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    second.writeInFull(items[index], index + 1 < items.size() ? Ending::StayOnLine : ending);
+  }
+  return cleared;
+}
+
 // Does to the second writer what the script did to the first; a failure it raises is the one
 // the first was checked for.
 template <typename Step>
@@ -198,6 +220,10 @@ void runOne(FuzzInput& input) {
     bool cleared = false;
     switch (operation & 7) {
       case 0: {  // an item of input bytes, up to 255 of them, or up to 4080 from 0x80 on
+        if ((operation & 0x40) != 0) {
+          cleared = writeRow(writer, second, input, ending);
+          break;
+        }
         const std::size_t length = input.byte() * ((operation & 0x80) != 0 ? 16u : 1u);
         const TextView item = input.bytes(length);
         cleared = holdsClear(item);

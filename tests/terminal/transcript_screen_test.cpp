@@ -98,6 +98,33 @@ TEST(TranscriptScreen, GlyphsFollowTheSetAndNoEscapeByteIsWritten) {
   }
 }
 
+// The codes that show as a blank (0, 32 and 255, in any colour) end no line, whatever the
+// length of the run they end it with; inside the row they show. On a dumb terminal the blanks
+// before the cursor of the row the program waits on stay.
+TEST(TranscriptScreen, TrailingBlanksOfEveryBlankCodeAreDropped) {
+  for (const std::uint8_t code : {std::uint8_t{0}, std::uint8_t{' '}, std::uint8_t{255}}) {
+    for (std::size_t inside = 0; inside + 2 <= kScreenColumns; ++inside) {
+      for (const int cursorColumn : {1, 2, 3, 4, 5, 41, 42, 43, 44, kScreenColumns + 1}) {
+        SCOPED_TRACE(::testing::Message() << "code " << int{code} << ", " << inside
+                                          << " blanks inside, cursor in column " << cursorColumn);
+        ScreenGrid grid{};
+        grid[0].fill(ScreenCell{code, 0x1F});
+        grid[0][0].code = 'a';
+        grid[0][inside + 1].code = 'b';
+        const std::string shown = "a" + std::string(inside, ' ') + "b";
+        PipeTranscript file;
+        file.screen->present(grid, {1, cursorColumn});
+        EXPECT_EQ(file.output(), shown + "\n");
+        PipeTranscript terminal(GlyphSet::kUnicode, true);
+        terminal.screen->present(grid, {1, cursorColumn});
+        const auto kept = static_cast<std::size_t>(cursorColumn - 1);
+        EXPECT_EQ(terminal.output(),
+                  kept > shown.size() ? shown + std::string(kept - shown.size(), ' ') : shown);
+      }
+    }
+  }
+}
+
 TEST(TranscriptScreen, AnUnfinishedRowIsWrittenOnceUnlessItChanges) {
   PipeTranscript transcript;
   TranscriptScreen& screen = *transcript.screen;
