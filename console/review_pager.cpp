@@ -34,8 +34,7 @@ constexpr TextView itemOf(const char (&characters)[length]) {
 }
 
 void writeTableRow(ScreenWriter& writer, TextView row) {
-  writer.write(kIndent, Ending::StayOnLine);
-  writer.write(row, Ending::EndLine);
+  writer.write({kIndent, row}, Ending::EndLine);
 }
 
 // One entry as written in the log: every field cut by the column rules, so a short line gives

@@ -312,13 +312,19 @@ int SignalWatch::wakeDescriptor() const noexcept {
 
 RecordedSignals SignalWatch::take() noexcept {
   if (wakeReadEnd < 0) return {};
-  if (wakeWritten.exchange(false)) {
+  // Each record looked at before it is taken: a plain load where an exchange is a locked
+  // instruction, and nearly always nothing was recorded. One that a handler makes just after its
+  // look is taken by the next take, as one just after the exchange would be.
+  const auto taken = [](auto& recorded) {
+    return recorded.load() != 0 ? recorded.exchange(0) : decltype(recorded.load()){};
+  };
+  if (wakeWritten.load() && wakeWritten.exchange(false)) {
     std::array<char, 64> drained{};
     while (read(wakeReadEnd, drained.data(), drained.size()) > 0) {
     }
   }
-  const unsigned bits = pendingBits.exchange(0);
-  return {pendingEndSignal.exchange(0), pendingStopSignal.exchange(0), (bits & kContinueBit) != 0,
+  const unsigned bits = taken(pendingBits);
+  return {taken(pendingEndSignal), taken(pendingStopSignal), (bits & kContinueBit) != 0,
           (bits & kResizeBit) != 0, (bits & kAlarmBit) != 0};
 }
 
