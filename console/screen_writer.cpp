@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -49,35 +48,121 @@ std::uint8_t attributeOf(std::int16_t foreground, std::uint8_t background) {
   return static_cast<std::uint8_t>((background & 7) * 16 + (foreground & 15) + blink);
 }
 
-// Where the code and the attribute lie in a cell stored as a 16-bit word.
-static_assert(sizeof(ScreenCell) == 2 && offsetof(ScreenCell, code) == 0);
-constexpr int kCodeShift = std::endian::native == std::endian::little ? 0 : 8;
-constexpr int kAttributeShift = 8 - kCodeShift;
-
-// The attribute's half of a cell stored as a 16-bit word; taken before the cells are stored,
-// which could otherwise be taken to change the writer's attribute.
-unsigned attributeHalf(std::uint8_t attribute) {
-  return unsigned{attribute} << kAttributeShift;
-}
-
 ScreenRow blankRow(std::uint8_t attribute) {
   ScreenRow row;
   row.fill(ScreenCell{kBlank, attribute});
   return row;
 }
 
+// Byte vectors of 2, 4 and 8 lanes, as the processor's vector registers hold them.
+template <int lanes>
+struct ByteVector;
+template <>
+struct ByteVector<2> {
+  using Type = std::uint8_t __attribute__((vector_size(2)));
+};
+template <>
+struct ByteVector<4> {
+  using Type = std::uint8_t __attribute__((vector_size(4)));
+};
+template <>
+struct ByteVector<8> {
+  using Type = std::uint8_t __attribute__((vector_size(8)));
+};
+template <int lanes>
+using Bytes = typename ByteVector<lanes>::Type;
+
+// Every code that acts lies below this one.
+constexpr std::uint8_t kNoneActsFrom = 32;
+static_assert([] {
+  for (std::size_t code = kNoneActsFrom; code < kActsAsControl.size(); ++code) {
+    if (kActsAsControl[code]) return false;
+  }
+  return true;
+}());
+
+// Whether none of `codes` is below kNoneActsFrom, so that none of them can act.
+template <int lanes>
+[[gnu::always_inline]] inline bool noneCanAct(Bytes<lanes> codes) {
+  const auto below = static_cast<Bytes<lanes>>(codes < kNoneActsFrom);
+  const Bytes<lanes> none{};
+  return std::memcmp(&below, &none, sizeof below) == 0;
+}
+
+// The `lanes` codes of `item` from `at`.
+template <int lanes>
+[[gnu::always_inline]] inline Bytes<lanes> codesAt(TextView item, std::size_t at) {
+  Bytes<lanes> codes;
+  std::memcpy(&codes, item.data() + at, sizeof codes);
+  return codes;
+}
+
+// The quick way of storing an item's characters, for the items that hold no code below 32,
+// nearly all: the cells of up to eight codes made at once, each code's byte followed by the
+// attribute's as a cell is laid out (sizeof(ScreenCell) == 2), in as few stores as the length
+// needs, the last overlapping the one before where the length is not a whole number of them
+// (which stores the same cells twice). The screen_writer fuzz target checks it against
+// writeInFull.
+class CellMaker {
+ public:
+  explicit CellMaker(std::uint8_t attribute) : attributes_(attribute - Bytes<8>{}) {}
+
+  std::uint8_t attribute() const { return attributes_[0]; }
+
+  // Stores all of `item` from `cells` on, unless one of its codes is below 32; returns
+  // whether it did.
+  [[gnu::always_inline]] bool store(TextView item, ScreenCell* cells) const {
+    const std::size_t length = item.size();
+    if (length >= 8) {
+      for (std::size_t at = 0;; at += 8) {
+        const std::size_t from = std::min(at, length - 8);
+        const Bytes<8> codes = codesAt<8>(item, from);
+        if (!noneCanAct<8>(codes)) return false;
+        put(cells + from, __builtin_shufflevector(codes, attributes_, 0, 8, 1, 9, 2, 10, 3, 11, 4,
+                                                  12, 5, 13, 6, 14, 7, 15));
+        if (from + 8 == length) return true;
+      }
+    }
+    if (length >= 4) {
+      const Bytes<4> first = codesAt<4>(item, 0);
+      const Bytes<4> last = codesAt<4>(item, length - 4);
+      if (!noneCanAct<8>(__builtin_shufflevector(first, last, 0, 1, 2, 3, 4, 5, 6, 7))) {
+        return false;
+      }
+      const Bytes<4> attributes = __builtin_shufflevector(attributes_, attributes_, 0, 1, 2, 3);
+      put(cells, __builtin_shufflevector(first, attributes, 0, 4, 1, 5, 2, 6, 3, 7));
+      put(cells + length - 4, __builtin_shufflevector(last, attributes, 0, 4, 1, 5, 2, 6, 3, 7));
+      return true;
+    }
+    // Two or three codes are as quickly stored one at a time.
+    if (length != 1) return length == 0;
+    const auto code = static_cast<std::uint8_t>(item[0]);
+    if (code < kNoneActsFrom) return false;
+    cells[0] = ScreenCell{code, attribute()};
+    return true;
+  }
+
+ private:
+  template <typename Cells>
+  [[gnu::always_inline]] static void put(ScreenCell* at, Cells cells) {
+    std::memcpy(static_cast<void*>(at), &cells, sizeof cells);
+  }
+
+  Bytes<8> attributes_;
+};
+
 // Stores the characters of `item` up to its first control code at `cells` onwards, each as
-// writing it would store it in the attribute whose half of a cell is `half`; returns
-// how many it stored. The caller knows they fit in the row: none of them acts or wraps.
-// Always inline: a row of the review is a dozen short items.
+// writing it would store it in the attribute of `maker`; returns how many it stored. The caller
+// knows they fit in the row: none of them acts or wraps. Always inline: a row of the review is a
+// dozen short items.
 [[gnu::always_inline]] inline std::size_t storePlain(TextView item, ScreenCell* cells,
-                                                     unsigned half) {
+                                                     const CellMaker& maker) {
+  if (maker.store(item, cells)) return item.size();
   std::size_t stored = 0;
   for (; stored < item.size(); ++stored) {
     const auto code = static_cast<std::uint8_t>(item[stored]);
     if (kActsAsControl[code]) break;
-    const auto cell = static_cast<std::uint16_t>(half | unsigned{code} << kCodeShift);
-    std::memcpy(static_cast<void*>(&cells[stored]), &cell, sizeof cell);
+    cells[stored] = ScreenCell{code, maker.attribute()};
   }
   return stored;
 }
@@ -97,7 +182,7 @@ void ScreenWriter::start() {
   fitItem(item);
   const auto room = static_cast<std::size_t>(kPendingWrap - cursor_.column);
   const std::size_t stored =
-      storePlain(item.substr(0, room), cellAtCursor(), attributeHalf(attribute_));
+      storePlain(item.substr(0, room), cellAtCursor(), CellMaker(attribute_));
   cursor_.column += static_cast<int>(stored);
   if (stored < item.size()) writeEach(item.substr(stored));
 }
@@ -122,11 +207,12 @@ void ScreenWriter::write(std::initializer_list<TextView> items, Ending ending) {
   const TextView* next = items.begin();
   if (total <= static_cast<std::size_t>(kPendingWrap - cursor_.column)) {
     ScreenCell* const cells = cellAtCursor();
-    const unsigned half = attributeHalf(attribute_);
+    // A copy of the attribute, as the cells stored could otherwise be taken to change it.
+    const CellMaker maker(attribute_);
     std::size_t run = 0;
     bool acted = false;
     for (; next != items.end() && !acted; ++next) {
-      const std::size_t stored = storePlain(*next, cells + run, half);
+      const std::size_t stored = storePlain(*next, cells + run, maker);
       run += stored;
       if (stored < next->size()) {
         cursor_.column += static_cast<int>(run);

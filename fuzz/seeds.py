@@ -157,12 +157,14 @@ def row(items, ending=0):
     return bytes([0x40 | ending]) + b"".join(bytes([len(piece)]) + piece for piece in pieces)
 
 
+CONTROLS = [7, 9, 10, 11, 13, 28, 29, 30, 31]  # every code that acts but the clear
 REVIEW_ROW = [" " * 19, "\xba", "07-21-26", "\xb3 ", " 3.5", "\xb3  ", " 2 ", "\xb3  ", "SIM",
               "  \xb3 ", "BE36", " " * 7, "\xba"]
 write("screen_writer", "review-rows",
       CLEAR + row(REVIEW_ROW, END) * 3 + item("x" * 70) + row(REVIEW_ROW, END) +
       row(REVIEW_ROW[:4] + ["\t3.5", "\x0b"] + REVIEW_ROW[6:], END) + row(["a" * 31] * 3, END) +
-      item("x" * 50) + row(["a" * 15, "b" * 15], END) + item("y" * 50) + row(["c" * 15, "d" * 16]))
+      item("x" * 50) + row(["a" * 15, "b" * 15], END) + item("y" * 50) + row(["c" * 15, "d" * 16]) +
+      b"".join(row(["ab", chr(code), "cd"], END) + item(chr(code), END) for code in CONTROLS))
 write("screen_writer", "totals-row",
       CLEAR + item("=" * 66) + item(" " * 15) + item("x" * 51, END) + item("y" * 80) + LINE_END)
 write("screen_writer", "end-at-80", item("a" * 79) + item("b") + item("c") + item("d" * 100))
