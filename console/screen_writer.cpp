@@ -54,13 +54,9 @@ ScreenRow blankRow(std::uint8_t attribute) {
   return row;
 }
 
-// Byte vectors of 2, 4 and 8 lanes, as the processor's vector registers hold them.
+// Byte vectors of 4 and 8 lanes, as the processor's vector registers hold them.
 template <int lanes>
 struct ByteVector;
-template <>
-struct ByteVector<2> {
-  using Type = std::uint8_t __attribute__((vector_size(2)));
-};
 template <>
 struct ByteVector<4> {
   using Type = std::uint8_t __attribute__((vector_size(4)));

@@ -84,6 +84,7 @@ class ScreenWriter final : public WaitingScreen {
     if (item.size() > room && cursor_.column != 1) lineEnd();
   }
   void writeItem(TextView item);
+  // Where the cursor stands in its row's cells (one past the last at the pending wrap).
   ScreenCell* cellAtCursor() {
     return grid_[static_cast<std::size_t>(cursor_.row - 1)].data() +
            static_cast<std::size_t>(cursor_.column - 1);

@@ -170,11 +170,6 @@ void TranscriptScreen::writeUnfinishedRow(const ScreenRow& row, ScreenCursor cur
   written.set(line);
 }
 
-void TranscriptScreen::endOpenRow() {
-  if (openRow_ != 0) pending_ += '\n';
-  openRow_ = 0;
-}
-
 void TranscriptScreen::leaveCursorRow(bool byLineEnd) {
   // As on a terminal: a line end leaves the cursor's row, which goes out if it was not written
   // yet, blank or not, so the text starts on the line after it. Text without a line end first
@@ -194,10 +189,6 @@ void TranscriptScreen::leaveCursorRow(bool byLineEnd) {
 void TranscriptScreen::flush() {
   if (error_ == 0 && !pending_.empty()) error_ = writeAllError(fd_, pending_);
   pending_.clear();
-}
-
-void TranscriptScreen::failIfBroken() const {
-  if (error_ != 0) throw OutputFailed();
 }
 
 }  // namespace pellastrovin

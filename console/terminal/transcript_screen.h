@@ -50,11 +50,16 @@ class TranscriptScreen final : public ScreenDevice {
   void leaveRow(const ScreenRow& row, int rowNumber, bool byLineEnd);
   void writeUnfinishedRow(const ScreenRow& row, ScreenCursor cursor);
   // Ends the row that went out without its line end, if there is one.
-  void endOpenRow();
+  void endOpenRow() {
+    if (openRow_ != 0) pending_ += '\n';
+    openRow_ = 0;
+  }
   void leaveCursorRow(bool byLineEnd);
   void flush();
   // Throws OutputFailed once a write has failed.
-  void failIfBroken() const;
+  void failIfBroken() const {
+    if (error_ != 0) throw OutputFailed();
+  }
 
   // What went out for a row of the print window since it was last blanked, if anything. Its
   // text keeps its storage from row to row, so that no row allocates.
