@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_window.h"
 #include "log/log_lint.h"
 #include "log/month_window.h"
 #include "tests/support/memory_file_system.h"
@@ -57,20 +58,13 @@ bool sameSummary(const std::optional<LintSummary>& a, const std::optional<LintSu
   return !a || (a->logName == b->logName && a->errors == b->errors && a->warnings == b->warnings);
 }
 
-MonthWindow windowFrom(FuzzInput& input) {
-  if (input.byte() % 2 == 0) return MonthWindow("12-15-2026");
-  const int month = 1 + input.byte() % 12;
-  const int year = (input.byte() | input.byte() << 8) % 10000;
-  return MonthWindow(dateText({year, month, 15}));
-}
-
 }  // namespace
 }  // namespace pellastrovin::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellastrovin;
   fuzz::FuzzInput input(data, size);
-  const MonthWindow window = fuzz::windowFrom(input);
+  const MonthWindow window = fuzz::windowFrom(input, "12-15-2026");
   const TextView content = input.rest();
   const fuzz::CheckRecord usual = fuzz::checkLog(content, window, LineJudging::kUsual);
   const fuzz::CheckRecord every = fuzz::checkLog(content, window, LineJudging::kEveryJudgement);

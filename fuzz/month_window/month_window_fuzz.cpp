@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_window.h"
 #include "log/month_window.h"
 
 namespace pellastrovin::fuzz {
@@ -32,13 +33,6 @@ Answer answerOf(Ask&& ask) {
   }
 }
 
-MonthWindow windowFrom(FuzzInput& input) {
-  if (input.byte() % 2 == 0) return MonthWindow("03-14-1995");
-  const int month = 1 + input.byte() % 12;
-  const int year = (input.byte() | input.byte() << 8) % 10000;
-  return MonthWindow(dateText({year, month, 15}));
-}
-
 void checkLine(const MonthWindow& window, TextView line) {
   const Answer byRules = answerOf([&] { return window.monthsAgoByRules(line); });
   check(answerOf([&] { return window.monthsAgo(line); }) == byRules,
@@ -55,7 +49,7 @@ void checkLine(const MonthWindow& window, TextView line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellastrovin;
   fuzz::FuzzInput input(data, size);
-  const MonthWindow window = fuzz::windowFrom(input);
+  const MonthWindow window = fuzz::windowFrom(input, "03-14-1995");
   const TextView rest = input.rest();
   std::vector<TextView> lines;
   for (std::size_t start = 0; start <= rest.size();) {
