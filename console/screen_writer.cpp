@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 
 #include "base/run_failure.h"
 #include "console/number_picture.h"
@@ -54,20 +53,6 @@ ScreenRow blankRow(std::uint8_t attribute) {
   return row;
 }
 
-// Byte vectors of 4 and 8 lanes, as the processor's vector registers hold them.
-template <int lanes>
-struct ByteVector;
-template <>
-struct ByteVector<4> {
-  using Type = std::uint8_t __attribute__((vector_size(4)));
-};
-template <>
-struct ByteVector<8> {
-  using Type = std::uint8_t __attribute__((vector_size(8)));
-};
-template <int lanes>
-using Bytes = typename ByteVector<lanes>::Type;
-
 // Every code that acts lies below this one.
 constexpr std::uint8_t kNoneActsFrom = 32;
 static_assert([] {
@@ -77,74 +62,30 @@ static_assert([] {
   return true;
 }());
 
-// Whether none of `codes` is below kNoneActsFrom, so that none of them can act.
-template <int lanes>
-[[gnu::always_inline]] inline bool noneCanAct(Bytes<lanes> codes) {
-  const auto below = static_cast<Bytes<lanes>>(codes < kNoneActsFrom);
-  const Bytes<lanes> none{};
-  return std::memcmp(&below, &none, sizeof below) == 0;
-}
-
-// The `lanes` codes of `item` from `at`.
-template <int lanes>
-[[gnu::always_inline]] inline Bytes<lanes> codesAt(TextView item, std::size_t at) {
-  Bytes<lanes> codes;
-  std::memcpy(&codes, item.data() + at, sizeof codes);
-  return codes;
-}
-
 // The quick way of storing an item's characters, for the items that hold no code below 32,
-// nearly all: the cells of up to eight codes made at once, each code's byte followed by the
-// attribute's as a cell is laid out (sizeof(ScreenCell) == 2), in as few stores as the length
-// needs, the last overlapping the one before where the length is not a whole number of them
-// (which stores the same cells twice). The screen_writer fuzz target checks it against
-// writeInFull.
+// nearly all: one test of every code, then one store of every cell, each a loop without a
+// branch inside, which the optimiser is free to widen; plain code, so that it builds and runs
+// the same on every machine. The screen_writer fuzz target checks it against writeInFull.
 class CellMaker {
  public:
-  explicit CellMaker(std::uint8_t attribute) : attributes_(attribute - Bytes<8>{}) {}
+  explicit CellMaker(std::uint8_t attribute) : attribute_(attribute) {}
 
-  std::uint8_t attribute() const { return attributes_[0]; }
+  std::uint8_t attribute() const { return attribute_; }
 
   // Stores all of `item` from `cells` on, unless one of its codes is below 32; returns
   // whether it did.
   [[gnu::always_inline]] bool store(TextView item, ScreenCell* cells) const {
+    const auto* const codes = reinterpret_cast<const std::uint8_t*>(item.data());
     const std::size_t length = item.size();
-    if (length >= 8) {
-      for (std::size_t at = 0;; at += 8) {
-        const std::size_t from = std::min(at, length - 8);
-        const Bytes<8> codes = codesAt<8>(item, from);
-        if (!noneCanAct<8>(codes)) return false;
-        put(cells + from, __builtin_shufflevector(codes, attributes_, 0, 8, 1, 9, 2, 10, 3, 11, 4,
-                                                  12, 5, 13, 6, 14, 7, 15));
-        if (from + 8 == length) return true;
-      }
-    }
-    if (length >= 4) {
-      const Bytes<4> first = codesAt<4>(item, 0);
-      const Bytes<4> last = codesAt<4>(item, length - 4);
-      if (!noneCanAct<8>(__builtin_shufflevector(first, last, 0, 1, 2, 3, 4, 5, 6, 7))) {
-        return false;
-      }
-      const Bytes<4> attributes = __builtin_shufflevector(attributes_, attributes_, 0, 1, 2, 3);
-      put(cells, __builtin_shufflevector(first, attributes, 0, 4, 1, 5, 2, 6, 3, 7));
-      put(cells + length - 4, __builtin_shufflevector(last, attributes, 0, 4, 1, 5, 2, 6, 3, 7));
-      return true;
-    }
-    // Two or three codes are as quickly stored one at a time.
-    if (length != 1) return length == 0;
-    const auto code = static_cast<std::uint8_t>(item[0]);
-    if (code < kNoneActsFrom) return false;
-    cells[0] = ScreenCell{code, attribute()};
+    bool anyCanAct = false;
+    for (std::size_t at = 0; at < length; ++at) anyCanAct |= codes[at] < kNoneActsFrom;
+    if (anyCanAct) return false;
+    for (std::size_t at = 0; at < length; ++at) cells[at] = ScreenCell{codes[at], attribute_};
     return true;
   }
 
  private:
-  template <typename Cells>
-  [[gnu::always_inline]] static void put(ScreenCell* at, Cells cells) {
-    std::memcpy(static_cast<void*>(at), &cells, sizeof cells);
-  }
-
-  Bytes<8> attributes_;
+  std::uint8_t attribute_;
 };
 
 // Stores the characters of `item` up to its first control code at `cells` onwards, each as
