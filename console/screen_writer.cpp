@@ -62,44 +62,26 @@ static_assert([] {
   return true;
 }());
 
-// The quick way of storing an item's characters, for the items that hold no code below 32,
-// nearly all: one test of every code, then one store of every cell, each a loop without a
-// branch inside, which the optimiser is free to widen; plain code, so that it builds and runs
-// the same on every machine. The screen_writer fuzz target checks it against writeInFull.
-class CellMaker {
- public:
-  explicit CellMaker(std::uint8_t attribute) : attribute_(attribute) {}
-
-  std::uint8_t attribute() const { return attribute_; }
-
-  // Stores all of `item` from `cells` on, unless one of its codes is below 32; returns
-  // whether it did.
-  [[gnu::always_inline]] bool store(TextView item, ScreenCell* cells) const {
-    const auto* const codes = reinterpret_cast<const std::uint8_t*>(item.data());
-    const std::size_t length = item.size();
-    bool anyCanAct = false;
-    for (std::size_t at = 0; at < length; ++at) anyCanAct |= codes[at] < kNoneActsFrom;
-    if (anyCanAct) return false;
-    for (std::size_t at = 0; at < length; ++at) cells[at] = ScreenCell{codes[at], attribute_};
-    return true;
-  }
-
- private:
-  std::uint8_t attribute_;
-};
-
 // Stores the characters of `item` up to its first control code at `cells` onwards, each as
-// writing it would store it in the attribute of `maker`; returns how many it stored. The caller
-// knows they fit in the row: none of them acts or wraps. Always inline: a row of the review is a
-// dozen short items.
+// writing it would store it in `attribute`; returns how many it stored. The caller knows they
+// fit in the row: none of them acts or wraps. Always inline: a row of the review is a dozen
+// short items.
 [[gnu::always_inline]] inline std::size_t storePlain(TextView item, ScreenCell* cells,
-                                                     const CellMaker& maker) {
-  if (maker.store(item, cells)) return item.size();
+                                                     std::uint8_t attribute) {
+  const auto* const codes = reinterpret_cast<const std::uint8_t*>(item.data());
+  const std::size_t length = item.size();
+  // Nearly every item holds no code below 32, so none of its codes acts: told by one loop and
+  // stored by another, neither with a branch inside, which the optimiser is free to widen. The
+  // screen_writer fuzz target checks this against writeInFull.
+  bool anyCanAct = false;
+  for (std::size_t at = 0; at < length; ++at) anyCanAct |= codes[at] < kNoneActsFrom;
+  if (!anyCanAct) {
+    for (std::size_t at = 0; at < length; ++at) cells[at] = ScreenCell{codes[at], attribute};
+    return length;
+  }
   std::size_t stored = 0;
-  for (; stored < item.size(); ++stored) {
-    const auto code = static_cast<std::uint8_t>(item[stored]);
-    if (kActsAsControl[code]) break;
-    cells[stored] = ScreenCell{code, maker.attribute()};
+  for (; stored < length && !kActsAsControl[codes[stored]]; ++stored) {
+    cells[stored] = ScreenCell{codes[stored], attribute};
   }
   return stored;
 }
@@ -118,8 +100,7 @@ void ScreenWriter::start() {
 [[gnu::always_inline]] inline void ScreenWriter::writeItem(TextView item) {
   fitItem(item);
   const auto room = static_cast<std::size_t>(kPendingWrap - cursor_.column);
-  const std::size_t stored =
-      storePlain(item.substr(0, room), cellAtCursor(), CellMaker(attribute_));
+  const std::size_t stored = storePlain(item.substr(0, room), cellAtCursor(), attribute_);
   cursor_.column += static_cast<int>(stored);
   if (stored < item.size()) writeEach(item.substr(stored));
 }
@@ -145,11 +126,11 @@ void ScreenWriter::write(std::initializer_list<TextView> items, Ending ending) {
   if (total <= static_cast<std::size_t>(kPendingWrap - cursor_.column)) {
     ScreenCell* const cells = cellAtCursor();
     // A copy of the attribute, as the cells stored could otherwise be taken to change it.
-    const CellMaker maker(attribute_);
+    const std::uint8_t attribute = attribute_;
     std::size_t run = 0;
     bool acted = false;
     for (; next != items.end() && !acted; ++next) {
-      const std::size_t stored = storePlain(*next, cells + run, maker);
+      const std::size_t stored = storePlain(*next, cells + run, attribute);
       run += stored;
       if (stored < next->size()) {
         cursor_.column += static_cast<int>(run);
