@@ -35,8 +35,7 @@ inline std::uint64_t firstByteBelowPlain(const char* at) {
 
 // The first line special from `from` up to `to`, or `to` when none is there. Words are tested
 // at once: one with no byte below 27 holds no special, which is most of a line. Three are taken
-// in each step, and the marked byte found among them without a branch on which word holds it,
-// so that a line of 24 to 47 bytes ends in the second step, whatever its length.
+// in each step, so that a line of 24 to 47 bytes ends in the second step, whatever its length.
 inline const char* findLineSpecial(const char* from, const char* const to) {
   constexpr std::ptrdiff_t kStep = 3 * kWord;
   if (to - from >= kStep) {
@@ -49,12 +48,12 @@ inline const char* findLineSpecial(const char* from, const char* const to) {
         from += kStep;
         continue;
       }
-      // The three words' marks as one bit for each byte, found without a branch on which word
-      // holds the line's end, which varies from line to line with the length of its last field.
-      const std::uint32_t marks = byte_words::markBits(first) |
-                                  byte_words::markBits(second) << kWord |
-                                  byte_words::markBits(third) << (2 * kWord);
-      const std::ptrdiff_t at = std::countr_zero(marks);
+      // A line's end is nearly always in the first two words, and which of them holds it
+      // varies from line to line with the length of its last field: it is found without a
+      // branch, so that the next line's search never starts on a guess that fails.
+      const std::ptrdiff_t at = (first | second) != 0
+                                    ? byte_words::firstMarkedByteOfTwo(first, second)
+                                    : 2 * kWord + byte_words::firstMarkedByte(third);
       if (isLineSpecial(from[at])) return from + at;
       // A tab, another plain control byte or a byte from 155 on: the search goes on after it.
       from += at + 1;

@@ -41,6 +41,8 @@ class LogEntry {
   static constexpr TextCount kHoursFirstColumn = 11;
   // A first "." in this column leaves the hours field empty; one further left is no field.
   static constexpr TextCount kEmptyHoursPointColumn = 10;
+  // Where the hours' "." usually stands: "12.5" and " 1.5" in columns 11-14.
+  static constexpr TextCount kUsualHoursPointColumn = 13;
   static constexpr ColumnRange kApproachesColumns{16, 18};
   static constexpr ColumnRange kTypeCodeColumns{20, 22};
   static constexpr ColumnRange kAircraftColumns{28, 38};
@@ -94,6 +96,15 @@ class LogEntry {
   TextView hoursField() const { return hoursFieldTo(pointColumn()); }
   // The hours field of the line, whose first "." is in column `point` (its `pointColumn`).
   TextView hoursFieldTo(TextCount point) const {
+    // The usual point's field is the cut below made at fixed places, behind a branch that the
+    // processor foresees on a log that keeps its layout, so that reading the field need not
+    // wait for the search for the point.
+    constexpr auto kUsualFieldLength =
+        static_cast<std::size_t>(kUsualHoursPointColumn + 2 - kHoursFirstColumn);
+    const bool usual = point == kUsualHoursPointColumn &&
+                       line_.size() > static_cast<std::size_t>(kUsualHoursPointColumn);
+    if (usual) [[likely]]
+      return {line_.data() + (kHoursFirstColumn - 1), kUsualFieldLength};
     const auto beyondEmpty = static_cast<TextCount>(point - kEmptyHoursPointColumn);
     // A negative count is the illegal cut of a line without a usable ".".
     const auto count = static_cast<TextCount>(beyondEmpty > 0 ? beyondEmpty + 1 : beyondEmpty);
