@@ -252,10 +252,6 @@ NumberReading readBased(TextView afterAmpersand, FailureLocation where) {
           prefix + next + (isTypeMark(mark) ? 1 : 0)};
 }
 
-}  // namespace
-
-namespace {
-
 // The reading of `text` by the plain loop when it can, else by all the rules.
 NumberReading readByRules(TextView text, FailureLocation where) {
   NumberReading reading;
