@@ -31,28 +31,4 @@ std::uint64_t wordAt(const char* at) noexcept {
   return word;
 }
 
-// `word` with the high bit set of its first byte equal to `byte`, and of none before it; bytes
-// after it may be marked wrongly, by the borrow it takes from them, which no search looks at.
-constexpr std::uint64_t firstByteEqual(std::uint64_t word, char byte) noexcept {
-  const std::uint64_t differences = word ^ (kEveryByte * static_cast<unsigned char>(byte));
-  return (differences - kEveryByte) & ~differences & kHighBits;
-}
-
-// The offset in its word of the first byte whose high bit `marks` has set; kBytes when none is.
-constexpr int firstMarkedByte(std::uint64_t marks) noexcept {
-  return std::countr_zero(marks) / kBytes;
-}
-
-// The offset of the first marked byte of the sixteen whose high bits `first` and `second` (not
-// both 0) hold, the first word's bytes first, found without a branch on which word holds it.
-constexpr int firstMarkedByteOfTwo(std::uint64_t first, std::uint64_t second) noexcept {
-  // Each word is counted with its top bit set, so that neither count meets a word of 0, which
-  // would cost a test of its own: the first word then counts 7 when it has no mark, and the
-  // second word's count, one byte on, is added.
-  constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
-  const int inFirst = std::countr_zero(first | kTopBit) / kBytes;
-  const int inSecond = std::countr_zero(second | kTopBit) / kBytes;
-  return inFirst + (-static_cast<int>(first == 0) & (1 + inSecond));
-}
-
 }  // namespace pellastrovin::byte_words

@@ -2,12 +2,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "base/byte_words.h"
+#include "base/byte_vectors.h"
 #include "base/run_failure.h"
 
 namespace pellastrovin {
@@ -60,20 +61,13 @@ inline TextView columns(TextView line, TextCount first, TextCount last) noexcept
 // The 1-based position of the first `pattern` in `text`: 0 when absent or when `text` is empty,
 // 1 for an empty pattern in a non-empty text. Only the first 32,767 bytes of `text` are searched.
 inline TextCount positionOf(TextView text, TextView pattern) noexcept {
-  constexpr auto kQuickBytes = static_cast<std::size_t>(2 * byte_words::kBytes);
+  constexpr auto kQuickBytes = static_cast<std::size_t>(byte_vectors::kBytes);
   std::size_t from = 0;
   if (pattern.size() == 1 && text.size() >= kQuickBytes) {
     // A pattern of one byte, as the hours' "." of every line, is a search for that byte, which
-    // usually stands among the first 16: they are tested as two words before any other search,
-    // both words at once.
-    const char byte = pattern.front();
-    const std::uint64_t first = byte_words::firstByteEqual(byte_words::wordAt(text.data()), byte);
-    const std::uint64_t second =
-        byte_words::firstByteEqual(byte_words::wordAt(text.data() + byte_words::kBytes), byte);
-    if ((first | second) != 0) {
-      const int at = first != 0 ? byte_words::firstMarkedByte(first)
-                                : byte_words::kBytes + byte_words::firstMarkedByte(second);
-      return static_cast<TextCount>(at + 1);
+    // usually stands among the first 16: they are tested at once before any other search.
+    if (const std::uint32_t marks = byte_vectors::bytesEqual(text.data(), pattern.front())) {
+      return static_cast<TextCount>(std::countr_zero(marks) + 1);
     }
     from = kQuickBytes;
   }

@@ -1,11 +1,11 @@
-// The search for the next byte that ends the plain run of a log line, eight bytes at a time.
+// The search for the next byte that ends the plain run of a log line, sixteen bytes at a time.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 
-#include "base/byte_words.h"
+#include "base/byte_vectors.h"
 
 namespace pellastrovin {
 
@@ -21,41 +21,27 @@ constexpr bool isLineSpecial(char byte) {
          (byte == '\0' || byte == '\n' || byte == '\r' || byte == kEndOfLogMark);
 }
 
-inline constexpr std::ptrdiff_t kWord = byte_words::kBytes;
-
-// The word of the eight bytes from `at` with the high bit set of its first byte that is below
-// 27 (where every line special lies) or from 155 on, and of none before it; a log rarely holds
-// a byte from 155 on, and one costs only a second look. Bytes after the first marked one may be
-// marked wrongly, by the borrow a byte below 27 takes from them, which no search looks at.
-inline std::uint64_t firstByteBelowPlain(const char* at) {
-  constexpr std::uint64_t kFirstPlainByte = kEndOfLogMark + 1;
-  return (byte_words::wordAt(at) - byte_words::kEveryByte * kFirstPlainByte) &
-         byte_words::kHighBits;
-}
-
-// The first line special from `from` up to `to`, or `to` when none is there. Words are tested
-// at once: one with no byte below 27 holds no special, which is most of a line. Three are taken
-// in each step, so that a line of 24 to 47 bytes ends in the second step, whatever its length.
+// The first line special from `from` up to `to`, or `to` when none is there. Sixteen bytes are
+// tested at once: where none is below 27 none is a special, which is most of a line. Three such
+// tests make each step, so that a line of up to 47 bytes ends in the first one.
 inline const char* findLineSpecial(const char* from, const char* const to) {
-  constexpr std::ptrdiff_t kStep = 3 * kWord;
+  constexpr std::ptrdiff_t kVector = byte_vectors::kBytes;
+  constexpr std::ptrdiff_t kStep = 3 * kVector;
   if (to - from >= kStep) {
     const char* const lastStep = to - kStep;
     do {
-      const std::uint64_t first = firstByteBelowPlain(from);
-      const std::uint64_t second = firstByteBelowPlain(from + kWord);
-      const std::uint64_t third = firstByteBelowPlain(from + 2 * kWord);
-      if ((first | second | third) == 0) {
+      const auto below = [from](std::ptrdiff_t at) {
+        return std::uint64_t{byte_vectors::bytesAtMost(from + at, kEndOfLogMark)};
+      };
+      const std::uint64_t marks =
+          below(0) | below(kVector) << kVector | below(2 * kVector) << (2 * kVector);
+      if (marks == 0) {
         from += kStep;
         continue;
       }
-      // A line's end is nearly always in the first two words, and which of them holds it
-      // varies from line to line with the length of its last field: it is found without a
-      // branch, so that the next line's search never starts on a guess that fails.
-      const std::ptrdiff_t at = (first | second) != 0
-                                    ? byte_words::firstMarkedByteOfTwo(first, second)
-                                    : 2 * kWord + byte_words::firstMarkedByte(third);
+      const int at = std::countr_zero(marks);
       if (isLineSpecial(from[at])) return from + at;
-      // A tab, another plain control byte or a byte from 155 on: the search goes on after it.
+      // A tab or another plain control byte: the search goes on after it.
       from += at + 1;
     } while (from <= lastStep);
   }
