@@ -206,7 +206,7 @@ void PeriodStartFinder::add(TextView line, std::size_t lineNumber) {
   CurrencyPeriod& period = periods_[index];
   if (period.entry || history_.daySlot(monthsAgo, day) != period.start->daySlot) return;
   CurrencySums& window = period.start->window;
-  window.add(readEntryTerms(entry));  // as the first pass read this line
+  window.add(readEntryTerms(entry), entry);  // as the first pass read this line
   if (minimumsMetBy(window).all()) {
     period.entry = PeriodEntry{lineNumber, Text(entry.dateText())};
     --waiting_;

@@ -39,12 +39,12 @@ class LogHistory {
     return daySlot >= kShortestMonth && !(day && *day >= 1 && *day <= daySlot);
   }
 
-  // Adds what one entry of `monthsAgo` months back (0 or more), written with `day`, adds.
+  // Adds what `entry`, of `monthsAgo` months back (0 or more), adds: `terms`, read from it.
   // Inline, as the first pass adds nearly every line here.
-  void add(int monthsAgo, std::optional<int> day, const EntryTerms& terms) {
+  void add(int monthsAgo, const LogEntry& entry, const EntryTerms& terms) {
     if (monthsAgo >= monthsSpanned()) spanMonths(monthsAgo + 1);
     Month& month = months_[static_cast<std::size_t>(monthsAgo)];
-    month.days[static_cast<std::size_t>(slotIn(month.lastDay, day) - 1)].add(terms);
+    month.days[static_cast<std::size_t>(slotIn(month.lastDay, entry.day()) - 1)].add(terms, entry);
   }
 
   // The current month.

@@ -40,13 +40,21 @@ void CurrencyTally::addWithHistory(TextView line, int monthsAgo) {
   // The window's part first: the only one that can still fail, so that then nothing of the
   // line has been added anywhere.
   if (inWindow) addTerms(entry, monthsAgo, terms);
-  history_->add(monthsAgo, entry.day(), terms);
+  history_->add(monthsAgo, entry, terms);
 }
 
 void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
                              std::uint64_t lineNumber) {
   linesTaken_ = lineNumber;
   addTerms(entry, monthsBack, terms);
+}
+
+void CurrencySums::addHoursInFull(ExactSum& hours, const LogEntry& entry) {
+  hours.addInFull(entry.hoursReading().exact);
+}
+
+void CurrencySums::addApproachesInFull(const LogEntry& entry) {
+  approaches.addInFull(entry.approachesReading().exact);
 }
 
 CurrencySums windowSums(const MonthlySums& sums, int monthsAhead) {

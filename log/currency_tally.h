@@ -55,18 +55,28 @@ struct CurrencySums {
     inFlightHours.add(other.inFlightHours);
     approaches.add(other.approaches);
   }
-  // Adds what one entry adds: its hours to the sum of their kind, chosen without a branch on
-  // the kind that varies from line to line, and its approaches whatever its kind. An entry of
-  // no hours kind adds its hours nowhere; nearly every entry is of a kind that does, so that
-  // test is a branch the processor foresees.
-  void add(const EntryTerms& terms) {
+  // Adds what `entry` adds, whose terms are `terms`: its hours to the sum of their kind, chosen
+  // without a branch on the kind that varies from line to line, and its approaches whatever its
+  // kind. An entry of no hours kind adds its hours nowhere; nearly every entry is of a kind that
+  // does, so that test is a branch the processor foresees. A term that a sum cannot take by its
+  // quick units is read again from the entry, out of line: so a pass need not keep every term's
+  // exact parts for a step that nearly no line takes.
+  void add(const EntryTerms& terms, const LogEntry& entry) {
     const bool toInFlight = terms.kind == HoursKind::kInFlight;
     if (terms.kind != HoursKind::kNone) {
-      (toInFlight ? inFlightHours : groundTrainerHours)
-          .add(terms.hours.exact, terms.hours.quickUnits);
+      ExactSum& hours = toInFlight ? inFlightHours : groundTrainerHours;
+      if (!hours.addQuick(terms.hours.quickUnits)) [[unlikely]]
+        addHoursInFull(hours, entry);
     }
-    approaches.add(terms.approaches.exact, terms.approaches.quickUnits);
+    if (!approaches.addQuick(terms.approaches.quickUnits)) [[unlikely]]
+      addApproachesInFull(entry);
   }
+
+ private:
+  // Adds the exact hours of `entry` to `hours` by the general rules.
+  static void addHoursInFull(ExactSum& hours, const LogEntry& entry);
+  // Adds the exact approaches of `entry` by the general rules.
+  void addApproachesInFull(const LogEntry& entry);
 };
 
 // Which of the three minimums some exact sums meet.
@@ -179,7 +189,7 @@ class CurrencyTally {
     hoursTotals_[byKind] = static_cast<float>(newHoursTotal);
     hoursTotals_[kNoKindTotal] = 0;
     approaches_ = static_cast<float>(newApproaches);
-    monthSums_[static_cast<std::size_t>(monthsBack)].add(terms);
+    monthSums_[static_cast<std::size_t>(monthsBack)].add(terms, entry);
     // The sums in file order serve the qualifying date alone, until it is found.
     if (qualifyingDate_.empty()) addToRunningSums(entry.line());
   }

@@ -50,18 +50,23 @@ class ExactSum {
   // Adds one term to the sum, exactly.
   void add(const ExactDecimal& term) { add(term, quickUnitsOf(term)); }
 
-  // Adds `term`, whose `quickUnitsOf` is `quickUnits`, exactly. Inline, as every in-window line
-  // of the log adds two or three terms: a quick one joins the count by one addition while the
+  // Adds `term`, whose `quickUnitsOf` is `quickUnits`, exactly: the quick way when it takes
+  // the term, else the general rules.
+  void add(const ExactDecimal& term, std::int64_t quickUnits) {
+    if (!addQuick(quickUnits)) addInFull(term);
+  }
+
+  // Adds a term whose `quickUnitsOf` is `quickUnits` the quick way, when that takes it; false,
+  // adding nothing, when the term needs the general rules. Inline, as every in-window line of
+  // the log adds two or three terms: a quick one joins the count by one addition while the
   // count is within 2^62, where no sum of such terms can overflow it. The fuzz target exact_sum
   // checks this against `addInFull`.
-  void add(const ExactDecimal& term, std::int64_t quickUnits) {
+  bool addQuick(std::int64_t quickUnits) {
     const bool countHasRoom =
         static_cast<std::uint64_t>(fixed_) + kQuickCountLimit < 2 * kQuickCountLimit;
-    if (quickUnits != kNotQuick && countHasRoom) {
-      fixed_ += quickUnits;
-      return;
-    }
-    addInFull(term);
+    if (quickUnits == kNotQuick || !countHasRoom) return false;
+    fixed_ += quickUnits;
+    return true;
   }
 
   // Adds one term by the general rules alone, without the inline quick way of `add`.

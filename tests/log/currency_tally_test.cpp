@@ -85,6 +85,12 @@ TEST_F(CurrencyTallyTest, DecidesTheVerdictFromTheThreeMinimums) {
        false,
        false,
        true},
+      // 10 approaches written 1E1, which the exact sums take by their general rules alone.
+      {"approaches in an exponent form",
+       {juneLine(" 3.0", "1E1", "SIM"), juneLine(" 3.0", "", "GRT")},
+       true,
+       true,
+       true},
       // A tiny negative entry keeps the in-flight hours below 3 exactly.
       {"tiny negative",
        {lineWithFields({{1, "06-10-26"}, {11, "-1E-40.0"}, {20, "SIM"}}),
