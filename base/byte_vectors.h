@@ -13,9 +13,9 @@ namespace pellastrovin::byte_vectors {
 
 inline constexpr int kBytes = 16;
 
-// The tests as two 64-bit words, for processors without the 16-byte vector compares below, and
-// as the measure the tests hold those to. Each gives a bit for each of the sixteen bytes from
-// `at`, the first byte's lowest, set exactly for the bytes that pass.
+// The tests as two 64-bit words, for processors without the 16-byte vector compares below; kept
+// in reach everywhere, so that both ways are tested on any machine. Each gives a bit for each of
+// the sixteen bytes from `at`, the first byte's lowest, set exactly for the bytes that pass.
 namespace in_words {
 
 // The high bits of the bytes of `word` gathered into one byte, the first byte's lowest.
