@@ -159,6 +159,12 @@ class StopInEveryPhaseTest(ProgramTestCase):
                 terminal.wait_for_text(SUMMARY_PROMPT)
                 if command == "bg":
                     terminal.send_keys("q")
+                    # Keys typed while the program still reads the terminal may be read with
+                    # the q: the shell is typed to once the program is gone.
+                    deadline = time.monotonic() + 5
+                    while os.path.exists(f"/proc/{pid}"):
+                        self.assertLess(time.monotonic(), deadline, "the program did not quit")
+                        time.sleep(0.02)
                 else:
                     os.kill(pid, signal.SIGTSTP)
                     terminal.wait_for(lambda rows: any("Stopped" in row for row in rows),
