@@ -30,9 +30,8 @@ int awaitKeyAfterReport(RunResources& run) {
   try {
     run.keyboard.pause(kPauseBeforeKeyWait);
     run.keyboard.discardQueued();
+    // Over at a key, or when the keys run out and leave nothing to wait for.
     run.keyboard.waitForAnyKey();
-  } catch (const InputEnded&) {
-    // Keys that ran out leave nothing to wait for.
   } catch (const EndBySignal& end) {
     endSignal = end.signalNumber();
   }

@@ -46,8 +46,10 @@ void runSteps(RunResources& run, const DateSource& today, std::optional<MonthWin
   const CurrencyStatus status = firstPass(run, *window);
   const CurrencyForecast forecast =
       forecastCurrency(window->lastCountedMonth(), status.sumsByMonth);
-  const Text choice = SummaryScreen(run.writer, run.keyboard)
-                          .show(SummaryFacts{status, forecast, *window, run.log.openedName()});
+  const std::optional<Text> choice =
+      SummaryScreen(run.writer, run.keyboard)
+          .show(SummaryFacts{status, forecast, *window, run.log.openedName()});
+  // A quit, or input that ran out, goes on to the end.
   if (choice == "R") {
     run.log.open();
     const ScreenRowCount screenRows = [&device = run.device] { return device.shownRows(); };
@@ -83,8 +85,6 @@ int runAndEnd(RunResources& run, const DateSource& today) {
   } catch (const EndBySignal& end) {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());
-  } catch (const InputEnded&) {
-    // The keys ran out: redirected input at its end.
   } catch (const OutputFailed&) {
     // Standard output refused the screen: told below, once all is given back.
   }

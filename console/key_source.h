@@ -3,17 +3,11 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 
 #include "base/text.h"
 
 namespace pellastrovin {
-
-// Redirected standard input ran out. The run ends normally (exit status 0). It is not a RunFailure:
-// no report is written.
-class InputEnded : public std::exception {
- public:
-  const char* what() const noexcept override { return "input ended"; }
-};
 
 // Another process sent SIGTERM, SIGHUP, SIGINT or SIGQUIT, or the terminal went away (a hang-up,
 // SIGHUP whether or not the signal came). The run ends, then the signal is
@@ -28,14 +22,18 @@ class EndBySignal : public std::exception {
   int signalNumber_;
 };
 
-// Where a prompt polls its keys; poll() throws InputEnded or EndBySignal when the run must end.
+// Where a prompt polls its keys; poll() throws EndBySignal when the run must end.
 class KeySource {
  public:
   virtual ~KeySource() = default;
 
-  // One poll: the next key text, or the empty text when no key press is waiting.
-  virtual Text poll() = 0;
-  // Shows the frame and blocks until the next poll may have something to give.
+  // One poll: the next key text, the empty text when no key press is waiting, or none once
+  // redirected input has run out. The run then ends normally (exit status 0), as after a
+  // quit: the end of a script of keys is no failure. It is a value, not an exception, as
+  // every run from a script ends this way.
+  virtual std::optional<Text> poll() = 0;
+  // Shows the frame and blocks until the next poll may have something to give: a key, or the
+  // end of the input.
   virtual void waitForKey() = 0;
 };
 

@@ -61,7 +61,8 @@ void ReviewPager::run(FlightLogReader& log, const MonthWindow& window) {
   KeyChoice choice(keys_);
   while (writePage(log, window, entriesPerPage(screenRows_()))) {
     writer_.write("(C)ontinue, (Q)uit? ", Ending::EndLine);
-    if (choice.choose("CQ") == "Q") return;
+    // A quit, or input that ran out, ends the review.
+    if (choice.choose("CQ") != "C") return;
   }
 }
 

@@ -132,7 +132,7 @@ void drawSummary(ScreenWriter& writer, const SummaryFacts& facts) {
   writer.write("(R)eview or (Q)uit? ", Ending::StayOnLine);
 }
 
-Text SummaryScreen::show(const SummaryFacts& facts) {
+std::optional<Text> SummaryScreen::show(const SummaryFacts& facts) {
   drawSummary(writer_, facts);
   return KeyChoice(keys_).choose("RQ");
 }

@@ -46,8 +46,9 @@ class SummaryScreen {
  public:
   SummaryScreen(ScreenWriter& writer, KeySource& keys) noexcept : writer_(writer), keys_(keys) {}
 
-  // Draws the summary and waits for R or Q in either case; returns "R" or "Q".
-  Text show(const SummaryFacts& facts);
+  // Draws the summary and waits for R or Q in either case; returns "R" or "Q", or none when the
+  // input runs out first.
+  std::optional<Text> show(const SummaryFacts& facts);
 
  private:
   ScreenWriter& writer_;

@@ -38,7 +38,7 @@ void KeyboardInput::finish() noexcept {
   decoder_.clear();
 }
 
-Text KeyboardInput::poll() {
+std::optional<Text> KeyboardInput::poll() {
   actOnSignals();
   // What the prompt shows is out before its key is taken, also when the key was typed ahead.
   screen_.presentFrame();
@@ -61,7 +61,7 @@ void KeyboardInput::waitForKey() {
         return;
       case InputWake::kEnded:
         if (inputIsTerminal_) terminalHungUp();
-        throw InputEnded();
+        return;  // the next poll finds the end
       case InputWake::kSignal:
         break;
     }
@@ -73,10 +73,10 @@ void KeyboardInput::discardQueued() noexcept {
   decoder_.clear();
 }
 
-Text KeyboardInput::waitForAnyKey() {
+std::optional<Text> KeyboardInput::waitForAnyKey() {
   for (;;) {
-    Text key = poll();
-    if (!key.empty()) return key;
+    std::optional<Text> key = poll();
+    if (!key || !key->empty()) return key;
     waitForKey();
   }
 }
@@ -140,14 +140,14 @@ Text KeyboardInput::pollTerminal() {
 // reads it next (the rest of a script, a shell), as no read takes more than the run uses. The
 // read itself waits, with no poll(2) before it: a signal breaks it, and one that came just
 // before it began breaks it on the watch's second look.
-Text KeyboardInput::pollRedirected() {
+std::optional<Text> KeyboardInput::pollRedirected() {
   for (;;) {
     char byte = 0;
     const InputRead read = port_.readWaiting({&byte, 1});
-    if (read.ended) throw InputEnded();
+    if (read.ended) return std::nullopt;
     if (read.count == 1) return Text(1, byte);
     screen_.presentFrame();
-    if (port_.wait(signals_.wakeDescriptor(), -1) == InputWake::kEnded) throw InputEnded();
+    if (port_.wait(signals_.wakeDescriptor(), -1) == InputWake::kEnded) return std::nullopt;
     actOnSignals();
   }
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 #include "base/text.h"
 #include "console/key_source.h"
@@ -17,8 +18,8 @@ namespace pellastrovin {
 // keys as they are. While waiting it acts on the signals its handlers recorded: a resize
 // repaints, a stop (SIGTSTP, SIGTTIN, SIGTTOU) gives the terminal back, stops the process by
 // that signal and takes the terminal again on continuing, an end request throws EndBySignal.
-// A terminal that goes away is a hang-up and throws EndBySignal(SIGHUP); the end of redirected
-// input throws InputEnded.
+// A terminal that goes away is a hang-up and throws EndBySignal(SIGHUP); at the end of
+// redirected input a poll gives none.
 class KeyboardInput final : public KeySource {
  public:
   explicit KeyboardInput(WaitingScreen& screen) noexcept : screen_(screen) {}
@@ -35,15 +36,17 @@ class KeyboardInput final : public KeySource {
   void finish() noexcept;
 
   // Presents the frame; then, on a terminal, the next key text or the empty text, never
-  // waiting; from redirected input, the next byte, waiting for it.
-  Text poll() override;
-  // Presents the frame, then blocks until a byte, a signal or the end of a pending Esc.
+  // waiting; from redirected input, the next byte, waiting for it, or none at its end.
+  std::optional<Text> poll() override;
+  // Presents the frame, then blocks until a byte, a signal, the end of a pending Esc or the end
+  // of redirected input.
   void waitForKey() override;
 
   // Discards the keys typed and not taken yet, in the terminal and in the decoder.
   void discardQueued() noexcept;
-  // Blocks for one whole key of any kind, Ctrl-C included, and returns it.
-  Text waitForAnyKey();
+  // Blocks for one whole key of any kind, Ctrl-C included, and returns it; none when
+  // redirected input runs out first.
+  std::optional<Text> waitForAnyKey();
 
   // Acts on what the signal handlers recorded: an end request throws EndBySignal, a stop gives
   // the terminal back and takes it again on continuing, a resize repaints. The reading of the
@@ -66,7 +69,7 @@ class KeyboardInput final : public KeySource {
   using Clock = KeyDecoder::Clock;
 
   Text pollTerminal();
-  Text pollRedirected();
+  std::optional<Text> pollRedirected();
   int escapeWaitLeftMs() const;
 
   WaitingScreen& screen_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,10 @@ TEST(KeyChoice, TakesNothingAfterTheChoice) {
   EXPECT_EQ(keys.left(), 1u);
 }
 
-TEST(KeyChoice, LetsTheEndOfInputThrough) {
+TEST(KeyChoice, GivesNoneWhenTheInputEndsFirst) {
   ScriptedKeys keys({"x", ""});
-  EXPECT_THROW(KeyChoice(keys).choose("RQ"), InputEnded);
+  EXPECT_EQ(KeyChoice(keys).choose("RQ"), std::nullopt);
+  EXPECT_EQ(keys.endsFound, 1);  // it asks no further once the input has ended
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class WatchedKeys final : public KeySource {
  public:
   WatchedKeys(KeySource& keys, const ScreenWriter& writer, std::vector<int>& rows)
       : keys_(keys), writer_(writer), rows_(rows) {}
-  Text poll() override {
+  std::optional<Text> poll() override {
     rows_.push_back(writer_.cursor().row);
     return keys_.poll();
   }
@@ -58,11 +58,8 @@ Review review(const std::string& log, std::vector<Text> keys, int rows = kScreen
   reader.open();
   Review result;
   WatchedKeys watched(scripted, writer, result.waitRows);
-  try {
-    ReviewPager(writer, watched, [rows] { return rows; }).run(reader, MonthWindow("12-23-2026"));
-  } catch (const InputEnded&) {
-    result.inputEnded = true;
-  }
+  ReviewPager(writer, watched, [rows] { return rows; }).run(reader, MonthWindow("12-23-2026"));
+  result.inputEnded = scripted.endsFound > 0;
   const std::string ended = "rowEnded '";
   for (const std::string& event : device.events) {
     if (event.rfind(ended, 0) != 0) continue;

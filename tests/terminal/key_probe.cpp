@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,15 +49,19 @@ class ReportingScreen final : public WaitingScreen {
   void reclaimScreen() override { say("reclaim"); }
 };
 
-// Reports every key until q.
+// Reports every key until q, or the end of the input.
 void reportKeys(KeyboardInput& input) {
   for (;;) {
-    const Text key = input.poll();
-    if (key.empty()) {
+    const std::optional<Text> key = input.poll();
+    if (!key) {
+      say("ended");
+      return;
+    }
+    if (key->empty()) {
       input.waitForKey();
       continue;
     }
-    say("key=" + hexOf(key));
+    say("key=" + hexOf(*key));
     if (key == "q") return;
   }
 }
@@ -135,7 +140,8 @@ void discardThenWait(KeyboardInput& input) {
   ::poll(&typed, 1, -1);
   input.discardQueued();
   say("discarded");
-  say("key=" + hexOf(input.waitForAnyKey()));
+  const std::optional<Text> key = input.waitForAnyKey();
+  say(key ? "key=" + hexOf(*key) : "ended");
 }
 
 int run(std::string_view scenario) {
@@ -163,8 +169,6 @@ int run(std::string_view scenario) {
       restoreTerminal();
       restoreTerminal();
     }
-  } catch (const InputEnded&) {
-    say("ended");
   } catch (const EndBySignal& end) {
     say("signal=" + std::to_string(end.signalNumber()));
     input.finish();
