@@ -231,7 +231,9 @@ class Terminal:
             pid = children.pop()
             try:
                 name = _read(f"/proc/{pid}/comm").strip()
-            except FileNotFoundError:  # a child that ended meanwhile, such as the wrapper's stty
+            # A child that ended meanwhile, such as the wrapper's stty: gone before the open, or
+            # between the open and the read.
+            except (FileNotFoundError, ProcessLookupError):
                 continue
             if name == "pellastrovin":
                 return int(pid)
