@@ -114,16 +114,18 @@ def run_once(launcher, command, directory, output_path):
     return seconds, peak
 
 
-def measure(launcher, commands, directory, runs, output=None):
+def measure(launcher, commands, directory, runs, output=None, elsewhere=None):
     """Runs each command `runs` times, after one warm-up run each, in turn so that any drift
-    of the machine touches all alike, with output to `output` or to a file of its own; returns
-    each one's wall times and peak memories."""
+    of the machine touches all alike, in `directory` or the one `elsewhere` names for it, with
+    output to `output` or to a file of its own; returns each one's wall times and peak
+    memories. A ratio is only taken between commands of one call, measured side by side."""
     times = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
     for round_number in range(runs + 1):
         for name, command in commands.items():
-            output_path = output or os.path.join(directory, f"out-{name.replace(' ', '')}.txt")
-            elapsed, peak = run_once(launcher, command, directory, output_path)
+            where = (elsewhere or {}).get(name, directory)
+            output_path = output or os.path.join(where, f"out-{name.replace(' ', '')}.txt")
+            elapsed, peak = run_once(launcher, command, where, output_path)
             if round_number > 0:  # the first round only fills the page cache
                 times[name].append(elapsed)
                 peaks[name].append(peak)
@@ -156,12 +158,6 @@ def main():
     program = os.path.abspath(arguments.program)
     launcher = os.path.abspath(arguments.launcher)
     today = datetime.date.today()
-    # Start-up alone: the program prints its version and ends without touching a log.
-    scratch = os.path.abspath(arguments.scratch)
-    os.makedirs(scratch, exist_ok=True)
-    startup_times, _ = measure(launcher, {"--version": [program, "--version"]}, scratch,
-                               arguments.runs)
-    startup = statistics.median(startup_times["--version"])
     results = []
     history_peaks = []  # by log: the lines, and the peaks of --status and --history
     entries = 0  # in the window of the largest log
@@ -176,6 +172,8 @@ def main():
             "--history": [program, "--history"],
             "wc -l": ["wc", "-l", "IFR.DAT"],
             "awk": awk_command(today),
+            # Start-up alone: the program prints its version and ends without touching a log.
+            "--version": [program, "--version"],
         }
         times, peaks = measure(launcher, commands, directory, arguments.runs)
         medians = {name: statistics.median(values) for name, values in times.items()}
@@ -198,10 +196,11 @@ def main():
               f" {own / medians['wc -l']:>7.2f}x {medians['awk'] / own:>8.1f}x  {kibibytes(peaks)}")
 
     print()
-    print(f"pellastrovin --version took {milliseconds(startup)} (start-up alone).")
     pilot = [result for result in results if result[0] == arguments.pilot_lines]
     if pilot:
-        whole = pilot[0][2]["pellastrovin"]
+        whole, startup = pilot[0][2]["pellastrovin"], pilot[0][2]["--version"]
+        print(f"pellastrovin --version took {milliseconds(startup)} (start-up alone), beside the "
+              f"runs on {arguments.pilot_lines:,} lines.")
         print(f"On {arguments.pilot_lines:,} lines the whole run took {milliseconds(whole)}, "
               f"{whole / startup:.2f} times the start-up.")
 
@@ -237,20 +236,22 @@ def main():
           f"{largest[2]['--history'] / largest[2]['--status']:.2f} times as long as --status "
           "(goal: at most 1.5).")
 
-    # The largest log again in each odd layout, against awk on the same log.
+    # The largest log again in each odd layout, against awk on the same log and beside the run
+    # on the usual layout's log.
     largest_lines = arguments.lines[-1]
+    largest_directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{largest_lines}"))
     odd_results = []
     for layout in ODD_LAYOUTS:
         name = layout.split()[0].replace("%", "")
         directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{largest_lines}-{name}"))
         write_log(os.path.join(directory, "IFR.DAT"), largest_lines, today, layout)
-        commands = {"pellastrovin": [program], "awk": awk_command(today)}
-        times, _ = measure(launcher, commands, directory, arguments.runs)
+        commands = {"pellastrovin": [program], "awk": awk_command(today), USUAL: [program]}
+        times, _ = measure(launcher, commands, directory, arguments.runs,
+                           elsewhere={USUAL: largest_directory})
         odd_results.append((layout, {name: statistics.median(values)
                                      for name, values in times.items()}))
 
     # The review piped: "R" at the summary, then "C" at every page, until the log ends.
-    largest_directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{largest_lines}"))
     review_commands = {
         "review": ["sh", "-c", '(echo r; yes c) | "$0"', program],
         "summary": [program],
@@ -267,7 +268,7 @@ def main():
           f"{usual['awk'] / usual['pellastrovin']:.1f} times faster than awk (goal: at least 20).")
     for layout, medians in odd_results:
         print(f"  {layout + ':':<24} {milliseconds(medians['pellastrovin'])}, "
-              f"{medians['pellastrovin'] / usual['pellastrovin']:.2f} times the {USUAL}'s time "
+              f"{medians['pellastrovin'] / medians[USUAL]:.2f} times the {USUAL}'s time "
               f"(goal: at most 1.5); {medians['awk'] / medians['pellastrovin']:.1f} times faster "
               "than awk")
     if pilot:
