@@ -96,15 +96,11 @@ class LogEntry {
   TextView hoursField() const { return hoursFieldTo(pointColumn()); }
   // The hours field of the line, whose first "." is in column `point` (its `pointColumn`).
   TextView hoursFieldTo(TextCount point) const {
-    // The usual point's field is the cut below made at fixed places, behind a branch that the
-    // processor foresees on a log that keeps its layout, so that reading the field need not
-    // wait for the search for the point.
-    constexpr auto kUsualFieldLength =
-        static_cast<std::size_t>(kUsualHoursPointColumn + 2 - kHoursFirstColumn);
-    const bool usual = point == kUsualHoursPointColumn &&
-                       line_.size() > static_cast<std::size_t>(kUsualHoursPointColumn);
-    if (usual) [[likely]]
-      return {line_.data() + (kHoursFirstColumn - 1), kUsualFieldLength};
+    // The usual point's field is cut at fixed places, behind a branch that the processor
+    // foresees on a log that keeps its layout, so that reading the field need not wait for the
+    // search for the point.
+    if (cutsAtUsualPoint(point)) [[likely]]
+      return usualHoursField();
     const auto beyondEmpty = static_cast<TextCount>(point - kEmptyHoursPointColumn);
     // A negative count is the illegal cut of a line without a usable ".".
     const auto count = static_cast<TextCount>(beyondEmpty > 0 ? beyondEmpty + 1 : beyondEmpty);
@@ -112,11 +108,21 @@ class LogEntry {
   }
   // The hours read from the hours field, with their exact value; fails as `hoursField` and
   // as `readNumber`.
-  NumberReading hoursReading() const { return readNumber(hoursField(), failure_site::kEntryHours); }
+  NumberReading hoursReading() const {
+    // The usual field read on a way of its own, where its length is known to the reading.
+    const TextCount point = pointColumn();
+    if (cutsAtUsualPoint(point)) [[likely]]
+      return readNumber(usualHoursField(), failure_site::kEntryHours);
+    return readNumber(hoursFieldTo(point), failure_site::kEntryHours);
+  }
   double hours() const { return hoursReading().value; }
 
   // The approaches read from their columns, with their exact value.
   NumberReading approachesReading() const {
+    // A line that holds the columns whole, as nearly every line does, on a way of its own,
+    // where the field's length is known to the reading.
+    if (holdsWhole(kApproachesColumns)) [[likely]]
+      return readNumber(wholeColumns(kApproachesColumns), failure_site::kEntryApproaches);
     return readNumber(kApproachesColumns.of(line_), failure_site::kEntryApproaches);
   }
   double approaches() const { return approachesReading().value; }
@@ -124,13 +130,42 @@ class LogEntry {
   // "GRT", "SIM" or "ACT" for the entries that add hours.
   TextView typeCode() const noexcept { return kTypeCodeColumns.of(line_); }
   // Where this entry's hours go, by its type code.
-  HoursKind hoursKind() const noexcept { return hoursKindOf(typeCode()); }
+  HoursKind hoursKind() const noexcept {
+    // A line that holds the code's columns whole on a way of its own, where the code's length
+    // is known.
+    if (holdsWhole(kTypeCodeColumns)) [[likely]]
+      return hoursKindOf(wholeColumns(kTypeCodeColumns));
+    return hoursKindOf(typeCode());
+  }
   // The aircraft type or types, free text.
   TextView aircraft() const noexcept { return kAircraftColumns.of(line_); }
   TextView hoursShown() const noexcept { return kHoursShownColumns.of(line_); }
   TextView approachesShown() const noexcept { return kApproachesColumns.of(line_); }
 
  private:
+  // Whether a line whose first "." is in column `point` has its hours field cut at the usual
+  // point's fixed places.
+  bool cutsAtUsualPoint(TextCount point) const noexcept {
+    return point == kUsualHoursPointColumn &&
+           line_.size() > static_cast<std::size_t>(kUsualHoursPointColumn);
+  }
+  // The hours field of a line cut at the usual point.
+  TextView usualHoursField() const noexcept {
+    constexpr auto kUsualFieldLength =
+        static_cast<std::size_t>(kUsualHoursPointColumn + 2 - kHoursFirstColumn);
+    return {line_.data() + (kHoursFirstColumn - 1), kUsualFieldLength};
+  }
+
+  // Whether the line holds all of `range`; then `wholeColumns` cuts it, as `range.of` would,
+  // at places and of a length known where it is called.
+  bool holdsWhole(ColumnRange range) const noexcept {
+    return line_.size() >= static_cast<std::size_t>(range.last);
+  }
+  TextView wholeColumns(ColumnRange range) const noexcept {
+    return {line_.data() + (range.first - 1),
+            static_cast<std::size_t>(range.last - range.first + 1)};
+  }
+
   // The three characters of a type code as one number, so that a code compares in one step.
   static std::uint32_t codeNumber(TextView code) noexcept {
     // The first two bytes in one load.
