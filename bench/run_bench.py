@@ -159,6 +159,7 @@ def main():
     launcher = os.path.abspath(arguments.launcher)
     today = datetime.date.today()
     results = []
+    fastest_by_lines = {}  # by log: each command's fastest run
     history_peaks = []  # by log: the lines, and the peaks of --status and --history
     entries = 0  # in the window of the largest log
     for lines in arguments.lines:
@@ -179,7 +180,8 @@ def main():
         medians = {name: statistics.median(values) for name, values in times.items()}
         results.append((lines, os.path.getsize(log_path), medians, peaks["pellastrovin"]))
         history_peaks.append((lines, peaks["--status"], peaks["--history"]))
-        fastest = {name: min(values) for name, values in times.items()}  # the last log's, the largest
+        fastest_by_lines[lines] = {name: min(values) for name, values in times.items()}
+    fastest = fastest_by_lines[arguments.lines[-1]]
 
     print(f"Whole runs on generated logs dated around {today:%Y-%m-%d}, in the log's directory,")
     print("input from /dev/null, output to a file; the median of "
@@ -249,7 +251,8 @@ def main():
         times, _ = measure(launcher, commands, directory, arguments.runs,
                            elsewhere={USUAL: largest_directory})
         odd_results.append((layout, {name: statistics.median(values)
-                                     for name, values in times.items()}))
+                                     for name, values in times.items()},
+                            {name: min(values) for name, values in times.items()}))
 
     # The review piped: "R" at the summary, then "C" at every page, until the log ends.
     review_commands = {
@@ -259,27 +262,33 @@ def main():
     review_times, _ = measure(launcher, review_commands, largest_directory, arguments.review_runs,
                               output="/dev/null")
     review = {name: statistics.median(values) for name, values in review_times.items()}
+    review_fastest = {name: min(values) for name, values in review_times.items()}
 
     print()
-    print("The goals, each ratio beside its goal:")
+    print("The goals, each ratio beside its goal; then the same ratio of the fastest runs, as wall")
+    print("times here can fall into a slow and a fast state, and the fastest runs are in one:")
     usual = results[-1][2]
     print(f"On {largest_lines:,} lines in the {USUAL}: pellastrovin took "
           f"{milliseconds(usual['pellastrovin'])}, awk {milliseconds(usual['awk'])}: "
-          f"{usual['awk'] / usual['pellastrovin']:.1f} times faster than awk (goal: at least 20).")
-    for layout, medians in odd_results:
+          f"{usual['awk'] / usual['pellastrovin']:.1f} times faster than awk (goal: at least 20); "
+          f"fastest {fastest['awk'] / fastest['pellastrovin']:.1f}.")
+    for layout, medians, fastest_runs in odd_results:
         print(f"  {layout + ':':<24} {milliseconds(medians['pellastrovin'])}, "
               f"{medians['pellastrovin'] / medians[USUAL]:.2f} times the {USUAL}'s time "
-              f"(goal: at most 1.5); {medians['awk'] / medians['pellastrovin']:.1f} times faster "
-              "than awk")
+              f"(goal: at most 1.5; fastest "
+              f"{fastest_runs['pellastrovin'] / fastest_runs[USUAL]:.2f}); "
+              f"{medians['awk'] / medians['pellastrovin']:.1f} times faster than awk")
     if pilot:
+        pilot_fastest = fastest_by_lines[arguments.pilot_lines]
         print(f"On {arguments.pilot_lines:,} lines the whole run took {whole / startup:.2f} times "
-              "the start-up, --version (goal: at most 1.5).")
+              "the start-up, --version (goal: at most 1.5); fastest "
+              f"{pilot_fastest['pellastrovin'] / pilot_fastest['--version']:.2f}.")
     review_cost = review["review"] - review["summary"]
+    review_fastest_cost = review_fastest["review"] - review_fastest["summary"]
     print(f"The review piped through all {entries:,} entries of the window took "
           f"{milliseconds(review['review'])} against {milliseconds(review['summary'])} for the "
           f"summary alone: {review_cost / entries * 1e9:.0f} ns an entry printed "
-          "(goal: at most 300).")
-
+          f"(goal: at most 300); fastest {review_fastest_cost / entries * 1e9:.0f} ns.")
 
 
 if __name__ == "__main__":
