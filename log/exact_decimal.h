@@ -47,13 +47,10 @@ class ExactSum {
     return term.negative ? -units : units;
   }
 
-  // Adds one term to the sum, exactly.
-  void add(const ExactDecimal& term) { add(term, quickUnitsOf(term)); }
-
-  // Adds `term`, whose `quickUnitsOf` is `quickUnits`, exactly: the quick way when it takes
-  // the term, else the general rules.
-  void add(const ExactDecimal& term, std::int64_t quickUnits) {
-    if (!addQuick(quickUnits)) addInFull(term);
+  // Adds one term to the sum, exactly: the quick way when it takes the term, else the general
+  // rules.
+  void add(const ExactDecimal& term) {
+    if (!addQuick(quickUnitsOf(term))) addInFull(term);
   }
 
   // Adds a term whose `quickUnitsOf` is `quickUnits` the quick way, when that takes it; false,

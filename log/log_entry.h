@@ -101,10 +101,7 @@ class LogEntry {
     // search for the point.
     if (cutsAtUsualPoint(point)) [[likely]]
       return usualHoursField();
-    const auto beyondEmpty = static_cast<TextCount>(point - kEmptyHoursPointColumn);
-    // A negative count is the illegal cut of a line without a usable ".".
-    const auto count = static_cast<TextCount>(beyondEmpty > 0 ? beyondEmpty + 1 : beyondEmpty);
-    return middlePart(line_, kHoursFirstColumn, count, failure_site::kEntryHoursCut);
+    return hoursFieldElsewhere(point);
   }
   // The hours read from the hours field, with their exact value; fails as `hoursField` and
   // as `readNumber`.
@@ -113,7 +110,7 @@ class LogEntry {
     const TextCount point = pointColumn();
     if (cutsAtUsualPoint(point)) [[likely]]
       return readNumber(usualHoursField(), failure_site::kEntryHours);
-    return readNumber(hoursFieldTo(point), failure_site::kEntryHours);
+    return readNumber(hoursFieldElsewhere(point), failure_site::kEntryHours);
   }
   double hours() const { return hoursReading().value; }
 
@@ -154,6 +151,14 @@ class LogEntry {
     constexpr auto kUsualFieldLength =
         static_cast<std::size_t>(kUsualHoursPointColumn + 2 - kHoursFirstColumn);
     return {line_.data() + (kHoursFirstColumn - 1), kUsualFieldLength};
+  }
+  // The hours field of a line whose first "." is in column `point`, by the general cut, which
+  // holds for any column and any length of line.
+  TextView hoursFieldElsewhere(TextCount point) const {
+    const auto beyondEmpty = static_cast<TextCount>(point - kEmptyHoursPointColumn);
+    // A negative count is the illegal cut of a line without a usable ".".
+    const auto count = static_cast<TextCount>(beyondEmpty > 0 ? beyondEmpty + 1 : beyondEmpty);
+    return middlePart(line_, kHoursFirstColumn, count, failure_site::kEntryHoursCut);
   }
 
   // Whether the line holds all of `range`; then `wholeColumns` cuts it, as `range.of` would,
