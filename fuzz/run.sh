@@ -6,7 +6,7 @@ set -uo pipefail
 build=${1:?usage: fuzz/run.sh <build dir> <seconds per target>}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-targets=(log_pass lint_paths text_to_number month_window exact_sum text_search screen_writer key_decoder)
+targets=(log_pass log_entry lint_paths text_to_number month_window exact_sum text_search screen_writer key_decoder)
 
 status=0
 for target in "${targets[@]}"; do

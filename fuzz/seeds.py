@@ -93,6 +93,20 @@ for name, text in NUMBERS.items():
     write("text_to_number", name, text.encode("latin-1"))
 
 
+# log_entry: the line itself. The usual layout and lines that end inside or just past a field,
+# with the hours' point elsewhere or missing.
+ENTRIES = {
+    "usual": b"03-14-95   1.5  2  SIM     C172", "wide": b"03-14-95  12.5 12  GRT     FRASCA 141",
+    "ends-at-point": b"03-14-95   1.", "ends-after-tenths": b"03-14-95   1.5",
+    "ends-in-approaches": b"03-14-95   1.5  2", "ends-in-code": b"03-14-95   1.5  2  AC",
+    "point-at-11": b"03-14-95  .5   2  ACT", "point-at-10": b"03-14-95 .5   2  GRT",
+    "point-far": b"03-14-95   15   2  SIM  x.y", "no-point": b"03-14-95   15   2  SIM",
+    "point-in-date": b"03.14.95   1.5  2  SIM", "hours-overflow": b"03-14-95   1E39.  2  SIM",
+    "based": b"03-14-95   &H1F.  &O7 ACT", "marks": b"03-14-95  1.5% 2%  GRT", "empty": b"",
+}
+for name, line in ENTRIES.items():
+    write("log_entry", name, line)
+
 # month_window: [today: even a fixed date, odd the month and year from the next three bytes]
 # then lines ended by line feeds.
 DATES = [b"03-14-95", b"10-01-94 x", b"09-30-94", b" 3-01-95", b"3 -01-95", b"03-01- 5",
