@@ -7,40 +7,19 @@
 // first "." (empty for a "." in column 10, failure 5 for none or one further left), the
 // approaches in columns 16-18, the kind from exactly "GRT", "SIM" or "ACT" in columns 20-22;
 // every part of each reading, or the same failure at the same place.
-#include <bit>
-#include <cstdint>
 #include <optional>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/reading_outcome.h"
 #include "log/log_entry.h"
 
 namespace pellastrovin::fuzz {
 namespace {
 
-// A reading, or the failure it raised.
-struct Outcome {
-  std::optional<NumberReading> reading;
-  std::optional<RunFailure> failure;
-};
-
-template <typename Read>
-Outcome outcomeOf(Read read) {
-  try {
-    return {read(), std::nullopt};
-  } catch (const RunFailure& failure) {
-    return {std::nullopt, failure};
-  }
-}
-
-bool identical(const Outcome& a, const Outcome& b) {
-  if (a.failure || b.failure) {
-    return a.failure && b.failure && a.failure->number() == b.failure->number() &&
-           a.failure->location() == b.failure->location();
-  }
-  const NumberReading& x = *a.reading;
-  const NumberReading& y = *b.reading;
-  return std::bit_cast<std::uint64_t>(x.value) == std::bit_cast<std::uint64_t>(y.value) &&
-         x.exact == y.exact && x.end == y.end && x.quickUnits == y.quickUnits;
+// The same reading in every part, the quick units included, or the same failure at the same
+// place: both sides read through readNumber, which works the units out.
+bool identical(const ReadingOutcome& a, const ReadingOutcome& b) {
+  return identicalOutcome(a, b) && (a.failure || a.reading->quickUnits == b.reading->quickUnits);
 }
 
 // Columns `first` to `last` (1-based) of `line`, as much of them as the line holds.
@@ -87,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(entryField.has_value() == field.has_value(), "the hours field fails just without a point");
   if (field) check(*entryField == *field, "the hours field is cut as its columns say");
 
-  const Outcome hours = outcomeOf([&] { return entry.hoursReading(); });
+  const ReadingOutcome hours = outcomeOf([&] { return entry.hoursReading(); });
   if (field) {
-    const Outcome plainHours =
+    const ReadingOutcome plainHours =
         outcomeOf([&] { return readNumber(*field, failure_site::kEntryHours); });
     check(identical(hours, plainHours), "the hours read as their plain field reads");
   } else {
@@ -98,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const TextView approachesField = plainColumns(line, 16, 18);
-  const Outcome plainApproaches =
+  const ReadingOutcome plainApproaches =
       outcomeOf([&] { return readNumber(approachesField, failure_site::kEntryApproaches); });
   check(identical(outcomeOf([&] { return entry.approachesReading(); }), plainApproaches),
         "the approaches read as their plain columns read");

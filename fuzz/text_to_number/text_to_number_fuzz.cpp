@@ -18,6 +18,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/reading_outcome.h"
 #include "log/number_reading.h"
 
 namespace pellastrovin::fuzz {
@@ -26,47 +27,12 @@ namespace {
 // A location no reading uses of its own, so that a failure shows it kept the caller's.
 constexpr FailureLocation kCaller{0xF000, 0x0010};
 
-// The reading of `text`, or the failure it raised.
-struct Outcome {
-  std::optional<NumberReading> reading;
-  std::optional<RunFailure> failure;
-};
-
-Outcome readOutcome(TextView text) {
-  try {
-    return {readNumber(text, kCaller), std::nullopt};
-  } catch (const RunFailure& failure) {
-    return {std::nullopt, failure};
-  }
+ReadingOutcome readOutcome(TextView text) {
+  return outcomeOf([&] { return readNumber(text, kCaller); });
 }
 
-Outcome readOutcomeInFull(TextView text) {
-  try {
-    return {readNumberInFull(text, kCaller), std::nullopt};
-  } catch (const RunFailure& failure) {
-    return {std::nullopt, failure};
-  }
-}
-
-bool sameBits(double a, double b) {
-  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool sameOutcome(const Outcome& a, const Outcome& b) {
-  if (a.failure || b.failure) {
-    return a.failure && b.failure && a.failure->number() == b.failure->number();
-  }
-  return sameBits(a.reading->value, b.reading->value) && a.reading->exact == b.reading->exact;
-}
-
-// The same reading in every part, where the number ended included, or the same failure at the
-// same place.
-bool identicalOutcome(const Outcome& a, const Outcome& b) {
-  if (a.failure || b.failure) {
-    return a.failure && b.failure && a.failure->number() == b.failure->number() &&
-           a.failure->location() == b.failure->location();
-  }
-  return sameOutcome(a, b) && a.reading->end == b.reading->end;
+ReadingOutcome readOutcomeInFull(TextView text) {
+  return outcomeOf([&] { return readNumberInFull(text, kCaller); });
 }
 
 // How many doubles apart the magnitudes of two finite doubles are.
@@ -145,8 +111,8 @@ void checkReading(TextView text, const NumberReading& reading) {
 }
 
 void runOne(TextView text) {
-  const Outcome outcome = readOutcome(text);
-  const Outcome inFull = readOutcomeInFull(text);
+  const ReadingOutcome outcome = readOutcome(text);
+  const ReadingOutcome inFull = readOutcomeInFull(text);
   check(identicalOutcome(outcome, inFull), "readNumber reads as readNumberInFull");
   check(identicalOutcome(readOutcome(text), inFull), "a remembered reading is the same reading");
   if (outcome.failure) {
