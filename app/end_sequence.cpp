@@ -10,8 +10,8 @@
 #include <cstring>
 #include <new>
 
-#include "console/terminal/descriptor_output.h"
-#include "console/terminal/signal_watch.h"
+#include "terminal/descriptor_output.h"
+#include "terminal/signal_watch.h"
 
 namespace pellastrovin {
 namespace {

@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "console/screen_device.h"
 #include "console/screen_writer.h"
-#include "console/terminal/keyboard_input.h"
+#include "terminal/keyboard_input.h"
 #include "log/flight_log_reader.h"
 
 namespace pellastrovin {

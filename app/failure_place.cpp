@@ -8,7 +8,7 @@
 #include <new>
 #include <system_error>
 
-#include "console/terminal/descriptor_output.h"
+#include "terminal/descriptor_output.h"
 #include "log/log_lint.h"
 
 namespace pellastrovin {

@@ -8,7 +8,7 @@
 #include "app/end_sequence.h"
 #include "app/failure_place.h"
 #include "base/run_failure.h"
-#include "console/terminal/descriptor_output.h"
+#include "terminal/descriptor_output.h"
 
 namespace pellastrovin {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/lint_report.h"
 #include "app/program_run.h"
 #include "app/status_report.h"
-#include "console/terminal/descriptor_output.h"
+#include "terminal/descriptor_output.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/program_run.h"
 #include "console/number_picture.h"
 #include "console/summary_screen.h"
-#include "console/terminal/descriptor_output.h"
+#include "terminal/descriptor_output.h"
 #include "log/month_window.h"
 
 namespace pellastrovin {

@@ -9,7 +9,7 @@
 #include "app/failure_place.h"
 #include "base/run_failure.h"
 #include "base/text.h"
-#include "console/terminal/glyphs.h"
+#include "terminal/glyphs.h"
 #include "log/currency_forecast.h"
 #include "log/currency_history.h"
 #include "log/currency_tally.h"

@@ -17,7 +17,7 @@
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
 #include "log/number_reading.h"
-#include "tests/support/memory_file_system.h"
+#include "testkit/memory_file_system.h"
 
 namespace pellastrovin {
 namespace {

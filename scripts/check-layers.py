@@ -14,7 +14,7 @@ import re
 import sys
 
 # From the top down; a folder may include itself and the folders after it.
-LAYERS = ["app", "console/terminal", "console", "log", "base"]
+LAYERS = ["app", "terminal", "console", "log", "base"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 
 

@@ -15,7 +15,7 @@
 // encoded ("C2 9B" is CSI).
 #include <vector>
 
-#include "console/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 #include "fuzz/fuzz_support.h"
 
 namespace pellastrovin::fuzz {

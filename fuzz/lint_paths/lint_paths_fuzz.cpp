@@ -14,7 +14,7 @@
 #include "fuzz/fuzz_window.h"
 #include "log/log_lint.h"
 #include "log/month_window.h"
-#include "tests/support/memory_file_system.h"
+#include "testkit/memory_file_system.h"
 
 namespace pellastrovin::fuzz {
 namespace {

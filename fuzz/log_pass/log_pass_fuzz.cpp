@@ -27,7 +27,7 @@
 #include "log/flight_log_reader.h"
 #include "log/log_lint.h"
 #include "log/month_window.h"
-#include "tests/support/memory_file_system.h"
+#include "testkit/memory_file_system.h"
 
 namespace pellastrovin::fuzz {
 namespace {

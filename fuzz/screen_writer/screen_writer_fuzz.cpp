@@ -22,7 +22,7 @@
 #include "console/number_picture.h"
 #include "console/screen_writer.h"
 #include "fuzz/fuzz_support.h"
-#include "tests/support/recording_screen.h"
+#include "testkit/recording_screen.h"
 
 namespace pellastrovin::fuzz {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_directory.h"
+#include "testkit/scratch_directory.h"
 
 namespace pellastrovin {
 namespace {

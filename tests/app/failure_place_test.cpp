@@ -12,8 +12,8 @@
 #include "app/program_run.h"
 #include "app/status_report.h"
 #include "log/currency_history.h"
-#include "tests/support/json_schema.h"
-#include "tests/support/memory_file_system.h"
+#include "testkit/json_schema.h"
+#include "testkit/memory_file_system.h"
 
 namespace pellastrovin {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/generated_file_system.h"
-#include "tests/support/json_schema.h"
-#include "tests/support/scratch_directory.h"
+#include "testkit/generated_file_system.h"
+#include "testkit/json_schema.h"
+#include "testkit/scratch_directory.h"
 
 namespace pellastrovin {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/expect_failure.h"
+#include "testkit/expect_failure.h"
 
 namespace pellastrovin {
 namespace {

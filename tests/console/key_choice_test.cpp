@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scripted_keys.h"
+#include "testkit/scripted_keys.h"
 
 namespace pellastrovin {
 namespace {

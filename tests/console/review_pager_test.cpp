@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/memory_file_system.h"
-#include "tests/support/recording_screen.h"
-#include "tests/support/scripted_keys.h"
+#include "testkit/memory_file_system.h"
+#include "testkit/recording_screen.h"
+#include "testkit/scripted_keys.h"
 
 namespace pellastrovin {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/run_failure.h"
-#include "tests/support/recording_screen.h"
+#include "testkit/recording_screen.h"
 
 namespace pellastrovin {
 namespace {

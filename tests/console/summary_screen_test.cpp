@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/recording_screen.h"
+#include "testkit/recording_screen.h"
 
 namespace pellastrovin {
 namespace {

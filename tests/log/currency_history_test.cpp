@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/log/log_lines.h"
-#include "tests/support/expect_failure.h"
+#include "testkit/expect_failure.h"
 
 namespace pellastrovin {
 namespace {

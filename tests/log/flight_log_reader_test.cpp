@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/expect_failure.h"
-#include "tests/support/memory_file_system.h"
-#include "tests/support/scratch_directory.h"
+#include "testkit/expect_failure.h"
+#include "testkit/memory_file_system.h"
+#include "testkit/scratch_directory.h"
 
 namespace pellastrovin {
 namespace {

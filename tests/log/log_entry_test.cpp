@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/log/log_lines.h"
-#include "tests/support/expect_failure.h"
+#include "testkit/expect_failure.h"
 
 namespace pellastrovin {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "tests/log/log_lines.h"
-#include "tests/support/expect_failure.h"
-#include "tests/support/generated_file_system.h"
-#include "tests/support/memory_file_system.h"
+#include "testkit/expect_failure.h"
+#include "testkit/generated_file_system.h"
+#include "testkit/memory_file_system.h"
 
 namespace pellastrovin {
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "tests/support/expect_failure.h"
+#include "testkit/expect_failure.h"
 
 namespace pellastrovin {
 namespace {

@@ -10,7 +10,7 @@ import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SCRIPT = ROOT / "scripts" / "check-layers.py"
-LAYER_FOLDERS = ["app", "base", "console", "log"]
+LAYER_FOLDERS = ["app", "base", "console", "log", "terminal"]
 
 
 class CheckLayersTest(unittest.TestCase):
@@ -20,7 +20,7 @@ class CheckLayersTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.scratch)
         for folder in LAYER_FOLDERS:
             shutil.copytree(ROOT / folder, self.scratch / folder)
-        support = self.scratch / "tests" / "support"
+        support = self.scratch / "testkit"
         support.mkdir(parents=True)
         (support / "memory_file_system.h").write_text("#pragma once\n")
 
@@ -43,10 +43,10 @@ class CheckLayersTest(unittest.TestCase):
             # A path up and across names console's file: log must not include it.
             ("log/log_entry.h", '#include "../console/summary_screen.h"',
              "log -> console (1 files)  WRONG: log/log_entry.h"),
-            # Beside console's header, "terminal/" is console/terminal, which console must not
-            # include; from the root it would name nothing.
+            # Nothing of that name beside console's header: from the root it is the terminal
+            # layer, which console must not include.
             ("console/summary_screen.h", '#include "terminal/keyboard_input.h"',
-             "console -> console/terminal (1 files)  WRONG: console/summary_screen.h"),
+             "console -> terminal (1 files)  WRONG: console/summary_screen.h"),
             # Angled includes are found from the root alone.
             ("base/text.h", "#include <console/screen_writer.h>",
              "base -> console (1 files)  WRONG: base/text.h"),
@@ -54,8 +54,8 @@ class CheckLayersTest(unittest.TestCase):
             ("log/log_entry.h", '#include "summary_screen.h"',
              'CANNOT PLACE: log/log_entry.h: #include "summary_screen.h" names no file'),
             # A project file that lies in no layer.
-            ("log/log_lint.cpp", '#include "tests/support/memory_file_system.h"',
-             "CANNOT PLACE: log/log_lint.cpp: tests/support/memory_file_system.h lies in no "
+            ("log/log_lint.cpp", '#include "testkit/memory_file_system.h"',
+             "CANNOT PLACE: log/log_lint.cpp: testkit/memory_file_system.h lies in no "
              "layer"),
         ]
         for path, include, said in cases:

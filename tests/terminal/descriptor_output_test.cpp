@@ -1,5 +1,5 @@
 // Tests of writeAll: whole writes through partial ones, and errors instead of signals.
-#include "console/terminal/descriptor_output.h"
+#include "terminal/descriptor_output.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

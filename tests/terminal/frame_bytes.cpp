@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/summary_screen.h"
-#include "console/terminal/frame_encoder.h"
-#include "tests/support/recording_screen.h"
+#include "terminal/frame_encoder.h"
+#include "testkit/recording_screen.h"
 #include "tests/terminal/sample_grids.h"
 
 namespace {

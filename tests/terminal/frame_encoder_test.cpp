@@ -1,5 +1,5 @@
 // Tests of the frame encoder, replayed into a virtual terminal and compared with what it shows.
-#include "console/terminal/frame_encoder.h"
+#include "terminal/frame_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the code-page-437 glyph table, its ASCII stand-ins and the locale's choice of set.
-#include "console/terminal/glyphs.h"
+#include "terminal/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Key decoder tables: byte bursts, however split, and the pauses between them -> key texts.
-#include "console/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/descriptor_output.h"
-#include "console/terminal/keyboard_input.h"
-#include "console/terminal/signal_watch.h"
-#include "console/terminal/terminal_mode.h"
+#include "terminal/descriptor_output.h"
+#include "terminal/keyboard_input.h"
+#include "terminal/signal_watch.h"
+#include "terminal/terminal_mode.h"
 
 namespace pellastrovin {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/screen_grid.h"
-#include "console/terminal/frame_encoder.h"
-#include "console/terminal/glyphs.h"
+#include "terminal/frame_encoder.h"
+#include "terminal/glyphs.h"
 #include "tests/terminal/virtual_terminal.h"
 
 namespace pellastrovin::testing {

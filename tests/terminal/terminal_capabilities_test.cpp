@@ -1,5 +1,5 @@
 // Tests of reading capabilities from terminfo and of the ANSI fallback.
-#include "console/terminal/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "console/terminal/terminal_screen.h"
+#include "terminal/terminal_screen.h"
 #include "tests/terminal/sample_grids.h"
 
 namespace {

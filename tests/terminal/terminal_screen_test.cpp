@@ -1,5 +1,5 @@
 // Tests of the terminal device through a port that records what it sends.
-#include "console/terminal/terminal_screen.h"
+#include "terminal/terminal_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the transcript device, read back through a pipe.
-#include "console/terminal/transcript_screen.h"
+#include "terminal/transcript_screen.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

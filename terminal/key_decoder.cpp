@@ -1,11 +1,11 @@
 // The key decoder's state machine and its one table of key codes.
-#include "console/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "console/terminal/glyphs.h"
+#include "terminal/glyphs.h"
 
 namespace pellastrovin {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/screen_grid.h"
-#include "console/terminal/glyphs.h"
-#include "console/terminal/terminal_capabilities.h"
+#include "terminal/glyphs.h"
+#include "terminal/terminal_capabilities.h"
 
 namespace pellastrovin {
 

@@ -1,5 +1,5 @@
 // Reads the terminal's sequences from terminfo and fills in their parameters.
-#include "console/terminal/terminal_capabilities.h"
+#include "terminal/terminal_capabilities.h"
 
 #include <unistd.h>
 

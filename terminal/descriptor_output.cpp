@@ -1,5 +1,5 @@
 // writeAll: the one loop over write(2) that both screen devices use; the standard descriptors.
-#include "console/terminal/descriptor_output.h"
+#include "terminal/descriptor_output.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "console/terminal/signal_watch.h"
+#include "terminal/signal_watch.h"
 
 namespace pellastrovin {
 

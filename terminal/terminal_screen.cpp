@@ -1,6 +1,6 @@
 // The terminal device (every call sends at most one write of its own bytes), its port on a file
 // descriptor, and the choice of device for standard output.
-#include "console/terminal/terminal_screen.h"
+#include "terminal/terminal_screen.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "console/terminal/descriptor_output.h"
-#include "console/terminal/terminal_mode.h"
-#include "console/terminal/transcript_screen.h"
+#include "terminal/descriptor_output.h"
+#include "terminal/terminal_mode.h"
+#include "terminal/transcript_screen.h"
 
 namespace pellastrovin {
 

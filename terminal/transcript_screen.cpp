@@ -1,11 +1,11 @@
 // The transcript device: rows become lines as they are finished, so scrolled rows are kept.
-#include "console/terminal/transcript_screen.h"
+#include "terminal/transcript_screen.h"
 
 #include <algorithm>
 #include <array>
 
-#include "console/terminal/descriptor_output.h"
-#include "console/terminal/terminal_screen.h"
+#include "terminal/descriptor_output.h"
+#include "terminal/terminal_screen.h"
 
 namespace pellastrovin {
 namespace {

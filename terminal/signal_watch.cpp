@@ -1,6 +1,6 @@
 // The signal handlers, the wake pipe and the timers; their state is in fixed storage, as
 // handlers need.
-#include "console/terminal/signal_watch.h"
+#include "terminal/signal_watch.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <cstddef>
 
 #include "base/run_failure.h"
-#include "console/terminal/terminal_mode.h"
+#include "terminal/terminal_mode.h"
 
 namespace pellastrovin {
 

@@ -7,9 +7,9 @@
 
 #include "base/text.h"
 #include "console/key_source.h"
-#include "console/terminal/input_port.h"
-#include "console/terminal/key_decoder.h"
-#include "console/terminal/signal_watch.h"
+#include "terminal/input_port.h"
+#include "terminal/key_decoder.h"
+#include "terminal/signal_watch.h"
 
 namespace pellastrovin {
 

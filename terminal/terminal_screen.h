@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/screen_device.h"
-#include "console/terminal/frame_encoder.h"
+#include "terminal/frame_encoder.h"
 
 namespace pellastrovin {
 

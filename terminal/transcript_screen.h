@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/screen_device.h"
-#include "console/terminal/glyphs.h"
+#include "terminal/glyphs.h"
 
 namespace pellastrovin {
 

@@ -1,13 +1,13 @@
 // The key poll and the waits over the terminal layer's mode, input port, decoder and signals.
-#include "console/terminal/keyboard_input.h"
+#include "terminal/keyboard_input.h"
 
 #include <signal.h>
 
 #include <array>
 #include <utility>
 
-#include "console/terminal/glyphs.h"
-#include "console/terminal/terminal_mode.h"
+#include "terminal/glyphs.h"
+#include "terminal/terminal_mode.h"
 
 namespace pellastrovin {
 

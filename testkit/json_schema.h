@@ -14,7 +14,7 @@
 namespace pellastrovin::testing {
 
 // Whether `document` is valid against share/status.schema.json, by Python's jsonschema (the
-// script tests/support/check_json_schema.py); the validator's complaints when it is not.
+// script testkit/check_json_schema.py); the validator's complaints when it is not.
 inline ::testing::AssertionResult matchesStatusSchema(const std::string& document) {
   std::string path = (std::filesystem::temp_directory_path() / "pellastrovin-json-XXXXXX").string();
   const int descriptor = ::mkstemp(path.data());
@@ -24,7 +24,7 @@ inline ::testing::AssertionResult matchesStatusSchema(const std::string& documen
   // Each path in single quotes, for the shell that popen runs; none of them holds one.
   const std::string command =
       std::string("'" PELLASTROVIN_PYTHON "' '" PELLASTROVIN_SOURCE_DIR
-                  "/tests/support/check_json_schema.py' '" PELLASTROVIN_SOURCE_DIR
+                  "/testkit/check_json_schema.py' '" PELLASTROVIN_SOURCE_DIR
                   "/share/status.schema.json' '") +
       path + "' 2>&1";
   std::string said;

@@ -1,6 +1,6 @@
 // The recorded input mode and the screen's reset bytes live in fixed storage, so that a signal
 // handler can put them back.
-#include "console/terminal/terminal_mode.h"
+#include "terminal/terminal_mode.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -1,5 +1,5 @@
 // The code-page-437 glyph table and the locale test that chooses between Unicode and ASCII.
-#include "console/terminal/glyphs.h"
+#include "terminal/glyphs.h"
 
 #include <langinfo.h>
 

@@ -1,5 +1,5 @@
 // Frame encoding: front-buffer diffing, one cursor move per changed run, pen changes when needed.
-#include "console/terminal/frame_encoder.h"
+#include "terminal/frame_encoder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Reading and waiting on standard input with poll(2) and read(2).
-#include "console/terminal/input_port.h"
+#include "terminal/input_port.h"
 
 #include <poll.h>
 #include <unistd.h>
