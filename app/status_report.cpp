@@ -164,6 +164,12 @@ Json monthsJson(const std::vector<MonthStanding>& months) {
   return array;
 }
 
+// The last line of the plain answers when --lint names lines of the log; else nothing.
+std::string lintNoticeLine(const StatusAnswer& answer) {
+  if (answer.lint.lines == 0) return {};
+  return lintNoticeText(answer.lint.lines, answer.logName) + "\n";
+}
+
 // Writes the answer to standard output and gives `status`, or the output error's end when the
 // answer could not be written: a script must never read an empty answer as a verdict.
 int answerWith(std::string_view text, int status) {
@@ -173,11 +179,18 @@ int answerWith(std::string_view text, int status) {
 
 }  // namespace
 
-StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today, HistoryPart part) {
+StatusAnswer answerFor(FlightLogReader& log, RoutedFileSystem& logFiles, const CalendarDate& today,
+                       HistoryPart part) {
   const MonthWindow window(dateText(today));
   StatusAnswer answer;
   LogHistory history(window.lastCountedMonth());
-  answer.status = evaluateLog(log, window, part == HistoryPart::kNone ? nullptr : &history);
+  {
+    // The count takes today's window, as --lint does, whatever part of the history is asked.
+    LintCount lint(logFiles, window);
+    answer.status =
+        evaluateLog(log, window, part == HistoryPart::kNone ? nullptr : &history, &lint);
+    answer.lint = lint.finish(log);
+  }
   answer.logName = log.openedName();
   answer.today = today;
   answer.firstMonth = window.firstCountedMonth();
@@ -243,17 +256,17 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
     lines += "To be current today, log this month: " +
              missingWords(forecast.missingNow, kMoreHoursOfEitherKind) + ".\n";
   }
-  return lines;
+  return lines + lintNoticeLine(answer);
 }
 
 Text historyLines(const StatusAnswer& answer, GlyphSet glyphs) {
   const bool empty =
       answer.months ? answer.months->empty() : !answer.periods || answer.periods->empty();
-  if (empty) {
-    return "No entry of " + answer.logName + " is dated " + isoMonth(answer.lastMonth) +
-           " or before.\n";
-  }
-  return answer.months ? monthLines(answer) : periodLines(answer, glyphs);
+  const Text lines = empty ? "No entry of " + answer.logName + " is dated " +
+                                 isoMonth(answer.lastMonth) + " or before.\n"
+                     : answer.months ? monthLines(answer)
+                                     : periodLines(answer, glyphs);
+  return lines + lintNoticeLine(answer);
 }
 
 std::string statusJson(const StatusAnswer& answer) {
@@ -299,6 +312,9 @@ std::string statusJson(const StatusAnswer& answer) {
   } else {
     json["missingToStayCurrent"] = nullptr;
   }
+  json["lint"] = {{"errors", answer.lint.errors},
+                  {"warnings", answer.lint.warnings},
+                  {"lines", answer.lint.lines}};
   if (answer.periods) json["history"] = periodsJson(*answer.periods);
   if (answer.months) json["months"] = monthsJson(*answer.months);
   // A file name need not be UTF-8: its stray bytes are replaced rather than refused.
@@ -322,7 +338,8 @@ std::string failureJson(const RunFailure& failure, const FailurePlace& place) {
 
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
   const bool asJson = line.mode == RunMode::kJson;
-  FlightLogReader log(fileSystem);
+  RoutedFileSystem logFiles(fileSystem);
+  FlightLogReader log(logFiles);
   std::optional<CalendarDate> date;
   const auto failed = [&](const RunFailure& failure) {
     std::optional<MonthWindow> window;
@@ -343,7 +360,7 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
                                 : line.historyByMonth ? HistoryPart::kMonths
                                                       : HistoryPart::kPeriods;
     date = today();
-    StatusAnswer answer = answerFor(log, *date, history);
+    StatusAnswer answer = answerFor(log, logFiles, *date, history);
     answer.asOf = line.onDate.has_value();
     const Text text = asJson                           ? statusJson(answer)
                       : line.mode == RunMode::kHistory ? historyLines(answer, localeGlyphSet())

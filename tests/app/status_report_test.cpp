@@ -37,8 +37,9 @@ class StatusReportTest : public testing::ScratchDirectoryTest {
     std::ofstream log(name, std::ios::binary);
     for (const std::string& line : lines) log << line << "\r\n";
     log.close();
-    FlightLogReader reader;
-    return answerFor(reader, today, history);
+    RoutedFileSystem files(hostFileSystem());
+    FlightLogReader reader(files);
+    return answerFor(reader, files, today, history);
   }
   static StatusAnswer historyOn(const CalendarDate& today, const std::vector<std::string>& lines,
                                 HistoryPart history = HistoryPart::kPeriods) {
@@ -297,16 +298,17 @@ TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
       pieces.push_back({logLine(date, " 0.1", " 1", "SIM") + "\r\n", 50'000});
     }
   }
-  GeneratedFileSystem files(std::move(pieces));
+  GeneratedFileSystem generated(std::move(pieces));
+  RoutedFileSystem files(generated);
   FlightLogReader reader(files);
-  const StatusAnswer answer = answerFor(reader, {2026, 12, 20}, HistoryPart::kPeriods);
+  const StatusAnswer answer = answerFor(reader, files, {2026, 12, 20}, HistoryPart::kPeriods);
   ASSERT_TRUE(answer.periods);
   ASSERT_EQ(answer.periods->size(), 1u);
   const CurrencyPeriod& period = answer.periods->front();
   ASSERT_TRUE(period.entry);
   EXPECT_EQ(period.entry->line, 60u);
   EXPECT_EQ(period.entry->date, "01-15-25");
-  EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
+  EXPECT_LT(generated.mostHeapGrowth(), std::size_t{1} << 20);
 }
 
 TEST(StatusReport, AFailureIsAnErrorObject) {
