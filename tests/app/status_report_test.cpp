@@ -92,6 +92,8 @@ TEST_F(StatusReportTest, TheJsonObjectParsesBackToTheAnswer) {
   EXPECT_EQ(answer["qualifyingDate"], "2026-12-01");
   EXPECT_EQ(answer["qualifyingEntry"], json({{"line", 4}, {"date", "12-01-26"}}));
   EXPECT_EQ(answer["currentThrough"], "2027-01-31");
+  // The entry of next year, not counted yet, is what --lint names.
+  EXPECT_EQ(answer["lint"], json({{"errors", 0}, {"warnings", 1}, {"lines", 1}}));
   EXPECT_EQ(answer["missingNow"],
             json({{"inFlightHours", 0.0}, {"anyHours", 0.0}, {"approaches", 0}}));
   // The February window holds September to February: what is logged from 1 September through
@@ -143,7 +145,9 @@ TEST_F(StatusReportTest, PlainLinesSayItAtAGlance) {
             "All three minimums are met.\n"
             "The log first met all three with the entry of 12-01-26, line 4.\n"
             "To stay current from 2027-02-01, log between 2026-09-01 and 2027-01-31: 3.0 more "
-            "hours of either kind, 2 approaches.\n");
+            "hours of either kind, 2 approaches.\n"
+            // The last line, as the entry of next year is not counted yet.
+            "1 line of IFR.DAT looks wrong: pellastrovin --lint names them.\n");
   EXPECT_EQ(statusLines(answerOn({2026, 6, 15}, {logLine("06-02-26", " 2.5", " 5", "SIM")}),
                         GlyphSet::kUnicode),
             "IFR currency EXPIRED\n"
@@ -224,17 +228,20 @@ TEST_F(StatusReportTest, TheHistoryIsALineForEachPeriod) {
             "current from 2025-02-14 through 2025-06-30   (entry of 02-14-25, line 1)\n"
             "lapsed  from 2025-07-01 through 2026-03-09\n"
             "current from 2026-03-10 through 2026-08-31   (entry of 03°10°26, line 3; through: "
-            "forecast)\n");
+            "forecast)\n"
+            "1 line of IFR.DAT looks wrong: pellastrovin --lint names them.\n");
   // A period that begins when negative entries leave the window has no entry to name.
   EXPECT_EQ(historyLines(historyOn({2026, 7, 20}, {logLine("01-10-26", "-3.0", "  ", "ACT"),
                                                    logLine("03-10-26", " 8.0", " 6", "SIM")}),
                          GlyphSet::kUnicode),
             "lapsed  from 2026-01-01 through 2026-06-30\n"
             "current from 2026-07-01 through 2026-08-31   (entries of 2026-01 left the window; "
-            "through: forecast)\n");
+            "through: forecast)\n"
+            "1 line of IFR.DAT looks wrong: pellastrovin --lint names them.\n");
   EXPECT_EQ(historyLines(historyOn(kJune15, {logLine("07-01-26", " 9.0", " 9", "ACT")}),
                          GlyphSet::kUnicode),
-            "No entry of IFR.DAT is dated 2026-06 or before.\n");
+            "No entry of IFR.DAT is dated 2026-06 or before.\n"
+            "1 line of IFR.DAT looks wrong: pellastrovin --lint names them.\n");
 }
 
 TEST_F(StatusReportTest, TheHistoryByMonthIsATableOfEveryWindow) {
@@ -243,7 +250,8 @@ TEST_F(StatusReportTest, TheHistoryByMonthIsATableOfEveryWindow) {
       "month      ground trainer  in flight  total  approaches  state\n"
       "2025-01               3.0        0.0    3.0           3  lapsed\n"
       "2025-02               3.0        3.0    6.0           6  current\n"
-      "2025-03               3.0        3.0    6.0           6  current\n");
+      "2025-03               3.0        3.0    6.0           6  current\n"
+      "2 lines of IFR.DAT look wrong: pellastrovin --lint names them.\n");
 }
 
 TEST_F(StatusReportTest, TheHistoryJoinsTheJsonAnswer) {
@@ -260,6 +268,14 @@ TEST_F(StatusReportTest, TheHistoryJoinsTheJsonAnswer) {
               {"state": "current", "from": "2026-03-10", "through": "2026-08-31",
                "entry": {"line": 3, "date": "03°10°26"}}])"));
   EXPECT_FALSE(answer.contains("months"));
+  // The count is --lint's, by today's window, with the history as without it: an old typo
+  // that the history reads too is named once, a line of two findings once.
+  const std::vector<std::string> typos = {logLine("01-10-25", " 3.0", " 3", "sim"),
+                                          logLine("06-01-26", " 1.0", " 1", "sim") + "\t"};
+  const json lint = {{"errors", 0}, {"warnings", 3}, {"lines", 2}};
+  EXPECT_EQ(checkedJson(historyOn(kJune15, typos))["lint"], lint);
+  EXPECT_EQ(checkedJson(historyOn(kJune15, typos, HistoryPart::kMonths))["lint"], lint);
+  EXPECT_EQ(checkedJson(answerOn(kJune15, typos))["lint"], lint);
   const std::string monthsText =
       statusJson(historyOn({2025, 2, 14}, kHistoryLog, HistoryPart::kMonths));
   EXPECT_TRUE(testing::matchesStatusSchema(monthsText));
@@ -340,7 +356,8 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
           "current": false, "qualifyingDate": null, "qualifyingEntry": null,
           "currentThrough": null,
           "missingNow": {"inFlightHours": 3.0, "anyHours": 3.0, "approaches": 6},
-          "missingToStayCurrent": null})";
+          "missingToStayCurrent": null,
+          "lint": {"errors": 0, "warnings": 0, "lines": 0}})";
   EXPECT_TRUE(testing::matchesStatusSchema(answer));
   struct Case {
     std::string from, to;
@@ -350,7 +367,8 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
         Case{R"("today": "2026-12-23")", R"("today": "2026-02-30")"},
         Case{R"("schemaVersion": 1)", R"("schemaVersion": 2)"}, Case{R"("current": false, )", ""},
         Case{R"("current": false)", R"("current": false, "verdict": "expired")"},
-        Case{R"("asOf": false)", R"("asOf": null)"},
+        Case{R"("asOf": false)", R"("asOf": null)"}, Case{R"("lines": 0)", R"("lines": -1)"},
+        Case{R"(, "lines": 0)", ""},
         Case{R"("missingToStayCurrent": null)", R"("missingToStayCurrent": null, "history": [
                {"state": "expired", "from": "2026-01-01", "through": "2026-12-23",
                 "entry": null}])"},
