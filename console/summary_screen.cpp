@@ -53,8 +53,8 @@ void writeCentred(ScreenWriter& writer, TextView text) {
   writeIndented(writer, static_cast<std::int16_t>(blanks), text);
 }
 
-// Row 15: the lines that look wrong, centred, in light red from the text's first character on
-// (so that blanks shown in reverse where colours are refused stay plain); else empty.
+// Row 15: the lines that look wrong, centred, in light red from the text's first character on;
+// else empty.
 void writeLintRow(ScreenWriter& writer, const SummaryFacts& facts) {
   if (facts.linesLookingWrong == 0) {
     writeEmptyLine(writer);

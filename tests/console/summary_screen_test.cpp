@@ -214,7 +214,7 @@ TEST_F(SummaryScreenTest, Row14SaysUntilWhenCurrentOrWhatIsStillNeeded) {
 }
 
 // Row 15: when --lint would name lines, how many, centred as the verdict is, the text alone in
-// light red (blanks in red would show as a bar where colours are refused); empty otherwise.
+// light red; empty otherwise.
 TEST_F(SummaryScreenTest, Row15SaysInLightRedHowManyLinesLintNames) {
   const struct {
     std::size_t lines;
