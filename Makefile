@@ -52,15 +52,17 @@ demo:
 .PHONY: bench
 # Builds the Release program with the benchmarks, times whole runs and --lint on generated logs
 # of 1,000, 50,000 and 2,000,000 lines beside wc -l, awk and the program's start-up (--version),
-# the largest log again in odd layouts and the review piped through it, prints the ratios
-# beside their goals, then runs the micro-benchmarks of the first pass.
+# the largest log again in odd layouts, the first pass with the lint count and without it and
+# the review piped through the largest log, prints the ratios beside their goals, then runs the
+# micro-benchmarks of the first pass.
 bench:
 	@scripts/ensure-tools.sh --bench
 	cmake -S . -B $(BUILD)/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPELLASTROVIN_TESTS=OFF \
 	  -DPELLASTROVIN_BENCH=ON
-	cmake --build $(BUILD)/bench --target pellastrovin run_measured log_microbench
+	cmake --build $(BUILD)/bench --target pellastrovin run_measured first_pass log_microbench
 	python3 bench/run_bench.py --program $(BUILD)/bench/pellastrovin \
-	  --launcher $(BUILD)/bench/bench/run_measured --scratch $(BUILD)/bench-logs
+	  --launcher $(BUILD)/bench/bench/run_measured --first-pass $(BUILD)/bench/bench/first_pass \
+	  --scratch $(BUILD)/bench-logs
 	$(BUILD)/bench/bench/log_microbench
 
 .PHONY: fuzz

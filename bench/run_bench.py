@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times whole runs of pellastrovin on generated flight logs, beside its check of the same log
-(--lint), wc -l and an awk script; the largest log again in odd layouts, and the review piped
-through the largest log; and prints the ratios with their goals."""
+(--lint), wc -l and an awk script; the largest log again in odd layouts, the first pass with
+the lint count and without it, and the review piped through the largest log; and prints the
+ratios with their goals."""
 
 import argparse
 import datetime
@@ -16,7 +17,7 @@ TYPE_CODES = ["GRT", "SIM", "ACT"]
 # Distinct lines the logs are drawn from; enough that no pattern repeats in step with a cache.
 POOL_SIZE = 10007
 # Raise it whenever the logs' content changes, so that logs kept from earlier runs are rebuilt.
-GENERATOR_VERSION = 1
+GENERATOR_VERSION = 2
 
 # What a pilot might write instead of the program: the same three totals over the in-window
 # lines, in the same columns, with the same window and two-digit years within 50 years of today.
@@ -54,11 +55,13 @@ ODD_LAYOUTS = ["hours in columns 11-13", "30% outside the window", "LF line ends
 def log_line(chooser, today, layout=USUAL):
     """One entry in the log's columns, and whether it is dated inside the six-month window:
     date 1-8, hours 11-14, approaches 16-17, type 20-22, aircraft from 28; nine in ten in the
-    window. The odd layouts change one of these."""
+    window, none after today (a log holds the flights flown). The odd layouts change one of
+    these."""
     in_window_odds = 0.7 if layout == "30% outside the window" else 0.9
     in_window = chooser.random() < in_window_odds
     months_back = chooser.randint(0, 5) if in_window else chooser.randint(6, 36)
-    day = months_before(today, months_back).replace(day=chooser.randint(1, 28))
+    last_day = min(today.day, 28) if months_back == 0 else 28
+    day = months_before(today, months_back).replace(day=chooser.randint(1, last_day))
     hours = chooser.randint(1, 35) / 10
     approaches = chooser.choice([0, 0, 1, 1, 2, 3])
     type_code = chooser.choice(TYPE_CODES)
@@ -145,6 +148,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built pellastrovin")
     parser.add_argument("--launcher", required=True, help="the built run_measured stopwatch")
+    parser.add_argument("--first-pass", required=True,
+                        help="the built first_pass, the run's pass with the lint count or without")
     parser.add_argument("--scratch", required=True, help="directory for the generated logs")
     parser.add_argument("--runs", type=int, default=11, help="timed runs of each command")
     parser.add_argument("--lines", type=int, nargs="+", default=[1_000, 50_000, 2_000_000],
@@ -157,6 +162,7 @@ def main():
 
     program = os.path.abspath(arguments.program)
     launcher = os.path.abspath(arguments.launcher)
+    first_pass = os.path.abspath(arguments.first_pass)
     today = datetime.date.today()
     results = []
     fastest_by_lines = {}  # by log: each command's fastest run
@@ -254,6 +260,13 @@ def main():
                                      for name, values in times.items()},
                             {name: min(values) for name, values in times.items()}))
 
+    # The first pass with the lint count and without it, beside the whole run (which counts).
+    count_commands = {"with the count": [first_pass, "--count"], "without": [first_pass],
+                      "pellastrovin": [program]}
+    count_times, _ = measure(launcher, count_commands, largest_directory, arguments.runs)
+    count = {name: statistics.median(values) for name, values in count_times.items()}
+    count_fastest = {name: min(values) for name, values in count_times.items()}
+
     # The review piped: "R" at the summary, then "C" at every page, until the log ends.
     review_commands = {
         "review": ["sh", "-c", '(echo r; yes c) | "$0"', program],
@@ -283,6 +296,16 @@ def main():
         print(f"On {arguments.pilot_lines:,} lines the whole run took {whole / startup:.2f} times "
               "the start-up, --version (goal: at most 1.5); fastest "
               f"{pilot_fastest['pellastrovin'] / pilot_fastest['--version']:.2f}.")
+    cost = count["with the count"] - count["without"]
+    fastest_cost = count_fastest["with the count"] - count_fastest["without"]
+    print(f"On {largest_lines:,} lines the first pass with the lint count took "
+          f"{milliseconds(count['with the count'])}, without it {milliseconds(count['without'])}: "
+          f"{count['with the count'] / count['without']:.2f} times as long; fastest "
+          f"{count_fastest['with the count'] / count_fastest['without']:.2f}.")
+    print(f"  The whole run took {milliseconds(count['pellastrovin'])}, "
+          f"{count['pellastrovin'] / (count['pellastrovin'] - cost):.2f} times its time without "
+          f"the count (goal: at most 1.5); fastest "
+          f"{count_fastest['pellastrovin'] / (count_fastest['pellastrovin'] - fastest_cost):.2f}.")
     review_cost = review["review"] - review["summary"]
     review_fastest_cost = review_fastest["review"] - review_fastest["summary"]
     print(f"The review piped through all {entries:,} entries of the window took "
