@@ -131,6 +131,20 @@ MonthWindow::MonthWindow(TextView dateText)
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
 }
 
+CalendarMonth MonthWindow::monthBefore(int monthsBack) const noexcept {
+  const int index = lastCounted_.year * 12 + (lastCounted_.month - 1) - monthsBack;
+  // Floor division, for months before year 0 too.
+  const int year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+  return {index - year * 12 + 1, year};
+}
+
+int MonthWindow::daysIn(const CalendarMonth& month) noexcept {
+  using namespace std::chrono;
+  const year_month_day_last end{std::chrono::year(month.year) /
+                                std::chrono::month(static_cast<unsigned>(month.month)) / last};
+  return static_cast<int>(unsigned{end.day()});
+}
+
 MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }

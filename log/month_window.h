@@ -100,6 +100,22 @@ class MonthWindow {
   // no later than today's, or is no day of this month, or cannot be read.
   bool flownByToday(TextView line) const noexcept;
 
+  // The calendar month `monthsBack` months before the current one (after it when negative).
+  CalendarMonth monthBefore(int monthsBack) const noexcept;
+
+  // Whether the day columns of `line`, an entry of the month `monthsBack` months back, hold two
+  // digits that give a day of that month.
+  bool hasDayOfItsMonth(TextView line, int monthsBack) const noexcept {
+    const std::optional<int> day = LogEntry(line).day();
+    // Every month has the days up to the 28th; only the later ones ask the month.
+    constexpr int kDaysOfEveryMonth = 28;
+    if (!day || *day < 1) return false;
+    return *day <= kDaysOfEveryMonth || *day <= daysIn(monthBefore(monthsBack));
+  }
+
+  // The days of `month`.
+  static int daysIn(const CalendarMonth& month) noexcept;
+
   // For a line whose month is not 0: how many months before the current one it is dated, on
   // the window's scale (negative for a later month, 6 or more for one that has lapsed), by its
   // month and year as they read, whether or not they date an entry; none for a line whose
