@@ -324,6 +324,17 @@ DateSource todayOf(const CommandLine& line) {
   return systemLocalDate;
 }
 
+std::string directoryAsGiven(const CommandLine& line) {
+  std::string path;
+  for (const std::string& directory : line.directories) {
+    if (directory.empty()) continue;
+    if (directory.front() == '/') path.clear();
+    path += directory;
+    if (path.back() != '/') path += '/';
+  }
+  return path;
+}
+
 std::string enterDirectories(const CommandLine& line) {
   for (const std::string& directory : line.directories) {
     if (::chdir(directory.c_str()) != 0) {
@@ -334,7 +345,8 @@ std::string enterDirectories(const CommandLine& line) {
 }
 
 std::string usageErrorText(std::string_view reason) {
-  return "pellastrovin: " + std::string(reason) +
+  // The reason may quote an option or a directory as given, whose bytes must not act.
+  return "pellastrovin: " + escapedText(reason) +
          "\nTry 'pellastrovin --help' for more information.\n";
 }
 

@@ -46,9 +46,9 @@ int main(int argc, char* argv[]) {
     case RunMode::kHistory:
       return runStatusReport(line, hostFileSystem(), today);
     case RunMode::kLint:
-      return runLint(hostFileSystem(), today);
+      return runLint(hostFileSystem(), today, directoryAsGiven(line));
     case RunMode::kScreens:
       break;
   }
-  return runProgram(today);
+  return runProgram(today, directoryAsGiven(line));
 }

@@ -331,8 +331,8 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
     } catch (const RunFailure&) {
       // Today's date made no window: the pass read no line.
     }
-    const FailurePlace place =
-        placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    FailurePlace place = placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    place.directoryAsGiven = directoryAsGiven(line);
     if (asJson) return answerWith(failureJson(failure, place), failure.number());
     const int status = reportFailureOnStandardError(failure);
     tellFailurePlace(place);

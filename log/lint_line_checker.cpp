@@ -20,7 +20,7 @@ std::optional<LintFinding> LineChecker::totalHoursFinding() const {
                        totalOverflow_.column,
                        LintSeverity::kError,
                        LintKind::kTotalOverflows,
-                       "the total hours overflow their 32-bit number with this entry",
+                       "this entry overflows the 32-bit total hours",
                        " (ground trainer plus in flight); the run stops with " +
                            failureName(failure) + " once the log is read",
                        failure};

@@ -6,19 +6,7 @@
 namespace pellastrovin::lint {
 
 std::string quoted(TextView text) {
-  std::string out = "\"";
-  for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code >= 32 && code < 127) {
-      out += byte;
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[code >> 4];
-      out += kHex[code & 15];
-    }
-  }
-  return out + "\"";
+  return "\"" + escapedText(text) + "\"";
 }
 
 std::string numberText(double value) {

@@ -312,7 +312,7 @@ TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
 TEST(StatusReport, AFailureIsAnErrorObject) {
   const std::string text =
       failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog),
-                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook"});
+                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook", ""});
   EXPECT_TRUE(testing::matchesStatusSchema(text));
   EXPECT_EQ(json::parse(text), json({{"schemaVersion", 1},
                                      {"error",

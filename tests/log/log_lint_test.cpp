@@ -157,14 +157,14 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
        {hugeInFlight, "12-02-26  3E38.0   SIM"},
        {{1, 15, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours: they count 3e+38"},
         {2, 11, kError, LintKind::kTotalOverflows,
-         "the in-flight hours overflow their 32-bit total with this entry; this entry stops the "
-         "run with \"Overflow\""},
+         "this entry overflows the 32-bit in-flight total; this entry stops the run with "
+         "\"Overflow\""},
         {2, 15, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours"}}},
       {"total hours overflow once the log is read",
        {"12-01-26  3E38.    GRT", "12-02-26  3E38.    ACT", logLine("12-03-26", " 1.0", "", "GRT")},
        {{2, 11, kError, LintKind::kTotalOverflows,
-         "the total hours overflow their 32-bit number with this entry (ground trainer plus in "
-         "flight); the run stops with \"Overflow\" once the log is read"}}},
+         "this entry overflows the 32-bit total hours (ground trainer plus in flight); the run "
+         "stops with \"Overflow\" once the log is read"}}},
       {"a total that comes back in range stops nothing",
        {"12-01-26  3E38.    GRT", "12-02-26  3E38.    ACT",
         lineWithFields({{1, "12-03-26"}, {11, "-3E38."}, {20, "ACT"}})},
@@ -176,8 +176,8 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
          "the hours, 1e+39, overflow their 32-bit number; this entry stops the run with "
          "\"Overflow\""},
         {1, 17, kError, LintKind::kNumberFails,
-         "the approaches in columns 16-18 cannot be read as a number; this entry stops the run "
-         "with \"Type mismatch\""}}},
+         "the approaches cannot be read as a number; this entry stops the run with \"Type "
+         "mismatch\""}}},
       {"the point after the exponent ends the hours before the type mark",
        {"12-01-26  1E39.%   SIM"},
        {{1, 11, kError, LintKind::kNumberFails, "the hours, 1e+39, overflow"},
@@ -451,7 +451,7 @@ TEST(LogLint, NamesTheErrorOfARunsFailureOnItsLine) {
            Case{RunFailure(5, failure_site::kEntryHoursCut), 2, 2, 12,
                 "the hours have no decimal point"},
            Case{RunFailure(6, failure_site::kTallyTotal), 5, 4, 11,
-                "the total hours overflow their 32-bit number with this entry"},
+                "this entry overflows the 32-bit total hours"},
            Case{RunFailure(14, failure_site::kReadLineTooLong), 4, 5, kMaxTextLength + 1,
                 "the line is longer than 32,767 bytes"},
            // The log changed since: line 1 gives no such failure now.
