@@ -113,10 +113,6 @@ MonthWindow::MonthWindow(TextView dateText)
   const int month = static_cast<int>(currentMonth_);
   const int year = static_cast<int>(fullYear);
   lastCounted_ = {month, year};
-  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
-  static_assert(slotOf(0) != slotOf(1));
-  rememberedAnswers_.fill({0, kNotCounted});
-  rememberedAnswers_[slotOf(0)] = {1, kNotCounted};
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
 }
@@ -125,7 +121,7 @@ MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-int MonthWindow::monthsAgoByRules(TextView line) const {
+int MonthWindow::monthsAgo(TextView line) const {
   const LogEntry entry(line);
   const float month = lineMonth(entry);
   if (month == 0.0f) return kNotCounted;  // not an entry at all
@@ -155,6 +151,13 @@ std::optional<float> MonthWindow::monthsBefore(TextView line) const {
   const float month = lineMonth(entry);
   if (month == 0.0f) return std::nullopt;
   return monthsBeforeNow(currentMonth_, currentYear_, month, entry);
+}
+
+RememberedMonths::RememberedMonths(const MonthWindow& window) noexcept : window_(window) {
+  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
+  static_assert(slotOf(0) != slotOf(1));
+  answers_.fill({0, MonthWindow::kNotCounted});
+  answers_[slotOf(0)] = {1, MonthWindow::kNotCounted};
 }
 
 }  // namespace pellastrovin

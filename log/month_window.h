@@ -73,21 +73,8 @@ class MonthWindow {
   // For an entry dated in the current month or before it, however long ago: how many months
   // before the current one (0 on; a month written with a fraction counts in the month it
   // begins in); kNotCounted for a line whose month is 0 or that is dated after the current
-  // month. Reads and fails as `monthsBack`.
-  int monthsAgo(TextView line) const {
-    // The answer depends only on the bytes of the month's and the year's columns, so it is
-    // remembered by them: a log repeats a few dates on every line. A failure is not remembered:
-    // the rules raise it again.
-    if (line.size() < kDateColumnsEnd) return monthsAgoByRules(line);
-    const std::uint32_t dateBytes = dateBytesOf(line);
-    RememberedAnswer& remembered = rememberedAnswers_[slotOf(dateBytes)];
-    if (remembered.dateBytes != dateBytes) remembered = {dateBytes, monthsAgoByRules(line)};
-    return remembered.monthsAgo;
-  }
-
-  // `monthsAgo` worked out by the rules every time, never remembered: what the remembered
-  // answers are checked against.
-  int monthsAgoByRules(TextView line) const;
+  // month. Reads and fails as `monthsBack`. RememberedMonths remembers its answers.
+  int monthsAgo(TextView line) const;
 
   // For a line whose month is not 0: how many months before the current one it is dated, on
   // the window's scale (negative for a later month, 6 or more for one that has lapsed); none
@@ -117,20 +104,48 @@ class MonthWindow {
   float currentYear_ = 0;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
-  // The answers of `monthsAgo` for lines that hold the month's and the year's columns whole,
-  // each by those columns' four bytes in the slot they lead to. An empty slot holds bytes that
-  // lead to another slot, so that no line finds an answer there.
+};
+
+// The answers of a window's `monthsAgo`, remembered, for a reader of many log lines (the tally
+// and the log's check each hold one): the answer depends only on the bytes of a line's month's
+// and year's columns, and a log repeats a few dates on every line. A failure is not remembered:
+// the rules raise it again. Answers exactly as the window does; the fuzz target month_window
+// checks it. Keeps a reference to the window, which must outlive it.
+class RememberedMonths {
+ public:
+  explicit RememberedMonths(const MonthWindow& window) noexcept;
+
+  const MonthWindow& window() const noexcept { return window_; }
+
+  // `window().monthsAgo(line)`, remembered for a line that holds the date's columns.
+  int monthsAgo(TextView line) {
+    if (line.size() < kDateColumnsEnd) return window_.monthsAgo(line);
+    const std::uint32_t dateBytes = dateBytesOf(line);
+    Answer& remembered = answers_[slotOf(dateBytes)];
+    if (remembered.dateBytes != dateBytes) remembered = {dateBytes, window_.monthsAgo(line)};
+    return remembered.monthsAgo;
+  }
+
+  // `window().monthsBack(line)`, from the remembered `monthsAgo`.
+  int monthsBack(TextView line) {
+    const int ago = monthsAgo(line);
+    return ago < MonthWindow::kMonths ? ago : MonthWindow::kNotCounted;
+  }
+
+ private:
   static_assert(LogEntry::kMonthColumns.last - LogEntry::kMonthColumns.first == 1 &&
                     LogEntry::kYearColumns.last - LogEntry::kYearColumns.first == 1,
                 "the remembered dates are two columns of month and two of year");
   static constexpr std::size_t kDateColumnsEnd =
       static_cast<std::size_t>(std::max(LogEntry::kMonthColumns.last, LogEntry::kYearColumns.last));
   static constexpr int kSlotBits = 9;
-  struct RememberedAnswer {
+
+  // The answer for a line whose month's and year's columns are `dateBytes`. An empty slot
+  // holds bytes that lead to another slot, so that no line finds an answer there.
+  struct Answer {
     std::uint32_t dateBytes;
     std::int32_t monthsAgo;
   };
-  mutable std::array<RememberedAnswer, std::size_t{1} << kSlotBits> rememberedAnswers_;
 
   // The month's and the year's bytes of `line` (long enough to hold them), as one number.
   static std::uint32_t dateBytesOf(TextView line) noexcept {
@@ -143,6 +158,9 @@ class MonthWindow {
   static constexpr std::size_t slotOf(std::uint32_t dateBytes) noexcept {
     return (dateBytes * 0x9E3779B9u) >> (32 - kSlotBits);
   }
+
+  const MonthWindow& window_;
+  std::array<Answer, std::size_t{1} << kSlotBits> answers_;
 };
 
 }  // namespace pellastrovin

@@ -139,16 +139,17 @@ TEST(MonthWindow, RemembersEveryDateOfDigitsAndBlanksAsTheRulesAnswerIt) {
   constexpr TextView kBytes = " 0123456789";
   for (const TextView today : {"06-15-2026", "01-31-2000", "12-01-2099"}) {
     const MonthWindow window(today);
+    RememberedMonths remembered(window);
     for (const char m1 : kBytes) {
       for (const char m2 : kBytes) {
         for (const char y1 : kBytes) {
           for (const char y2 : kBytes) {
             const Text line = Text{m1, m2} + "-15-" + Text{y1, y2} + "   1.5  2  SIM";
             const Text otherDay = Text{m1, m2} + "-30-" + Text{y1, y2} + "   0.5  0  GRT";
-            const int rules = window.monthsAgoByRules(line);
-            ASSERT_EQ(window.monthsAgo(line), rules) << today << " \"" << line << '"';
-            ASSERT_EQ(window.monthsAgo(otherDay), rules) << today << " \"" << otherDay << '"';
-            ASSERT_EQ(window.monthsBack(line), rules < MonthWindow::kMonths ? rules : -1);
+            const int rules = window.monthsAgo(line);
+            ASSERT_EQ(remembered.monthsAgo(line), rules) << today << " \"" << line << '"';
+            ASSERT_EQ(remembered.monthsAgo(otherDay), rules) << today << " \"" << otherDay << '"';
+            ASSERT_EQ(remembered.monthsBack(line), rules < MonthWindow::kMonths ? rules : -1);
           }
         }
       }
