@@ -68,8 +68,11 @@ void LineChecker::checkLine() {
     return;
   }
   inWindow_ = monthsBack != MonthWindow::kNotCounted;
+  if (inWindow_) back = static_cast<float>(monthsBack);
+  back_ = back;
   checkTab();
-  checkDate(back);
+  // A line that dates no entry is never read for its fields.
+  if (!checkDate(back)) return;
   const FieldReadings read = readFields(monthsBack);
   point_ = static_cast<std::size_t>(entry_.pointColumn());
   checkHours(read.hours());
@@ -92,10 +95,28 @@ void LineChecker::stopsInWindow(const RunFailure& failure) {
         fault.detail + "; this entry stops the run with " + failureName(failure), failure);
   } else {
     add(fault.column, LintSeverity::kWarning, fault.kind, std::move(fault.reason),
-        fault.detail + "; it would stop the run with " + failureName(failure) +
-            ", but does not stop the run today: the line is outside the window",
+        fault.detail + "; it does not stop today's run (the line is outside the window), but " +
+            "stops " + answersStopped() + " with " + failureName(failure),
         failure);
   }
+}
+
+// The answers that read this line, dated `back_` months before the current month but outside
+// the window, as an entry: --history, which counts every month up to the current one, and
+// --on a day whose window holds it.
+std::string LineChecker::answersStopped() const {
+  const auto back = static_cast<int>(back_);
+  const auto isoMonth = [](const CalendarMonth& month) {
+    return std::to_string(month.year) + (month.month < 10 ? "-0" : "-") +
+           std::to_string(month.month);
+  };
+  // The months whose window holds the line: its own and the five after it.
+  const CalendarMonth first = window_.monthBefore(back);
+  const CalendarMonth last = window_.monthBefore(back - (MonthWindow::kMonths - 1));
+  const std::string onDates = "--on dates from " + isoMonth(first) + " to " + isoMonth(last);
+  // A line dated up to today counts in --history; one dated after today does not yet.
+  const bool inHistory = back > 0 || (back == 0 && window_.flownByToday(line_));
+  return inHistory ? "--history and " + onDates : onDates;
 }
 
 // Reads the hours and the approaches by the run's own steps, in its order, and feeds an

@@ -71,7 +71,8 @@ class LineChecker {
       // A line dated before the window is placed by the remembered answer; one of month 0 or
       // of a later month is no plain entry.
       const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : months_.monthsAgo(line);
-      if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago))) {
+      if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago)) ||
+          !window_.hasDayOfItsMonth(line, ago)) {
         return false;
       }
       // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
@@ -99,7 +100,9 @@ class LineChecker {
   // ---- What counts otherwise than it reads (lint_line_rules.cpp). ----
   [[gnu::cold, gnu::noinline]] void checkNotAnEntry();
   [[gnu::cold, gnu::noinline]] void checkTab();
-  [[gnu::cold, gnu::noinline]] void checkDate(float back);
+  [[gnu::cold, gnu::noinline]] bool checkDate(float back);
+  [[gnu::cold, gnu::noinline]] void checkDay(int back);
+  std::string answersStopped() const;
   [[gnu::cold, gnu::noinline]] void checkHours(const NumberReading* hours);
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
                       const char* what, std::size_t pointColumn = 0);
@@ -128,6 +131,7 @@ class LineChecker {
   LogEntry entry_{TextView()};
   std::size_t number_ = 0;
   bool inWindow_ = false;
+  float back_ = 0;         // the months it is dated before the current one, when it is dated
   std::size_t point_ = 0;  // the column of its first ".", or 0
   // The entry with which the total hours last came to overflow, and the column of its hours;
   // line 0 while they fit.

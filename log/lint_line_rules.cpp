@@ -43,35 +43,64 @@ void LineChecker::checkTab() {
        "blanks instead");
 }
 
-// The month and the year of an entry, placed `back` months before the current month.
-void LineChecker::checkDate(float back) {
+// The month and the year of a line, placed `back` months before the current month; whether
+// they date an entry (a whole month 1-12, a whole year 0-99), without which the line counts
+// for nothing.
+bool LineChecker::checkDate(float back) {
   const double month = hasPlainMonth(line_) ? 1 : entry_.month();
   const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
   if (!wholeMonth) {
     warn(1, LintKind::kMonthOutOfRange,
          "the month reads as " + numberText(month) + ", which is no month 1-12",
-         std::string(" (a day-first date?); write the date as MM-DD-YY") +
-             (inWindow_ ? "; the entry is counted" : "; the entry is not counted"));
-    return;
+         " (a day-first date?); write the date as MM-DD-YY; the line is not counted");
+    return false;
   }
   const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
   if (!hasTwoDigitYear(line_)) {
+    const double year = entry_.year();
+    const bool wholeYear = year >= 0 && year <= 99 && year == std::floor(year);
     const std::size_t date = dateColumn(line_);
     warn(yearFirst, LintKind::kYearNotTwoDigits,
-         "the year in " + columnsText(kYearColumns) + " reads as " + numberText(entry_.year()),
+         "the year in " + columnsText(kYearColumns) + " reads as " + numberText(year),
          (digitsAt(line_, yearFirst - 1, 4) == 4 ? " (a four-digit year?)" : "") +
              (date > 1 ? "; the date starts in column " + std::to_string(date) : std::string()) +
              "; write the date as MM-DD-YY in " + columnsText(kDateColumns) +
-             ", the year as two digits in " + rangeText(kYearColumns));
-    return;
+             ", the year as two digits in " + rangeText(kYearColumns) +
+             (wholeYear ? "" : "; the line is not counted"));
+    if (!wholeYear) return false;
   }
   if (back < 0) {
-    const CalendarMonth now = window_.lastCountedMonth();
-    const int index = now.year * 12 + (now.month - 1) - static_cast<int>(back);
+    const CalendarMonth when = window_.monthBefore(static_cast<int>(back));
     warn(1, LintKind::kDateAfterThisMonth,
-         "the date reads as month " + std::to_string(index % 12 + 1) + " of " +
-             std::to_string(index / 12) + ", after the current month",
+         "the date reads as month " + std::to_string(when.month) + " of " +
+             std::to_string(when.year) + ", after the current month",
          ": the entry is not counted (a typo in the year?)");
+    return true;
+  }
+  checkDay(static_cast<int>(back));
+  return true;
+}
+
+// The day of an entry dated `back` months before the current month (0 or more): it dates the
+// entry when it is a day of its month, and an entry dated after today is not counted yet.
+void LineChecker::checkDay(int back) {
+  const auto dayFirst = static_cast<std::size_t>(LogEntry::kDayColumns.first);
+  const CalendarMonth month = window_.monthBefore(back);
+  const std::string monthText = std::to_string(month.year) + "-" + (month.month < 10 ? "0" : "") +
+                                std::to_string(month.month);
+  if (!window_.hasDayOfItsMonth(line_, back)) {
+    warn(dayFirst, LintKind::kDayNotOfItsMonth,
+         "the day in " + columnsText(LogEntry::kDayColumns) + ", " +
+             quoted(LogEntry::kDayColumns.of(line_)) + ", is no day of " + monthText,
+         ": the entry counts by its month, as on its last day; write the day as two digits");
+    return;
+  }
+  if (back == 0 && !window_.flownByToday(line_)) {
+    const std::string day = std::string(LogEntry::kDayColumns.of(line_));
+    warn(dayFirst, LintKind::kDateAfterToday,
+         "the date is " + monthText + "-" + day + ", after today",
+         ": the entry is not counted until that day (--on " + monthText + "-" + day +
+             " counts it ahead)");
   }
 }
 
