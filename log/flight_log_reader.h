@@ -66,7 +66,9 @@ class FlightLogReader {
     // last byte (so that the byte after a carriage return is at hand), and holds no byte 0: it
     // is viewed where it stands, inline, as the first pass reads every line. Such a line is not
     // at the end of the log, so the end test is left to the other lines; a byte 26 (which the
-    // search stops at too), the end of the block and a closed log lead to them.
+    // search stops at too), the end of the block and a closed log lead to them. It must give
+    // the line gatherLineUnlessAtEnd gives; the fuzz target log_pass checks that the lines are
+    // the same whatever the block and read sizes, which move lines off this way.
     if (next_ < filled_) {
       const char* const block = buffer_.get();
       const char* const begin = block + next_;
