@@ -215,18 +215,26 @@ void FlightLogReader::failPastEnd() {
 
 void FlightLogReader::assembleLine() {
   line_.clear();
+  // Every byte the line takes counts toward its limit, the bytes 0 it drops too: a log of
+  // nothing but bytes 0 (/dev/zero) ends as a line too long does, not never.
+  std::size_t dropped = 0;
+  const auto failIfTooLong = [&](std::size_t more) {
+    if (line_.size() + dropped + more > kMaxTextLength) {
+      fail(failure_number::kOutOfStringSpace, failure_site::kReadLineTooLong);
+    }
+  };
   try {
     for (;;) {
       if (next_ == filled_ && !fillBuffer()) break;  // the end of the file ends the line
       const std::size_t stop = nextSpecial();
       const std::size_t count = stop - next_;
-      if (line_.size() + count > kMaxTextLength) {
-        fail(failure_number::kOutOfStringSpace, failure_site::kReadLineTooLong);
-      }
+      failIfTooLong(count);
       line_.append(buffer_.get() + next_, count);
       next_ = stop;
       if (stop == filled_) continue;
       if (buffer_[stop] == '\0') {
+        failIfTooLong(1);
+        ++dropped;
         ++next_;  // a byte 0 vanishes from the line
         continue;
       }

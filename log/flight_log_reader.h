@@ -50,8 +50,8 @@ class FlightLogReader {
 
   // The next line, without its line end, as a view that stays valid until the reader is used
   // again (an end test may read the next block into the buffer the view shows). Fails 62 at
-  // the end of the log or when closed, 14 for a line longer than 32,767 bytes, and on a read
-  // error.
+  // the end of the log or when closed, 14 for a line that takes more than 32,767 bytes of the
+  // file (the bytes 0 it drops counted), and on a read error.
   TextView readLineView() {
     TextView line;
     if (!readLineUnlessAtEnd(line)) failPastEnd();

@@ -131,15 +131,28 @@ TEST_F(LogDirectoryTest, ReadsLongLinesWholeUpToTheLongestText) {
     EXPECT_EQ(linesOf(line300 + "\r\n" + longest + "\r\nz", blockSize),
               (Lines{line300, longest, "z"}))
         << "block size " << blockSize;
-    // Dropped zeros take no room in the line.
-    EXPECT_EQ(linesOf(longest + "\0\0"s, blockSize), Lines{longest});
+    // A dropped byte 0 counts toward the limit, as the line took it from the file.
+    EXPECT_EQ(linesOf(Text(kMaxTextLength - 1, 'y') + "\0\r\n"s, blockSize),
+              Lines{Text(kMaxTextLength - 1, 'y')});
   }
 }
 
-TEST_F(LogDirectoryTest, ALineLongerThanTheLongestTextFails14) {
-  for (const std::size_t blockSize : {std::size_t{1}, FlightLogReader::kDefaultBlockSize}) {
-    expectFailure([&] { linesOf("ok\r\n" + Text(kMaxTextLength + 1, 'y'), blockSize); },
-                  {14, "Out of string space", failure_site::kReadLineTooLong});
+TEST_F(LogDirectoryTest, ALineThatTakesMoreThanTheLongestTextFails14) {
+  const std::string longest(kMaxTextLength, 'y');
+  const std::string zeros(kMaxTextLength + 1, '\0');
+  const std::vector<std::string> logs = {
+      "ok\r\n" + longest + "y",
+      longest + "\0\r\n"s,  // the byte 0 is one byte too many
+      "\0"s + longest,      // and so it is before the line's bytes
+      zeros,                // nothing but bytes 0, as /dev/zero gives
+      "ok\r\n" + zeros + "\r\nnever",
+  };
+  for (const std::size_t blockSize :
+       {std::size_t{1}, std::size_t{7}, FlightLogReader::kDefaultBlockSize}) {
+    for (const std::string& log : logs) {
+      expectFailure([&] { linesOf(log, blockSize); },
+                    {14, "Out of string space", failure_site::kReadLineTooLong});
+    }
   }
 }
 
