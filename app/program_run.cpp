@@ -12,13 +12,13 @@
 #include "console/review_pager.h"
 #include "console/screen_writer.h"
 #include "console/summary_screen.h"
-#include "terminal/keyboard_input.h"
-#include "terminal/signal_watch.h"
-#include "terminal/terminal_screen.h"
 #include "log/currency_forecast.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
+#include "terminal/keyboard_input.h"
+#include "terminal/signal_watch.h"
+#include "terminal/terminal_screen.h"
 
 namespace pellastrovin {
 namespace {
@@ -108,6 +108,8 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogH
 int runProgram(const DateSource& today) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
   FlightLogReader log;
+  // The review reads the log again: a FIFO's bytes are kept from the first pass for it.
+  log.keepOnceOnlyLogs();
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};

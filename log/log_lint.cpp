@@ -965,6 +965,13 @@ class AfterMarkFileSystem final : public FileSystem {
   }
   int close(int) override { return 0; }  // the file is closed by its opener
   ListResult listCurrentDirectory() override { return {}; }
+  OpenResult openScratchFile() override { return inner_.openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return inner_.append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return inner_.readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   FileSystem& inner_;
@@ -1025,6 +1032,13 @@ class RecordingFileSystem final : public FileSystem {
     return inner_.close(descriptor);
   }
   ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
+  OpenResult openScratchFile() override { return inner_.openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return inner_.append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return inner_.readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   // Takes in the next bytes of the file. The reader reads no block past the one holding the
