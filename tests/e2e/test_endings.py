@@ -211,6 +211,81 @@ class LogsThatAreNoFileTest(ProgramTestCase):
         self.assertEqual(self.review_pages(self.start()), from_file)
 
 
+class DeadlySignalTest(ProgramTestCase):
+    """Every signal whose default action ends the process gives the terminal back first and
+    then ends it by that signal, in every phase; one ignored at the start stays ignored."""
+
+    def in_window_log(self, count=1):
+        self.write_log([log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT", "C172")]
+                       * count)
+
+    def start_quietly(self, before=""):
+        # No core files for the signals that dump one.
+        return self.start(f"ulimit -c 0; {before}{shlex.quote(PROGRAM)} 2>/dev/null")
+
+    def test_each_deadly_signal_restores_the_terminal_and_ends_by_it(self):
+        self.in_window_log()
+        numbers = [signal.SIGPROF, signal.SIGVTALRM, signal.SIGIO, signal.SIGPWR,
+                   signal.SIGSTKFLT, signal.SIGSYS, signal.SIGXFSZ, signal.SIGTRAP,
+                   signal.SIGUSR1, signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
+        for number in numbers:
+            with self.subTest(signal=int(number)):
+                terminal = self.start_quietly()
+                terminal.wait_for_text(SUMMARY_PROMPT)
+                os.kill(terminal.wait_for_program(), number)
+                self.assertEqual(terminal.exit_status(timeout=3), 128 + number)
+                self.assertTrue(terminal.mode_restored())
+                self.assertTrue(terminal.cursor_visible())
+                terminal.close()
+
+    def test_in_every_phase(self):
+        def blocked_first_pass(terminal):
+            time.sleep(0.3)  # well into the open of a FIFO without a writer
+
+        def review(terminal):
+            terminal.wait_for_text(SUMMARY_PROMPT)
+            terminal.send_keys("r")
+            terminal.wait_for_text("(C)ontinue, (Q)uit?")
+
+        def report(terminal):
+            terminal.wait_for_text(KEY_REQUEST)
+
+        phases = [
+            ("the first pass", lambda: os.mkfifo(os.path.join(self.workdir, "IFR.DAT")),
+             blocked_first_pass),
+            ("the review", lambda: self.in_window_log(30), review),
+            ("the report's key wait", lambda: None, report),
+        ]
+        for phase, make_log, reach in phases:
+            for number in (signal.SIGPROF, signal.SIGRTMIN + 1):
+                with self.subTest(phase, signal=int(number)):
+                    path = os.path.join(self.workdir, "IFR.DAT")
+                    if os.path.lexists(path):
+                        os.remove(path)
+                    make_log()
+                    terminal = self.start_quietly()
+                    pid = terminal.wait_for_program()
+                    reach(terminal)
+                    os.kill(pid, number)
+                    self.assertEqual(terminal.exit_status(timeout=3), 128 + number)
+                    self.assertTrue(terminal.mode_restored())
+                    self.assertTrue(terminal.cursor_visible())
+                    terminal.close()
+
+    def test_one_ignored_at_the_start_stays_ignored(self):
+        self.in_window_log()
+        terminal = self.start_quietly("trap '' PROF RTMIN; ")
+        terminal.wait_for_text(SUMMARY_PROMPT)
+        pid = terminal.wait_for_program()
+        for number in (signal.SIGPROF, signal.SIGRTMIN):
+            os.kill(pid, number)
+        time.sleep(0.3)
+        self.assertTrue(terminal.still_running())
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertTrue(terminal.mode_restored())
+
+
 class StopInEveryPhaseTest(ProgramTestCase):
     """A stop from outside takes effect at once whatever the program waits for, with the
     terminal given back; continuing takes the terminal again and draws the screen anew."""
