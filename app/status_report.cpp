@@ -323,6 +323,8 @@ std::string failureJson(const RunFailure& failure, const FailurePlace& place) {
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
   const bool asJson = line.mode == RunMode::kJson;
   FlightLogReader log(fileSystem);
+  // The history's second pass reads the log again: a FIFO's bytes are kept from the first.
+  if (line.history) log.keepOnceOnlyLogs();
   std::optional<CalendarDate> date;
   const auto failed = [&](const RunFailure& failure) {
     std::optional<MonthWindow> window;
