@@ -270,7 +270,7 @@ constexpr std::string_view kUsageStart =
     "are current for flight under instrument flight rules: the ground-trainer\n"
     "hours, in-flight hours and approaches of this month and the five before it,\n"
     "against the minimums of 6 hours in all, 3 of them in flight, and 6 approaches.\n"
-    "Entries dated after this month are not counted.\n"
+    "Entries dated after today are not counted.\n"
     "\n"
     "With no option it shows the summary screen. Keys: R reviews the entries\n"
     "counted, Q quits; in the review C shows the next page and Q quits.\n"

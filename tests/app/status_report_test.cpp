@@ -282,7 +282,7 @@ TEST_F(StatusReportTest, TheHistoryJoinsTheJsonAnswer) {
                "entry": {"line": 3, "date": "03°10°26"}}])"));
   EXPECT_FALSE(answer.contains("months"));
   const std::string monthsText =
-      statusJson(historyOn({2025, 2, 1}, kHistoryLog, HistoryPart::kMonths));
+      statusJson(historyOn({2025, 2, 14}, kHistoryLog, HistoryPart::kMonths));
   EXPECT_TRUE(testing::matchesStatusSchema(monthsText));
   const json months = json::parse(monthsText);
   EXPECT_EQ(months["months"], json::parse(R"([

@@ -69,6 +69,28 @@ class StatusTest(AnswerTestCase):
                         self.assertTrue(out.startswith("IFR current through " if status != 1
                                                        else "IFR currency EXPIRED\n"), out)
 
+    def test_a_date_that_is_no_date_or_is_after_today_counts_for_nothing(self):
+        # Each log is expired on 2027-01-04 without its first line; with it, the program once
+        # said current with exit 0.
+        cases = [
+            ("a day-first date", ["13-01-26   1.0   1 GRT     BATD",
+                                  "10-05-26   1.5   2 ACT     C172",
+                                  "11-09-26   1.5   2 SIM     C172",
+                                  "12-12-26   2.0   1 GRT     BATD"]),
+            ("a flight later this month", ["01-28-27   3.0   3 GRT",
+                                           "12-06-26   3.0   3 ACT"]),
+        ]
+        for name, lines in cases:
+            with self.subTest(name):
+                self.write_log(lines, "\n")
+                code, out, _ = self.run_program("--status", "--on", "2027-01-04")
+                self.assertEqual((code, out.splitlines()[0]), (1, "IFR currency EXPIRED"))
+                # From its day on, the planned flight counts.
+                if name == "a flight later this month":
+                    code, out, _ = self.run_program("--status", "--on", "2027-01-28")
+                    self.assertEqual((code, out.splitlines()[0]),
+                                     (0, "IFR current through 2027-05-31"))
+
     def test_a_byte_order_mark_does_not_hide_the_first_entry(self):
         lines = [self.entry(1, "6.0", 6, "SIM")]
         self.write_log_bytes(b"\xef\xbb\xbf" + "".join(l + "\r\n" for l in lines).encode())

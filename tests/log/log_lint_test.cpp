@@ -136,7 +136,8 @@ TEST(LogLint, NamesEachKindOfFindingAtItsLineAndColumn) {
             {17, 7, kWarning, LintKind::kYearNotTwoDigits, "reads as 20 (a four-digit year?)"},
             {18, 1, kWarning, LintKind::kDateAfterThisMonth, "month 12 of 2062"},
             {19, 12, kWarning, LintKind::kNoHoursPoint,
-             "does not stop the run today: the line is outside the window"},
+             "does not stop today's run (the line is outside the window), but stops --history and "
+             "--on dates from 2024-06 to 2024-11 with \"Illegal function call\""},
             {20, 13, kWarning, LintKind::kByteZero, "1 byte 0 in the file"},
             {21, 1, kWarning, LintKind::kEndMarkBeforeEnd, "1 line after it is not read"},
         });
@@ -213,13 +214,32 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
       {"a point that ends based hours early",
        {lineWithFields({{1, "10-14-26"}, {11, "&H1.5"}, {17, "3"}, {20, "SIM"}})},
        {{1, 14, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours: they count 1"}}},
-      // A line outside the window counts nothing, its approaches neither.
-      {"a shifted line of long ago",
+      // A line shifted one column dates nothing (its year reads as -2): named once, as not
+      // counted, and never read for its fields.
+      {"a shifted line",
        {" 12-01-26   1.5   1 ACT"},
-       {{1, 7, kWarning, LintKind::kYearNotTwoDigits, "reads as -2; the date starts in column 2"},
-        {1, 19, kWarning, LintKind::kDigitsNotRead, "the approaches would count 0"},
-        {1, 21, kWarning, LintKind::kTypeCodeOffColumn,
-         "one column off: its hours would count nowhere; write it in columns 20-22"}}},
+       {{1, 7, kWarning, LintKind::kYearNotTwoDigits,
+         "reads as -2; the date starts in column 2; write the date as MM-DD-YY in columns 1-8, "
+         "the year as two digits in 7-8; the line is not counted"}}},
+      {"a day-first date",
+       {logLine("13-12-26", " 15", " 1", "SIM")},
+       {{1, 1, kWarning, LintKind::kMonthOutOfRange,
+         "the month reads as 13, which is no month 1-12 (a day-first date?); write the date as "
+         "MM-DD-YY; the line is not counted"}}},
+      // The day dates an entry: one later this month counts from its day; a day that is none of
+      // its month counts by the month.
+      {"a flight later this month",
+       {logLine("12-28-26", " 1.5", " 1", "SIM")},
+       {{1, 4, kWarning, LintKind::kDateAfterToday,
+         "the date is 2026-12-28, after today: the entry is not counted until that day (--on "
+         "2026-12-28 counts it ahead)"}}},
+      {"days that are no days of their month",
+       {logLine("11-31-26", " 1.5", " 1", "SIM"), logLine("12- 5-26", " 1.5", " 1", "SIM"),
+        logLine("12-00-26", " 1.5", " 1", "SIM")},
+       {{1, 4, kWarning, LintKind::kDayNotOfItsMonth,
+         "the day in columns 4-5, \"31\", is no day of 2026-11: the entry counts by its month"},
+        {2, 4, kWarning, LintKind::kDayNotOfItsMonth, "\" 5\", is no day of 2026-12"},
+        {3, 4, kWarning, LintKind::kDayNotOfItsMonth, "\"00\", is no day of 2026-12"}}},
       // A line that holds no type code and does not start with a digit is a comment.
       {"comments with a date",
        {"; 10-14-26 simulator session", "REM 10-14-26 checkride prep", "  # 10-14-26"},
@@ -233,14 +253,14 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
        {{1, 12, kError, LintKind::kNoHoursPoint, "this entry stops the run"}}},
       {"six months back is not",
        {logLine("06-30-26", " 15", " 1", "SIM")},
-       {{1, 12, kWarning, LintKind::kNoHoursPoint, "does not stop the run today"}}},
-      {"the current month is counted",
-       {logLine("12-31-26", " 15", " 1", "SIM")},
+       {{1, 12, kWarning, LintKind::kNoHoursPoint, "does not stop today's run"}}},
+      {"the current month is counted up to today",
+       {logLine("12-15-26", " 15", " 1", "SIM")},
        {{1, 12, kError, LintKind::kNoHoursPoint, "this entry stops the run"}}},
       {"the next month is not",
        {logLine("01-01-27", " 15", " 1", "SIM")},
        {{1, 1, kWarning, LintKind::kDateAfterThisMonth, "month 1 of 2027"},
-        {1, 12, kWarning, LintKind::kNoHoursPoint, "does not stop the run today"}}},
+        {1, 12, kWarning, LintKind::kNoHoursPoint, "does not stop today's run"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
