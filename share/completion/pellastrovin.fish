@@ -1,15 +1,28 @@
-# Fish completion for pellastrovin: its options, and directories after -C and --directory.
+# Fish completion for pellastrovin: its options, less those that cannot go with what is already
+# given, directories after -C and --directory, and today's date after --on.
 
 complete -c pellastrovin -f
+# After --help or --version nothing more can be given.
+set -l ended '__fish_seen_argument -s h -l help -s V -l version'
 # The directory is the token without the option when it is joined to it (-CDIR, --directory=DIR).
-complete -c pellastrovin -s C -l directory -x -d 'Run as if started in DIR' \
+complete -c pellastrovin -s C -l directory -x -d 'Run as if started in DIR' -n "not $ended" \
     -a '(__fish_complete_directories (commandline -ct | string replace -r -- "^(-C|--directory=)" ""))'
-complete -c pellastrovin -l status -d 'Print the answer as plain lines'
-complete -c pellastrovin -l json -d 'Print the answer as one JSON object'
-complete -c pellastrovin -l warn -x -d 'With --status, --json or --history: exit 2 when current for fewer than DAYS more days'
-complete -c pellastrovin -l history -d 'List the periods current and lapsed'
-complete -c pellastrovin -l month -d 'With --history: list every month instead'
-complete -c pellastrovin -l on -x -d 'Evaluate the log as if today were DATE (YYYY-MM-DD)'
-complete -c pellastrovin -l lint -d 'Name the lines of the log that stop the run or count otherwise'
-complete -c pellastrovin -s h -l help -d 'Print the usage'
-complete -c pellastrovin -s V -l version -d 'Print the version'
+complete -c pellastrovin -l status -d 'Print the answer as plain lines' \
+    -n "not $ended; and not __fish_seen_argument -l status -l json -l history -l month -l lint"
+complete -c pellastrovin -l json -d 'Print the answer as one JSON object' \
+    -n "not $ended; and not __fish_seen_argument -l json -l status -l lint"
+complete -c pellastrovin -l warn -x -d 'With --status, --json or --history: exit 2 when current for fewer than DAYS more days' \
+    -n "not $ended; and not __fish_seen_argument -l warn -l lint"
+complete -c pellastrovin -l history -d 'List the periods current and lapsed' \
+    -n "not $ended; and not __fish_seen_argument -l history -l status -l lint"
+complete -c pellastrovin -l month -d 'With --history: list every month instead' \
+    -n "not $ended; and not __fish_seen_argument -l month -l status -l lint"
+# (Its date is offered with the same condition, so it cannot exclude --on itself.)
+complete -c pellastrovin -l on -x -d 'Evaluate the log as if today were DATE (YYYY-MM-DD)' \
+    -n "not $ended" -a '(date +%Y-%m-%d)'
+complete -c pellastrovin -l lint -d 'Name the lines of the log that stop the run or count otherwise' \
+    -n "not $ended; and not __fish_seen_argument -l lint -l status -l json -l history -l month -l warn"
+# The usage and the version go with no mode: offered while none is given.
+set -l modes '__fish_seen_argument -l status -l json -l history -l month -l lint -l warn'
+complete -c pellastrovin -s h -l help -d 'Print the usage' -n "not $ended; and not $modes"
+complete -c pellastrovin -s V -l version -d 'Print the version' -n "not $ended; and not $modes"

@@ -150,6 +150,9 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
       {{"--help=me"}, "option '--help' takes no value"},
       {{"--stat=yes"}, "option '--status' takes no value"},
       {{"--frob=1"}, "unknown option '--frob=1'"},
+      // Named in the table's order, as getopt's own message names them.
+      {{"--h"}, "option '--h' is ambiguous; possibilities: '--history' '--help'"},
+      {{"--status", "--h=1"}, "option '--h' is ambiguous; possibilities: '--history' '--help'"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse(c.arguments);
