@@ -143,13 +143,13 @@ constexpr std::array kOptions = {
                "otherwise than it reads, as FILE:LINE:COLUMN: lines",
                RunMode::kLint),
     modeOption("add", '\0',
-               "add DATE HOURS APPROACHES TYPE [AIRCRAFT] as a line at the\n"
-               "end of IFR.DAT, in its columns; see below",
+               "add DATE HOURS APPROACHES TYPE [AIRCRAFT] as a line at\n"
+               "the end of IFR.DAT, in its columns; see below",
                RunMode::kAdd),
     OptionRow{"dry-run",
               'n',
               {},
-              "with --add: print the line it would add, and write nothing",
+              "with --add: print the line it would add; write nothing",
               std::nullopt,
               applyDryRun},
     modeOption("help", 'h', "print this text", RunMode::kHelp),
