@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -235,7 +236,7 @@ std::string directoryOf(const std::string& path) {
 std::pair<int, std::string> makeFileBeside(LogFiles& files, const std::string& name,
                                            const std::string& directory, const std::string& target,
                                            unsigned mode) {
-  static unsigned counter = 0;
+  static std::atomic<unsigned> counter = 0;
   const std::size_t slash = target.rfind('/');
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   for (int attempt = 0;; ++attempt) {
@@ -354,13 +355,15 @@ std::optional<std::string> logName(LogFiles& files) {
   if (error != ENOENT) fail(name, systemWords(error), statusForNaming(error));
   const LogFiles::ListResult listing = files.listCurrentDirectory();
   if (listing.error != 0 && listing.names.empty()) {
-    fail(".", "cannot list the directory: " + systemWords(listing.error), kCannotCreateExit);
+    fail(name, "cannot look for it in the directory: " + systemWords(listing.error),
+         kCannotCreateExit);
   }
   if (std::optional<std::string> other = logNameInOtherCase(listing.names)) return other;
-  if (files.linkFacts(name, facts) == 0) {
-    fail(name, "is a symbolic link to a file that does not exist", kCannotCreateExit);
-  }
-  return std::nullopt;
+  if (files.linkFacts(name, facts) != 0) return std::nullopt;
+  // The name exists after all: made meanwhile by another add, or a link to nothing.
+  LogFiles::Facts named;
+  if (!facts.symbolicLink || files.facts(name, named) == 0) return name;
+  fail(name, "is a symbolic link to a file that does not exist", kCannotCreateExit);
 }
 
 // Whether two facts are of the same file.
