@@ -1,4 +1,5 @@
-# Bash completion for pellastrovin: its options, and directories after -C and --directory.
+# Bash completion for pellastrovin: its options, directories after -C and --directory, and
+# today and the type codes among the operands of --add.
 
 _pellastrovin() {
   local current=${COMP_WORDS[COMP_CWORD]} previous=
@@ -25,8 +26,30 @@ _pellastrovin() {
       return
       ;;
   esac
-  local options="-C --directory --status --json --warn --history --month --on --lint -h --help"
-  options+=" -V --version"
+  # Among the operands after --add: today for DATE, the codes for TYPE, nothing to offer for the
+  # numbers and the aircraft.
+  local index word operand=-1
+  for ((index = 1; index < COMP_CWORD; index++)); do
+    word=${COMP_WORDS[index]}
+    if ((operand > 0)) || { ((operand == 0)) && [[ $word != -* ]]; }; then
+      ((operand++))
+    elif [[ $word == --add ]]; then
+      operand=0
+    elif [[ $word == -C || $word == --directory || $word == --on || $word == --warn ]]; then
+      [[ ${COMP_WORDS[index + 1]} == = ]] && ((index++))
+      ((index++))
+    fi
+  done
+  if ((operand > 0)) || { ((operand == 0)) && [[ $current != -* ]]; }; then
+    case $operand in
+      0) mapfile -t COMPREPLY < <(compgen -W "today" -- "$current") ;;
+      3) mapfile -t COMPREPLY < <(compgen -W "GRT SIM ACT" -- "$current") ;;
+      *) COMPREPLY=() ;;
+    esac
+    return
+  fi
+  local options="-C --directory --status --json --warn --history --month --on --lint --add -n"
+  options+=" --dry-run -h --help -V --version"
   mapfile -t COMPREPLY < <(compgen -W "$options" -- "$current")
 }
 

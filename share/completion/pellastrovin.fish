@@ -1,4 +1,5 @@
-# Fish completion for pellastrovin: its options, and directories after -C and --directory.
+# Fish completion for pellastrovin: its options, directories after -C and --directory, and
+# today and the type codes among the operands of --add.
 
 complete -c pellastrovin -f
 # The directory is the token without the option when it is joined to it (-CDIR, --directory=DIR).
@@ -11,5 +12,29 @@ complete -c pellastrovin -l history -d 'List the periods current and lapsed'
 complete -c pellastrovin -l month -d 'With --history: list every month instead'
 complete -c pellastrovin -l on -x -d 'Evaluate the log as if today were DATE (YYYY-MM-DD)'
 complete -c pellastrovin -l lint -d 'Name the lines of the log that stop the run or count otherwise'
+complete -c pellastrovin -l add -d 'Add DATE HOURS APPROACHES TYPE [AIRCRAFT] at the end of the log'
+complete -c pellastrovin -s n -l dry-run -d 'With --add: print the line it would add; write nothing'
+
+# Which operand of --add the word being completed is: 1 for DATE, 4 for TYPE; nothing before
+# --add.
+function __pellastrovin_add_operand
+    set -l seen 0
+    set -l operand 0
+    set -l skip 0
+    for word in (commandline -opc)[2..-1]
+        if test $skip -eq 1
+            set skip 0
+        else if test $seen -eq 1; and begin; test $operand -gt 0; or not string match -q -- '-*' $word; end
+            set operand (math $operand + 1)
+        else if test "$word" = --add
+            set seen 1
+        else if contains -- $word -C --directory --on --warn
+            set skip 1
+        end
+    end
+    test $seen -eq 1; and echo (math $operand + 1)
+end
+complete -c pellastrovin -n 'test "$(__pellastrovin_add_operand)" = 1' -a today -d 'The day flown, or YYYY-MM-DD'
+complete -c pellastrovin -n 'test "$(__pellastrovin_add_operand)" = 4' -a 'GRT SIM ACT' -d 'Type code'
 complete -c pellastrovin -s h -l help -d 'Print the usage'
 complete -c pellastrovin -s V -l version -d 'Print the version'

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the shell completions as the shells do: bash's completion function and fish's
-`complete -C` offer the options and, after -C and --directory, the directories; zsh reads its
-function without a syntax error. Every option of `pellastrovin --help` is offered.
+`complete -C` offer the options, after -C and --directory the directories, and among the
+operands of --add today for DATE and the type codes for TYPE; zsh reads its function without a
+syntax error. Every option of `pellastrovin --help` is offered.
 
 Usage: check_completions.py bash|fish|zsh <completion file> <program>
 """
@@ -59,6 +60,12 @@ def check_bash(completion, options, directory):
         (["pellastrovin", "--directory", "="], ["log book", "logbook"]),
         (["pellastrovin", "-Clo"], ["-Clog book", "-Clogbook"]),
         (["pellastrovin", "--status", "--warn", ""], []),
+        (["pellastrovin", "--add", ""], ["today"]),
+        (["pellastrovin", "-C", "logbook", "--add", "-n", "t"], ["today"]),
+        (["pellastrovin", "--add", "--dr"], ["--dry-run"]),
+        (["pellastrovin", "--add", "today", "1.5", ""], []),
+        (["pellastrovin", "--add", "today", "1.5", "2", ""], ["ACT", "GRT", "SIM"]),
+        (["pellastrovin", "--add", "today", "1.5", "2", "SIM", ""], []),
     ]
     return [f"bash offers {offered} for {words!r}, wanted {wanted}"
             for words, wanted in cases
@@ -73,6 +80,11 @@ def check_fish(completion, options, directory):
         ("pellastrovin -C logbook/", ["logbook/2026/"]),
         ("pellastrovin --directory=lo", ["--directory=log book/", "--directory=logbook/"]),
         ("pellastrovin --status --warn ", []),
+        ("pellastrovin --add ", ["today"]),
+        ("pellastrovin -C logbook --add -n ", ["today"]),
+        ("pellastrovin --add today 1.5 ", []),
+        ("pellastrovin --add today 1.5 2 ", ["ACT", "GRT", "SIM"]),
+        ("pellastrovin --add today 1.5 2 SIM ", []),
     ]
     return [f"fish offers {offered} for {line!r}, wanted {wanted}"
             for line, wanted in cases
