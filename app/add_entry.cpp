@@ -11,6 +11,7 @@
 #include "app/failure_place.h"
 #include "app/status_report.h"
 #include "base/run_failure.h"
+#include "base/text.h"
 #include "log/flight_log_reader.h"
 #include "log/log_appender.h"
 #include "log/new_entry.h"
@@ -26,8 +27,9 @@ void tell(const std::string& text) {
 }
 
 // The first line of --status for `today`, or none when the log cannot be evaluated: then its
-// failure is told on standard error as --status tells it.
-std::string statusFirstLine(FileSystem& fileSystem, const CalendarDate& today) {
+// failure is told on standard error as --status tells it, the log named after `directory`.
+std::string statusFirstLine(FileSystem& fileSystem, const CalendarDate& today,
+                            const std::string& directory) {
   FlightLogReader log(fileSystem);
   try {
     const Text lines = statusLines(answerFor(log, today), localeGlyphSet());
@@ -35,7 +37,9 @@ std::string statusFirstLine(FileSystem& fileSystem, const CalendarDate& today) {
   } catch (const RunFailure& failure) {
     reportFailureOnStandardError(failure);
     const MonthWindow window(dateText(today));
-    tellFailurePlace(placeOfFailure(failure, log, fileSystem, &window));
+    FailurePlace place = placeOfFailure(failure, log, fileSystem, &window);
+    place.directoryAsGiven = directory;
+    tellFailurePlace(place);
     return {};
   }
 }
@@ -44,6 +48,8 @@ std::string statusFirstLine(FileSystem& fileSystem, const CalendarDate& today) {
 
 int runAdd(const CommandLine& line, LogFiles& files, FileSystem& fileSystem,
            const DateSource& today) {
+  // The log is named from where the program was started, as the other modes name it.
+  const std::string directory = directoryAsGiven(line);
   try {
     const CalendarDate date = today();
     const auto read = readNewEntry(line.addOperands, date);
@@ -54,26 +60,29 @@ int runAdd(const CommandLine& line, LogFiles& files, FileSystem& fileSystem,
     const Text entryLine = newEntryLine(std::get<NewEntry>(read));
     const AddMode mode = line.dryRun ? AddMode::kDryRun : AddMode::kWrite;
     const AddedLine added = addLogLine(files, entryLine, mode);
+    const std::string logPath = escapedText(directory + added.logName);
     if (added.created) {
-      tell(line.dryRun ? added.logName + " does not exist: the add would create it"
-                       : "created " + added.logName + ", a new log");
+      tell(line.dryRun ? logPath + " does not exist: the add would create it"
+                       : "created " + logPath + ", a new log");
     }
-    std::string text =
-        added.logName + ":" + std::to_string(added.lineNumber) + ": " + entryLine + "\n";
+    std::string text = logPath + ":" + std::to_string(added.lineNumber) + ": " + entryLine + "\n";
     if (!line.dryRun) {
       // The line is written: told first, whatever the answer's pass then finds.
       if (const int error = writeAllError(STDOUT_FILENO, text)) return endForOutputError(error);
-      text = statusFirstLine(fileSystem, date);
+      text = statusFirstLine(fileSystem, date, directory);
     }
     if (const int error = writeAllError(STDOUT_FILENO, text)) return endForOutputError(error);
     return 0;
   } catch (const LogWriteFailure& failure) {
-    tell(failure.file + ": " + failure.reason);
+    // The reason may quote paths: escaped as well.
+    tell(escapedText(directory + failure.file) + ": " + escapedText(failure.reason));
     return failure.exitStatus;
   } catch (const RunFailure& failure) {
     // A line of the log its reader cannot take: the log stays as it is.
     const int status = reportFailureOnStandardError(failure);
-    tellFailurePlace(placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr));
+    FailurePlace place = placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr);
+    place.directoryAsGiven = directory;
+    tellFailurePlace(place);
     return status;
   } catch (const std::bad_alloc&) {
     return reportFailureOnStandardError(

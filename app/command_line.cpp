@@ -269,7 +269,7 @@ constexpr std::string_view kUsageStart =
     "are current for flight under instrument flight rules: the ground-trainer\n"
     "hours, in-flight hours and approaches of this month and the five before it,\n"
     "against the minimums of 6 hours in all, 3 of them in flight, and 6 approaches.\n"
-    "Entries dated after this month are not counted.\n"
+    "Entries dated after today are not counted.\n"
     "\n"
     "With no option it shows the summary screen. Keys: R reviews the entries\n"
     "counted, Q quits; in the review C shows the next page and Q quits.\n"
@@ -356,6 +356,17 @@ DateSource todayOf(const CommandLine& line) {
   return systemLocalDate;
 }
 
+std::string directoryAsGiven(const CommandLine& line) {
+  std::string path;
+  for (const std::string& directory : line.directories) {
+    if (directory.empty()) continue;
+    if (directory.front() == '/') path.clear();
+    path += directory;
+    if (path.back() != '/') path += '/';
+  }
+  return path;
+}
+
 std::string enterDirectories(const CommandLine& line) {
   for (const std::string& directory : line.directories) {
     if (::chdir(directory.c_str()) != 0) {
@@ -366,7 +377,8 @@ std::string enterDirectories(const CommandLine& line) {
 }
 
 std::string usageErrorText(std::string_view reason) {
-  return "pellastrovin: " + std::string(reason) +
+  // The reason may quote an option or a directory as given, whose bytes must not act.
+  return "pellastrovin: " + escapedText(reason) +
          "\nTry 'pellastrovin --help' for more information.\n";
 }
 

@@ -61,6 +61,12 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
 // The day the run takes for today: the --on date when given, else the system's date.
 DateSource todayOf(const CommandLine& line);
 
+// The directories of `line`'s -C options as one path as they were given, with a "/" after it
+// ("pilot/" for -C pilot, "a/b/" for -C a -C b, "/srv/c/" once -C /srv/c is given): what the
+// log's name follows in a message, so that it names the file from where the program started.
+// Empty without -C.
+std::string directoryAsGiven(const CommandLine& line);
+
 // Makes each directory of `line` in turn the current one. Empty when all were entered, else
 // the reason, naming the directory and the system's error, as a usage error gives it.
 std::string enterDirectories(const CommandLine& line);

@@ -47,11 +47,11 @@ int main(int argc, char* argv[]) {
     case RunMode::kHistory:
       return runStatusReport(line, hostFileSystem(), today);
     case RunMode::kLint:
-      return runLint(hostFileSystem(), today);
+      return runLint(hostFileSystem(), today, directoryAsGiven(line));
     case RunMode::kAdd:
       return runAdd(line, hostLogFiles(), hostFileSystem(), today);
     case RunMode::kScreens:
       break;
   }
-  return runProgram(today);
+  return runProgram(today, directoryAsGiven(line));
 }

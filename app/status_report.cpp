@@ -15,8 +15,8 @@
 #include "app/program_run.h"
 #include "console/number_picture.h"
 #include "console/summary_screen.h"
-#include "terminal/descriptor_output.h"
 #include "log/month_window.h"
+#include "terminal/descriptor_output.h"
 
 namespace pellastrovin {
 namespace {
@@ -44,7 +44,7 @@ std::chrono::sys_days dayOf(const CalendarDate& date) {
 }
 
 // A total as the summary shows it, without its leading blanks.
-Text shown(float value, TextView picture) {
+Text shown(const ExactSum& value, TextView picture) {
   const Text text = NumberPicture::format(value, picture);
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
@@ -84,9 +84,12 @@ void findPeriodStarts(FlightLogReader& log, const MonthWindow& window, const Log
   log.closeAll();
 }
 
-// `text` with blanks before it up to `width` characters.
+// `text` with blanks before it up to `width` characters, and at least two, so that a total
+// too wide for its column still stands apart from the one before it.
 std::string rightAligned(const std::string& text, std::size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+  constexpr std::size_t kLeastGap = 2;
+  return std::string(std::max(width > text.size() ? width - text.size() : 0, kLeastGap), ' ') +
+         text;
 }
 
 // One line for each period: its state, its days, and what started or ends it.
@@ -267,10 +270,10 @@ std::string statusJson(const StatusAnswer& answer) {
                     {"inFlightHours", amountJson(sums.inFlightHours, true)},
                     {"totalHours", amountJson(sums.totalHours(), true)},
                     {"approaches", amountJson(sums.approaches, false)}};
-  json["shown"] = {{"groundTrainerHours", shown(status.groundTrainerHours, kHoursPicture)},
-                   {"inFlightHours", shown(status.inFlightHours, kHoursPicture)},
-                   {"totalHours", shown(status.totalHours, kHoursPicture)},
-                   {"approaches", shown(status.approaches, kApproachesPicture)}};
+  json["shown"] = {{"groundTrainerHours", shown(sums.groundTrainerHours, kHoursPicture)},
+                   {"inFlightHours", shown(sums.inFlightHours, kHoursPicture)},
+                   {"totalHours", shown(sums.totalHours(), kHoursPicture)},
+                   {"approaches", shown(sums.approaches, kApproachesPicture)}};
   json["met"] = {{"totalHours", status.totalHoursMet},
                  {"inFlightHours", status.inFlightHoursMet},
                  {"approaches", status.approachesMet}};
@@ -328,8 +331,8 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
     } catch (const RunFailure&) {
       // Today's date made no window: the pass read no line.
     }
-    const FailurePlace place =
-        placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    FailurePlace place = placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    place.directoryAsGiven = directoryAsGiven(line);
     if (asJson) return answerWith(failureJson(failure, place), failure.number());
     const int status = reportFailureOnStandardError(failure);
     tellFailurePlace(place);

@@ -16,7 +16,7 @@ TYPE_CODES = ["GRT", "SIM", "ACT"]
 # Distinct lines the logs are drawn from; enough that no pattern repeats in step with a cache.
 POOL_SIZE = 10007
 # Raise it whenever the logs' content changes, so that logs kept from earlier runs are rebuilt.
-GENERATOR_VERSION = 1
+GENERATOR_VERSION = 2
 
 # What a pilot might write instead of the program: the same three totals over the in-window
 # lines, in the same columns, with the same window and two-digit years within 50 years of today.
@@ -58,7 +58,9 @@ def log_line(chooser, today, layout=USUAL):
     in_window_odds = 0.7 if layout == "30% outside the window" else 0.9
     in_window = chooser.random() < in_window_odds
     months_back = chooser.randint(0, 5) if in_window else chooser.randint(6, 36)
-    day = months_before(today, months_back).replace(day=chooser.randint(1, 28))
+    # Flights of this month up to today: a later day has not been flown.
+    last_day = min(today.day, 28) if months_back == 0 else 28
+    day = months_before(today, months_back).replace(day=chooser.randint(1, last_day))
     hours = chooser.randint(1, 35) / 10
     approaches = chooser.choice([0, 0, 1, 1, 2, 3])
     type_code = chooser.choice(TYPE_CODES)

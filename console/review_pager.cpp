@@ -38,14 +38,16 @@ void writeTableRow(ScreenWriter& writer, TextView row) {
 }
 
 // One entry as written in the log: every field cut by the column rules, so a short line gives
-// short fields; only the aircraft field is padded to keep the right edge in place.
+// short fields; only the aircraft field is padded to keep the right edge in place. Verbatim:
+// the log's bytes are shown, never obeyed, so that each row keeps its width.
 void writeEntryRow(ScreenWriter& writer, const LogEntry& entry) {
   const TextView aircraft = entry.aircraft();
-  writer.write({kIndent, itemOf(kLeftEdge), entry.dateText(), itemOf(kAfterDate),
-                entry.hoursShown(), itemOf(kAfterHours), entry.approachesShown(),
-                itemOf(kAfterApproaches), entry.typeCode(), itemOf(kAfterTypeCode), aircraft,
-                kBlanks.substr(0, kAircraftWidth - aircraft.size()), itemOf(kRightEdge)},
-               Ending::EndLine);
+  writer.writeVerbatim(
+      {kIndent, itemOf(kLeftEdge), entry.dateText(), itemOf(kAfterDate), entry.hoursShown(),
+       itemOf(kAfterHours), entry.approachesShown(), itemOf(kAfterApproaches), entry.typeCode(),
+       itemOf(kAfterTypeCode), aircraft, kBlanks.substr(0, kAircraftWidth - aircraft.size()),
+       itemOf(kRightEdge)},
+      Ending::EndLine);
 }
 
 }  // namespace

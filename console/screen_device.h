@@ -57,7 +57,8 @@ class ScreenDevice {
   // Takes it over again after a release: cursor hidden, whole grid sent at the next present.
   virtual void reclaim() = 0;
   // Gives the screen back for good: the last frame shown, default colours, visible cursor at
-  // `cursor` (unless plain text was written since the last present, which keeps its place).
+  // the start of `cursor`'s row, or of the next row when `cursor` stands behind text on its
+  // row (unless plain text was written since the last present, which keeps its place).
   virtual void handBack(const ScreenGrid& grid, ScreenCursor cursor) = 0;
 };
 

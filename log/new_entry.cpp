@@ -47,7 +47,8 @@ std::chrono::sys_days dayOf(const CalendarDate& date) {
 
 // The refusal of operand `name` given as `value`, for `why`.
 OperandRefusal refusal(std::string_view name, std::string_view value, std::string_view why) {
-  return {std::string(name) + " " + quotedForMessage(value) + " " + std::string(why)};
+  // The value as typed, escaped: it comes from outside.
+  return {std::string(name) + " '" + escapedText(value) + "' " + std::string(why)};
 }
 
 std::variant<CalendarDate, OperandRefusal> readDate(std::string_view value,
@@ -106,10 +107,7 @@ std::variant<int, OperandRefusal> readApproaches(std::string_view value) {
 }
 
 std::variant<Text, OperandRefusal> readTypeCode(std::string_view value) {
-  Text upper(value);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const Text upper = upperCase(value);
   if (LogEntry::hoursKindOf(upper) == HoursKind::kNone) {
     return refusal("TYPE", value, "is not GRT, SIM or ACT");
   }
@@ -148,21 +146,6 @@ void padTo(Text& line, TextCount column) {
 }
 
 }  // namespace
-
-std::string quotedForMessage(std::string_view text) {
-  std::string quoted = "'";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= ' ' && byte <= '~' && c != '\\') {
-      quoted += c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      quoted += escaped;
-    }
-  }
-  return quoted + "'";
-}
 
 std::variant<NewEntry, OperandRefusal> readNewEntry(const std::vector<std::string>& operands,
                                                     const CalendarDate& today) {

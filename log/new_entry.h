@@ -39,8 +39,4 @@ std::variant<NewEntry, OperandRefusal> readNewEntry(const std::vector<std::strin
 // type code in 20-22 and the aircraft from 28; blanks between and none at the end.
 Text newEntryLine(const NewEntry& entry);
 
-// `text` in single quotes for a message, its bytes outside printable ASCII written as \xHH, so
-// that nothing of it can act on a terminal or split the message's line.
-std::string quotedForMessage(std::string_view text);
-
 }  // namespace pellastrovin

@@ -197,6 +197,29 @@ TEST(CommandLine, AUsageErrorIsTheReasonAndWhereToReadMore) {
   EXPECT_EQ(usageErrorText("unknown option '--frob'"),
             "pellastrovin: unknown option '--frob'\n"
             "Try 'pellastrovin --help' for more information.\n");
+  // What the reason quotes from outside stays one line and cannot act on the terminal.
+  EXPECT_EQ(usageErrorText("unknown option '--\x1b[2Jfrob\n'"),
+            "pellastrovin: unknown option '--\\x1B[2Jfrob\\x0A'\n"
+            "Try 'pellastrovin --help' for more information.\n");
+}
+
+TEST(CommandLine, TheDirectoriesAsGivenMakeOnePathBeforeTheLog) {
+  const struct {
+    std::vector<std::string> directories;
+    const char* path;
+  } cases[] = {
+      {{}, ""},
+      {{"pilot"}, "pilot/"},
+      {{"pilot/"}, "pilot/"},
+      {{"a", "b"}, "a/b/"},
+      {{"a", "/srv/c", "d"}, "/srv/c/d/"},
+      {{"~/logbook"}, "~/logbook/"},  // as given: the shell expands what it will
+  };
+  for (const auto& c : cases) {
+    CommandLine line;
+    line.directories = c.directories;
+    EXPECT_EQ(directoryAsGiven(line), c.path);
+  }
 }
 
 TEST_F(CommandLineDirectoryTest, EntersEachDirectoryFromTheOneBefore) {

@@ -233,12 +233,18 @@ class AddTest(ProgramTestCase):
         status, out, err = self.add("-C", "logbook", "--on", "2026-06-30", "--add", "today", "3",
                                     "2", "SIM")
         self.assertEqual((status, err), (0, ""))
-        self.assertEqual(out, "IFR.DAT:2: 06-30-26   3.0  2  SIM\n"
+        self.assertEqual(out, "logbook/IFR.DAT:2: 06-30-26   3.0  2  SIM\n"
                               "IFR current through 2026-11-30\n")
         status, _, err = self.add("-C", "logbook", "--on", "2026-06-30", "--add", "2026-07-01",
                                   "3", "2", "SIM")
         self.assertEqual(status, 64)
         self.assertIn("DATE '2026-07-01' is after today, 2026-06-30", err)
+        # A file's trouble names the log from where the program was started.
+        os.remove(self.path("logbook/IFR.DAT"))
+        os.mkfifo(self.path("logbook/IFR.DAT"))
+        status, _, err = self.add("-C", "logbook", "--add", "today", "3", "2", "SIM")
+        self.assertEqual((status, err),
+                         (73, "pellastrovin: logbook/IFR.DAT: is a FIFO, not a regular file\n"))
 
 
 if __name__ == "__main__":

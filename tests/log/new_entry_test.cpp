@@ -207,10 +207,5 @@ TEST(NewEntry, RefusesEachOperandThatCannotBeUsedAndSaysWhy) {
       readNewEntry({"2026-07-01", "1.0", "1", "SIM"}, {2026, 6, 30})));
 }
 
-TEST(NewEntry, AMessageQuotesOutsideTextWithoutItsControlBytes) {
-  EXPECT_EQ(quotedForMessage("C172"), "'C172'");
-  EXPECT_EQ(quotedForMessage("\x1b]0;x\x07\n\\"), "'\\x1B]0;x\\x07\\x0A\\x5C'");
-}
-
 }  // namespace
 }  // namespace pellastrovin
