@@ -26,6 +26,8 @@ constexpr unsigned kNewLogMode = 0644;
 // A file written beside the log is the user's alone until it has the log's bits.
 constexpr unsigned kBesideMode = 0600;
 constexpr std::size_t kCopyBlock = 64 * 1024;
+// The owner that a change of owner leaves as it is.
+constexpr unsigned kUnchangedOwner = static_cast<unsigned>(-1);
 // Another add may replace the log between our open and our lock: so many tries at most.
 constexpr int kMostTries = 10000;
 
@@ -298,9 +300,11 @@ void replaceWithNewFile(LogFiles& files, const std::string& name, int descriptor
     fail(name, "cannot write " + besidePath + ": " + systemWords(error), kInputOutputErrorExit);
   }
   copyRange(files, name, descriptor, besideDescriptor, shape.contentEnd, shape.size, besidePath);
-  // The owner first, as a change of owner clears the set-id bits; an owner the program may not
-  // give stays its own.
-  files.setOwner(besideDescriptor, facts.owner, facts.group);
+  // The owner first, as a change of owner clears the set-id bits. An owner the program may not
+  // give stays its own, but the log's group may still be one of its own.
+  if (files.setOwner(besideDescriptor, facts.owner, facts.group) != 0) {
+    files.setOwner(besideDescriptor, kUnchangedOwner, facts.group);
+  }
   if (const int error = files.setMode(besideDescriptor, facts.mode)) {
     fail(name, "cannot give " + besidePath + " the log's permissions: " + systemWords(error),
          kCannotCreateExit);

@@ -71,6 +71,7 @@ class LogFiles {
   virtual int truncate(int descriptor, std::uint64_t size) = 0;
   // Makes the file's data and size durable (fsync).
   virtual int sync(int descriptor) = 0;
+  // Gives the file `owner` and `group` (fchown); an owner of -1 stays as it is.
   virtual int setOwner(int descriptor, unsigned owner, unsigned group) = 0;
   virtual int setMode(int descriptor, unsigned mode) = 0;
   virtual int close(int descriptor) = 0;

@@ -114,10 +114,15 @@ class AddTest(ProgramTestCase):
             with self.subTest(name):
                 self.write_log_bytes(before)
                 os.chmod(self.path(), 0o600)
+                # Another owner, which root may give the new file of a log with a byte 26 too.
+                owner = (65534, 65534) if os.geteuid() == 0 else (os.getuid(), os.getgid())
+                os.chown(self.path(), *owner)
                 status, out, _ = self.add(*ON, "--add", *OPERANDS)
                 self.assertEqual(status, 0)
                 self.assertEqual(self.read(), after)
-                self.assertEqual(stat.S_IMODE(os.stat(self.path()).st_mode), 0o600)
+                written = os.stat(self.path())
+                self.assertEqual(stat.S_IMODE(written.st_mode), 0o600)
+                self.assertEqual((written.st_uid, written.st_gid), owner)
                 self.assertEqual(os.listdir(self.workdir), ["IFR.DAT"])
 
     def test_writes_the_file_a_link_names_and_the_other_spelling(self):
