@@ -7,6 +7,7 @@ import resource
 import shutil
 import stat
 import subprocess
+import time
 import unittest
 
 from harness import PROGRAM, ProgramTestCase, log_line
@@ -174,6 +175,30 @@ class AddTest(ProgramTestCase):
                                   for index in range(count))
                 self.assertEqual(sorted(lines[:-1]), expected)
                 self.assertEqual(os.listdir(self.workdir), ["IFR.DAT"])
+
+    def test_a_kill_at_any_moment_leaves_whole_lines(self):
+        entry = b"01-05-27   1.5  2  SIM     C172\r\n"
+        random = __import__("random").Random(33)
+        for name, head, tail in (("appended", b"A\r\n", b""), ("replaced", b"A\r\n", b"\x1aZ")):
+            with self.subTest(name):
+                self.write_log_bytes(head + tail)
+                for _ in range(40):
+                    run = subprocess.Popen([PROGRAM, *ON, "--add", "today", "1.5", "2", "SIM",
+                                            "C172"], cwd=self.workdir,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    time.sleep(random.uniform(0, 0.03))
+                    run.kill()
+                    run.wait(timeout=10)
+                    content = self.read()
+                    # Before or after each add, never between: the head, whole lines, the tail.
+                    self.assertTrue(content.startswith(head) and content.endswith(tail), content)
+                    middle = content[len(head):len(content) - len(tail)]
+                    self.assertEqual(middle, entry * (len(middle) // len(entry)))
+                    # A killed replace may leave its file beside the log; the log is whole.
+                    for leftover in os.listdir(self.workdir):
+                        if leftover != "IFR.DAT":
+                            self.assertTrue(leftover.startswith(".IFR.DAT.add-"), leftover)
+                            os.remove(self.path(leftover))
 
     def test_a_file_size_limit_leaves_the_log_as_it_was(self):
         for name, before in (("appended", b"12-10-26   3.0  4  GRT\r\n" * 20),
