@@ -208,11 +208,29 @@ std::string modeOptionName(RunMode mode) {
   return longName(*row);
 }
 
+// The long options whose names begin with `name`, in the table's order; none when one of them
+// is `name` itself, which no abbreviation can then be.
+std::vector<const OptionRow*> optionsBeginningWith(std::string_view name) {
+  std::vector<const OptionRow*> rows;
+  for (const OptionRow& row : kOptions) {
+    if (row.longName == name) return {};
+    if (row.longName.starts_with(name)) rows.push_back(&row);
+  }
+  return rows;
+}
+
 // Why `argument`, an option getopt_long did not take, cannot be used: a letter or a name that
-// is no option's, or a value given to an option that takes none (which optopt then names).
+// is no option's, a name that abbreviates several, listed as getopt's own message lists them,
+// or a value given to an option that takes none (which optopt then names).
 std::string unusableOption(std::string_view argument) {
   if (!argument.starts_with("--")) {
     return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+  }
+  const std::string_view name = argument.substr(2, argument.find('=') - 2);
+  if (const std::vector<const OptionRow*> rows = optionsBeginningWith(name); rows.size() > 1) {
+    std::string reason = "option '--" + std::string(name) + "' is ambiguous; possibilities:";
+    for (const OptionRow* row : rows) reason += " '" + longName(*row) + "'";
+    return reason;
   }
   if (const OptionRow* row = optionAnswering(optopt)) {
     return "option '" + longName(*row) + "' takes no value";

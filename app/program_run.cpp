@@ -111,6 +111,8 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogH
 int runProgram(const DateSource& today, std::string_view directoryAsGiven) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
   FlightLogReader log;
+  // The review reads the log again: a FIFO's bytes are kept from the first pass for it.
+  log.keepOnceOnlyLogs();
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};

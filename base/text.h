@@ -65,7 +65,8 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   std::size_t from = 0;
   if (pattern.size() == 1 && text.size() >= kQuickBytes) {
     // A pattern of one byte, as the hours' "." of every line, is a search for that byte, which
-    // usually stands among the first 16: they are tested at once before any other search.
+    // usually stands among the first 16: they are tested at once before any other search. It
+    // must find what the plain search finds; the fuzz target text_search checks it.
     if (const std::uint32_t marks = byte_vectors::bytesEqual(text.data(), pattern.front())) {
       return static_cast<TextCount>(std::countr_zero(marks) + 1);
     }

@@ -49,11 +49,11 @@ void LineChecker::checkLine() {
   int monthsBack = MonthWindow::kNotCounted;
   float back = 0;
   try {
-    monthsBack = window_.monthsBack(line_);
+    monthsBack = months_.monthsBack(line_);
     if (monthsBack == MonthWindow::kNotCounted) {
-      // A line dated before the window is placed by the answer the window remembers; only
-      // a line of month 0 or of a later month needs it worked out.
-      const int ago = window_.monthsAgo(line_);
+      // A line dated before the window is placed by the remembered answer; only a line of
+      // month 0 or of a later month needs it worked out.
+      const int ago = months_.monthsAgo(line_);
       const std::optional<float> before =
           ago != MonthWindow::kNotCounted ? static_cast<float>(ago) : window_.monthsBefore(line_);
       if (!before) {

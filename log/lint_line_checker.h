@@ -42,7 +42,7 @@ struct FieldReadings {
 class LineChecker {
  public:
   LineChecker(const MonthWindow& window, LineJudging judging)
-      : window_(window), tally_(window), judging_(judging) {}
+      : window_(window), months_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
   // is checked. Nearly every line is a plain entry, passed the quick way inline with the
@@ -67,10 +67,10 @@ class LineChecker {
   [[gnu::always_inline]] bool passesQuickly(TextView line, std::size_t number) {
     if (judging_ != LineJudging::kUsual) return false;
     try {
-      const int monthsBack = window_.monthsBack(line);
-      // A line dated before the window is placed by the answer the window remembers; one of
-      // month 0 or of a later month is no plain entry.
-      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : window_.monthsAgo(line);
+      const int monthsBack = months_.monthsBack(line);
+      // A line dated before the window is placed by the remembered answer; one of month 0 or
+      // of a later month is no plain entry.
+      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : months_.monthsAgo(line);
       if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago)) ||
           !window_.hasDayOfItsMonth(line, ago)) {
         return false;
@@ -122,6 +122,7 @@ class LineChecker {
   const char* counts() const { return inWindow_ ? "count" : "would count"; }
 
   const MonthWindow& window_;
+  RememberedMonths months_;  // the window's answers for the dates the log repeats
   CurrencyTally tally_;
   LineJudging judging_;
   std::vector<LintFinding> findings_;

@@ -70,6 +70,15 @@ class LockedLogReading final : public FileSystem {
   }
   int close(int) override { return 0; }  // the add closes the descriptor itself
   ListResult listCurrentDirectory() override { return {{name_}, 0}; }
+  // The reader keeps a copy only of a log that is no regular file, which this one is; should
+  // it ask, the host's scratch files serve.
+  OpenResult openScratchFile() override { return hostFileSystem().openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return hostFileSystem().append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return hostFileSystem().readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   LogFiles& files_;

@@ -150,6 +150,9 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
       {{"--help=me"}, "option '--help' takes no value"},
       {{"--stat=yes"}, "option '--status' takes no value"},
       {{"--frob=1"}, "unknown option '--frob=1'"},
+      // Named in the table's order, as getopt's own message names them.
+      {{"--h"}, "option '--h' is ambiguous; possibilities: '--history' '--help'"},
+      {{"--status", "--h=1"}, "option '--h' is ambiguous; possibilities: '--history' '--help'"},
       {{"--add", "today", "1.5", "2"}, "--add needs DATE HOURS APPROACHES TYPE [AIRCRAFT]"},
       {{"--add", "today", "1.5", "2", "SIM", "C172", "-n"},
        "--add needs DATE HOURS APPROACHES TYPE [AIRCRAFT]"},

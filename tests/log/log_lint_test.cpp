@@ -381,22 +381,25 @@ TEST(LogLint, PlacesTheBytesOfTheFileWhereTheReaderSplitsTheLines) {
 }
 
 TEST(LogLint, KeepsNoMoreOfAHugeLogThanAFewBlocks) {
-  // 8 MiB of bytes 0 inside an entry and 256 Ki lines after a byte 26, some 270 MB: the
+  // 8 MiB of bytes 0 inside entries (16 KiB in each of 512, within the line limit that every
+  // byte a line takes counts towards) and 256 Ki lines after a byte 26, some 270 MB: the
   // findings count them all, while the heap stays within a bound far below the log's size.
-  constexpr std::size_t kZeros = std::size_t{8} << 20;
+  constexpr std::size_t kZerosInALine = std::size_t{16} << 10;
+  constexpr std::size_t kLinesWithZeros = 512;
   constexpr std::size_t kLinePairs = std::size_t{256} << 10;
   const Text entry = logLine("11-30-26", " 1.5", " 1", "GRT");
   GeneratedFileSystem files({
       // Enough lines before the bytes 0 that the file's start is no UTF-16 text.
       {crlf({logLine("12-01-26", " 1.5", " 2", "SIM", "C172")}), 10},
-      {entry.substr(0, 12)},
-      {std::string(1, '\0'), kZeros},
-      {entry.substr(12) + "\r\n\x1a"},
+      {entry.substr(0, 12) + std::string(kZerosInALine, '\0') + entry.substr(12) + "\r\n",
+       kLinesWithZeros},
+      {"\x1a"},
       {std::string(1022, 'x') + "\r\n \t\r\n", kLinePairs},
   });
   expectFindings(lintFiles(files).findings,
                  {{11, 13, kWarning, LintKind::kByteZero, "8388608 bytes 0 in the file"},
-                  {12, 1, kWarning, LintKind::kEndMarkBeforeEnd, "262144 lines after it"}});
+                  {11 + kLinesWithZeros, 1, kWarning, LintKind::kEndMarkBeforeEnd,
+                   "262144 lines after it"}});
   EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
 }
 
