@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "log/file_system.h"
@@ -18,6 +20,10 @@ inline constexpr char kLogFileName[] = "IFR.DAT";
 
 // The UTF-8 byte-order mark some editors write at the start of a file; the log skips it.
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Of the names in a directory, the one the log is read from when "IFR.DAT" itself does not
+// exist: the first in byte order that equals it ignoring letter case; none when no name does.
+std::optional<std::string> logNameInOtherCase(const std::vector<std::string>& names);
 
 // Reads the log block by block. A line ends at a carriage return (a line feed right after it
 // belongs to the same line end), at a line feed, or at the end of the log; byte 0 is dropped
