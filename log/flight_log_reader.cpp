@@ -100,7 +100,9 @@ FileSystem::OpenResult FlightLogReader::openOtherCase() {
   if (listing.error == ENOMEM || listing.error == EIO) {
     failOnSystemError(listing.error, SystemCall::kOpen, failure_site::kListLogDirectory);
   }
-  // Any other listing trouble leaves the log not found, which is what the pilot needs to hear.
+  // Any other listing trouble leaves the log not found, which is what the pilot needs to hear,
+  // with the reason the other spellings could not be looked for.
+  listingError_ = listing.error;
   const std::string* chosen = nullptr;
   for (const std::string& name : listing.names) {
     if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
@@ -127,6 +129,7 @@ void FlightLogReader::open() {
     }
   }
   readsAgain_ = false;
+  listingError_ = 0;
   filled_ = next_ = blockOffset_ = linesRead_ = 0;
   atEnd_ = false;
   atLogStart_ = true;

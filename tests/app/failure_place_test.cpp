@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -47,8 +48,9 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
   struct Case {
     const char* name;
     std::string content;
-    std::string line;  // on standard error
-    json fields;       // of the JSON error object
+    std::string line;   // on standard error
+    json fields;        // of the JSON error object
+    int listError = 0;  // of the listing of the directory, for a missing log
   };
   const Case cases[] = {
       {"a line without a point",
@@ -81,11 +83,19 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
        "",
        "pellastrovin: IFR.DAT: No such file or directory (in " + directory + ")\n",
        {{"file", "IFR.DAT"}, {"line", nullptr}, {"column", nullptr}, {"reason", nullptr}}},
+      // Searchable but not listable (mode 311): the other spellings could not be looked for.
+      {"a missing log in a directory that cannot be listed",
+       "",
+       "pellastrovin: IFR.DAT: No such file or directory, and the directory cannot be listed to "
+       "look for other spellings (Permission denied)\n",
+       {{"file", "IFR.DAT"}, {"line", nullptr}, {"column", nullptr}, {"reason", nullptr}},
+       EACCES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFileSystem files(c.content);
     if (c.content.empty()) files.files.clear();
+    files.listError = c.listError;
     const Stopped stopped = firstPassOver(files);
     EXPECT_EQ(failurePlaceLine(stopped.place), c.line);
     const std::string text = failureJson(stopped.failure, stopped.place);
