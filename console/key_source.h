@@ -22,6 +22,13 @@ class EndBySignal : public std::exception {
   int signalNumber_;
 };
 
+// Q was typed while the program was busy with no prompt shown (a first pass that keeps the
+// summary waiting): the run ends as after Q at the summary.
+class EndByQuitKey : public std::exception {
+ public:
+  const char* what() const noexcept override { return "ended by the quit key"; }
+};
+
 // Where a prompt polls its keys; poll() throws EndBySignal when the run must end.
 class KeySource {
  public:

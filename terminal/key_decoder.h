@@ -94,6 +94,10 @@ class KeyDecoder {
   bool hasKey() const noexcept { return !keys_.empty(); }
   // The oldest decoded key not taken yet, or the empty text when there is none.
   Text takeKey();
+  // How many decoded keys wait to be taken, and the one at `index` (from 0, the oldest) of
+  // them, which stays.
+  std::size_t keyCount() const noexcept { return keys_.size(); }
+  const Text& keyAt(std::size_t index) const { return keys_.at(index); }
   // Forgets every decoded key and every held byte.
   void clear() noexcept;
 
