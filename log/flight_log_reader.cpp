@@ -155,9 +155,10 @@ void FlightLogReader::open() {
 }
 
 void FlightLogReader::openCopy() {
-  if (copy_.error != 0) {
-    failOnSystemError(copy_.error, SystemCall::kRead, failure_site::kReadLogCopy);
-  }
+  // Whatever the copy's own error, the log cannot be read again: a device error, as a read
+  // that fails.
+  if (copy_.error != 0)
+    fail(failure_number::kDeviceIoError, failure_site::kReadLogCopy, copy_.error);
   descriptor_ = copy_.descriptor;
   copy_.reading = true;
   copy_.next = 0;

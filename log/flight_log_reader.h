@@ -176,7 +176,8 @@ class FlightLogReader {
   bool gatherLineUnlessAtEnd();
   // Fails 62: a line is read at the end of the log.
   [[noreturn]] static void failPastEnd();
-  // Opens the kept copy of the log in place of the log; fails as the copy's write failed.
+  // Opens the kept copy of the log in place of the log; fails 57, with the copy's error, when
+  // it could not be kept.
   void openCopy();
   // Keeps `count` bytes just read from a log that cannot be read twice; a copy that cannot take
   // them is given up, and the next open fails with its error.

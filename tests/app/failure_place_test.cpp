@@ -132,6 +132,22 @@ TEST(FailurePlace, AFileThatWouldNotGiveItsLinesAgainIsNotReadAgain) {
   EXPECT_FALSE(stopped.place.line);
 }
 
+TEST(FailurePlace, ACopyOfAFifoThatCouldNotBeKeptIsNamedAsTheCopy) {
+  MemoryFileSystem files("12-02-26   1.5  2  SIM\r\n");
+  files.regularFiles = false;
+  files.appendErrors = {ENOSPC};
+  FlightLogReader log(files);
+  log.keepOnceOnlyLogs();
+  static_cast<void>(evaluateLog(log, kDecember));
+  try {
+    log.open();  // as the review opens it
+    ADD_FAILURE() << "the copy was read";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failurePlaceLine(placeOfFailure(failure, log, files, &kDecember)),
+              "pellastrovin: the temporary copy of IFR.DAT: No space left on device\n");
+  }
+}
+
 TEST(FailurePlace, ALogChangedSinceTheRunStandsNowhere) {
   MemoryFileSystem files("12-02-26   15   2  SIM\r\n");
   FlightLogReader log(files);

@@ -191,6 +191,18 @@ class LogsThatAreNoFileTest(ProgramTestCase):
                 writer.join(timeout=5)
                 os.remove(os.path.join(self.workdir, "IFR.DAT"))
 
+    def test_a_copy_that_cannot_be_kept_fails_the_second_reading_57(self):
+        data = self.current_log()
+        self.as_fifo(data)
+        result = subprocess.run([PROGRAM, "--history"], cwd=self.workdir, capture_output=True,
+                                stdin=subprocess.DEVNULL, timeout=10,
+                                env=dict(os.environ, TMPDIR=os.path.join(self.workdir, "none")))
+        self.assertEqual(result.returncode, 57)
+        self.assertEqual(result.stderr.decode(),
+                         "Device I/O error in module IFR      at address 1000:00B0\n"
+                         "pellastrovin: the temporary copy of IFR.DAT: No such file or "
+                         "directory\n")
+
     def review_pages(self, terminal):
         terminal.wait_for_text(SUMMARY_PROMPT)
         summary = terminal.rows()
