@@ -221,6 +221,10 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
        {{1, 7, kWarning, LintKind::kYearNotTwoDigits,
          "reads as -2; the date starts in column 2; write the date as MM-DD-YY in columns 1-8, "
          "the year as two digits in 7-8; the line is not counted"}}},
+      // The run never reads the year of a month that dates nothing, so it cannot fail on it.
+      {"a month out of range with a year that cannot be read",
+       {"95   1E%39.  2  SIM"},
+       {{1, 1, kWarning, LintKind::kMonthOutOfRange, "the month reads as 95"}}},
       {"a day-first date",
        {logLine("13-12-26", " 15", " 1", "SIM")},
        {{1, 1, kWarning, LintKind::kMonthOutOfRange,
