@@ -3,13 +3,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
-#include "terminal/descriptor_output.h"
 #include "log/log_lint.h"
+#include "terminal/descriptor_output.h"
 
 namespace pellastrovin {
 namespace {
@@ -30,7 +31,15 @@ FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& lo
     place.file = log.openedName().empty() ? std::string(kLogFileName) : log.openedName();
     if (failure.systemError() != 0) {
       place.systemMessage = std::strerror(failure.systemError());
-      place.directory = currentDirectory();
+      if (failure.location() == failure_site::kReadLogCopy) {
+        // The temporary copy of a FIFO failed, not the log.
+        place.file = "the temporary copy of " + place.file;
+      } else if (failure.systemError() == ENOENT && log.listingError() != 0) {
+        place.systemMessage += std::string(", and the directory cannot be listed to look for ") +
+                               "other spellings (" + std::strerror(log.listingError()) + ")";
+      } else {
+        place.directory = currentDirectory();
+      }
       return place;
     }
     if (window == nullptr || !log.readsAgain()) return place;
@@ -49,14 +58,22 @@ FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& lo
 }
 
 std::string failurePlaceLine(const FailurePlace& place) {
-  const std::string start = "pellastrovin: " + place.file;
+  const std::string start = "pellastrovin: " + escapedText(place.directoryAsGiven + place.file);
   if (place.line && place.column && place.reason) {
+    // The reason and the pointer to the check on lines of their own, so that each fits an
+    // 80-column terminal; the check named as it would be run from here.
+    std::string lint = "pellastrovin --lint";
+    if (!place.directoryAsGiven.empty()) {
+      lint = "pellastrovin -C " + escapedText(place.directoryAsGiven) + " --lint";
+    }
     return start + ":" + std::to_string(*place.line) + ":" + std::to_string(*place.column) + ": " +
-           *place.reason + " (pellastrovin --lint lists every line)\n";
+           *place.reason + "\npellastrovin: " + lint + " lists every line\n";
   }
   if (!place.systemMessage.empty()) {
     return start + ": " + place.systemMessage +
-           (place.directory.empty() ? std::string() : " (in " + place.directory + ")") + "\n";
+           (place.directory.empty() ? std::string()
+                                    : " (in " + escapedText(place.directory) + ")") +
+           "\n";
   }
   return {};
 }

@@ -24,6 +24,13 @@ class RoutedFileSystem final : public FileSystem {
   }
   int close(int descriptor) override { return target_->close(descriptor); }
   ListResult listCurrentDirectory() override { return target_->listCurrentDirectory(); }
+  OpenResult openScratchFile() override { return target_->openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return target_->append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return target_->readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   FileSystem* target_;

@@ -29,8 +29,9 @@ class SignalWatch {
   // Makes the wake pipe and the second look's timer and installs the handlers: recording ones for
   // the signals above, without SA_RESTART, so that a blocked open or read returns EINTR and the
   // caller looks at what came; the last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL,
-  // SIGFPE, SIGABRT, SIGSYS) and the other signals whose default ends the process (SIGALRM too,
-  // when another process sends it, and SIGPIPE but while a SigpipeGuard lives). A signal the
+  // SIGFPE, SIGABRT, SIGTRAP, SIGSYS) and every other signal whose default ends the process
+  // (SIGPROF, SIGIO, SIGPWR, the real-time signals and the rest; SIGALRM too, when another
+  // process sends it, and SIGPIPE but while a SigpipeGuard lives). A signal the
   // process inherited as ignored stays ignored. Every recorded signal also breaks, about 20 ms
   // later, a blocking call that began just after it came, so that no request waits for the call to
   // end. A SIGTTIN or SIGTTOU that the kernel sends because the process touched the terminal from
@@ -51,9 +52,11 @@ class SignalWatch {
   // Stops the process as the default action of `stopSignal` (SIGTSTP, SIGTTIN or SIGTTOU) does,
   // and returns once it is continued. A stop recorded before is forgotten: this one serves it.
   void stopProcess(int stopSignal) noexcept;
-  // Sets the alarm to go off `delay` from now, replacing one set before: its signal breaks a
-  // blocked open or read, and take() tells it. Nothing happens when the system gave no timer.
-  void setAlarm(std::chrono::milliseconds delay) noexcept;
+  // Sets the alarm to go off `delay` from now, and then every `interval` when that is not zero,
+  // replacing one set before: its signal breaks a blocked open or read, and take() tells it.
+  // Nothing happens when the system gave no timer.
+  void setAlarm(std::chrono::milliseconds delay,
+                std::chrono::milliseconds interval = std::chrono::milliseconds::zero()) noexcept;
   // Stops the alarm and forgets that it went off.
   void cancelAlarm() noexcept;
 };
