@@ -112,7 +112,9 @@ std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const M
 
 // What the check of the log would count, found by another pass over the log while it reads it
 // (the run's first pass), so that the log is read once: a FIFO gives its bytes once. The same
-// findings as `lintLog` finds, counted as it counts them, with the same memory.
+// findings as `lintLog` finds, counted as it counts them, with the same memory, once the pass
+// has ended: the check's own tally is left out, as it finds only errors, each on a line where
+// the pass's tally fails first.
 class LintCount {
  public:
   // A count for a pass with `window` by a reader that reads the log through `files`: while the
