@@ -8,8 +8,8 @@
 #include <new>
 #include <system_error>
 
-#include "terminal/descriptor_output.h"
 #include "log/log_lint.h"
+#include "terminal/descriptor_output.h"
 
 namespace pellastrovin {
 namespace {

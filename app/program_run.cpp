@@ -12,13 +12,13 @@
 #include "console/review_pager.h"
 #include "console/screen_writer.h"
 #include "console/summary_screen.h"
-#include "terminal/keyboard_input.h"
-#include "terminal/signal_watch.h"
-#include "terminal/terminal_screen.h"
 #include "log/currency_forecast.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
+#include "terminal/keyboard_input.h"
+#include "terminal/signal_watch.h"
+#include "terminal/terminal_screen.h"
 
 namespace pellastrovin {
 namespace {

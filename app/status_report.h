@@ -9,12 +9,12 @@
 #include "app/failure_place.h"
 #include "base/run_failure.h"
 #include "base/text.h"
-#include "terminal/glyphs.h"
 #include "log/currency_forecast.h"
 #include "log/currency_history.h"
 #include "log/currency_tally.h"
 #include "log/file_system.h"
 #include "log/flight_log_reader.h"
+#include "terminal/glyphs.h"
 
 namespace pellastrovin {
 

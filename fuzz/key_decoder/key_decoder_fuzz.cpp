@@ -15,8 +15,8 @@
 // encoded ("C2 9B" is CSI).
 #include <vector>
 
-#include "terminal/key_decoder.h"
 #include "fuzz/fuzz_support.h"
+#include "terminal/key_decoder.h"
 
 namespace pellastrovin::fuzz {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/log/log_lines.h"
 #include "testkit/expect_failure.h"
 #include "testkit/generated_file_system.h"
 #include "testkit/memory_file_system.h"
+#include "tests/log/log_lines.h"
 
 namespace pellastrovin {
 namespace {
