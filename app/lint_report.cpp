@@ -51,12 +51,12 @@ void appendLintFindingLine(std::string& lines, std::string_view logName,
 
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding) {
   std::string line;
-  appendLintFindingLine(line, logName, finding);
+  appendLintFindingLine(line, escapedText(logName), finding);
   return line;
 }
 
 std::string lintSummaryLine(const LintSummary& summary) {
-  return summary.logName + ": " + counted(summary.errors, "error", "errors") + ", " +
+  return escapedText(summary.logName) + ": " + counted(summary.errors, "error", "errors") + ", " +
          counted(summary.warnings, "warning", "warnings") + "\n";
 }
 
@@ -65,7 +65,7 @@ int lintExitCode(const LintSummary& summary) {
   return summary.warnings > 0 ? kLintWarningsExit : kLintCleanExit;
 }
 
-int runLint(FileSystem& fileSystem, const DateSource& today) {
+int runLint(FileSystem& fileSystem, const DateSource& today, std::string_view directoryAsGiven) {
   try {
     const MonthWindow window(dateText(today()));
     // The findings go out in blocks as they are found, so that the check of a log with many
@@ -77,11 +77,18 @@ int runLint(FileSystem& fileSystem, const DateSource& today) {
       lines.clear();
       return writeError == 0;
     };
-    const LintSummary summary =
+    // The log named by a path that works from where the program was started, so that an
+    // editor run there finds it.
+    std::string logPath;
+    LintSummary summary =
         lintLog(fileSystem, window, [&](std::string_view logName, const LintFinding& finding) {
-          appendLintFindingLine(lines, logName, finding);
+          // Escaped once: the path as given may hold any byte.
+          if (logPath.empty())
+            logPath = escapedText(std::string(directoryAsGiven) + std::string(logName));
+          appendLintFindingLine(lines, logPath, finding);
           return lines.size() < kLintBlockSize || flush();
         });
+    summary.logName = std::string(directoryAsGiven) + summary.logName;
     // Findings that could not be written must not end as a clean check.
     if (writeError != 0 || (!lines.empty() && !flush())) return endForOutputError(writeError);
     if (summary.errors + summary.warnings > 0) writeToStandardError(lintSummaryLine(summary));
@@ -89,7 +96,9 @@ int runLint(FileSystem& fileSystem, const DateSource& today) {
   } catch (const RunFailure& failure) {
     // Only the file can fail the check (a line's failure is a finding): say which and where.
     const int status = reportFailureOnStandardError(failure);
-    tellFailurePlace(placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr));
+    FailurePlace place = placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr);
+    place.directoryAsGiven = directoryAsGiven;
+    tellFailurePlace(place);
     return status;
   } catch (const std::bad_alloc&) {
     return reportFailureOnStandardError(

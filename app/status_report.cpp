@@ -43,6 +43,11 @@ std::chrono::sys_days dayOf(const CalendarDate& date) {
          std::chrono::day(static_cast<unsigned>(date.day));
 }
 
+// The days left as the plain lines give them after the last current day: "(147 days)".
+std::string daysLeftText(long days) {
+  return "(" + std::to_string(days) + (days == 1 ? " day)" : " days)");
+}
+
 // A total as the summary shows it, without its leading blanks.
 Text shown(const ExactSum& value, TextView picture) {
   const Text text = NumberPicture::format(value, picture);
@@ -193,19 +198,25 @@ StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today, HistoryP
   return answer;
 }
 
+std::optional<long> daysLeft(const StatusAnswer& answer) {
+  if (!answer.forecast.current || !answer.forecast.currentThrough) return std::nullopt;
+  return static_cast<long>((dayOf(*answer.forecast.currentThrough) - dayOf(answer.today)).count());
+}
+
 int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays) {
-  if (!answer.forecast.current) return kExpiredExit;
-  const auto daysLeft = (dayOf(*answer.forecast.currentThrough) - dayOf(answer.today)).count();
-  return warnDays && daysLeft < *warnDays ? kLapsingSoonExit : kCurrentExit;
+  const std::optional<long> days = daysLeft(answer);
+  if (!days) return kExpiredExit;
+  return warnDays && *days < *warnDays ? kLapsingSoonExit : kCurrentExit;
 }
 
 Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
   const CurrencyStatus& status = answer.status;
   const CurrencyForecast& forecast = answer.forecast;
   const CurrencySums sums = windowSums(status.sumsByMonth);
-  std::string lines = forecast.current
-                          ? "IFR current through " + isoDate(*forecast.currentThrough) + "\n"
-                          : "IFR currency EXPIRED\n";
+  const std::optional<long> days = daysLeft(answer);
+  std::string lines = days ? "IFR current through " + isoDate(*forecast.currentThrough) + " " +
+                                 daysLeftText(*days) + "\n"
+                           : "IFR currency EXPIRED\n";
   lines += "Months counted: " + isoMonth(answer.firstMonth) + " to " + isoMonth(answer.lastMonth) +
            ", from " + answer.logName + "\n";
   // The numbers themselves, as the minimums are tested on them: a picture would show a total
@@ -288,6 +299,8 @@ std::string statusJson(const StatusAnswer& answer) {
                        : Json(nullptr);
   json["currentThrough"] =
       forecast.currentThrough ? Json(isoDate(*forecast.currentThrough)) : Json(nullptr);
+  const std::optional<long> days = daysLeft(answer);
+  json["daysLeft"] = days ? Json(*days) : Json(nullptr);
   json["missingNow"] = missingJson(forecast.missingNow);
   if (forecast.missingToStayCurrent) {
     const MissingToStayCurrent& stay = *forecast.missingToStayCurrent;
@@ -323,6 +336,8 @@ std::string failureJson(const RunFailure& failure, const FailurePlace& place) {
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
   const bool asJson = line.mode == RunMode::kJson;
   FlightLogReader log(fileSystem);
+  // The history's second pass reads the log again: a FIFO's bytes are kept from the first.
+  if (line.history) log.keepOnceOnlyLogs();
   std::optional<CalendarDate> date;
   const auto failed = [&](const RunFailure& failure) {
     std::optional<MonthWindow> window;
@@ -331,8 +346,8 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
     } catch (const RunFailure&) {
       // Today's date made no window: the pass read no line.
     }
-    const FailurePlace place =
-        placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    FailurePlace place = placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    place.directoryAsGiven = directoryAsGiven(line);
     if (asJson) return answerWith(failureJson(failure, place), failure.number());
     const int status = reportFailureOnStandardError(failure);
     tellFailurePlace(place);

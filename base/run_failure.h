@@ -33,6 +33,7 @@ inline constexpr FailureLocation kOpenLogBuffer{0x1000, 0x0070};
 inline constexpr FailureLocation kListLogDirectory{0x1000, 0x0080};
 inline constexpr FailureLocation kOpenLogOtherCase{0x1000, 0x0090};
 inline constexpr FailureLocation kReadLineNoSpace{0x1000, 0x00A0};
+inline constexpr FailureLocation kReadLogCopy{0x1000, 0x00B0};
 
 inline constexpr FailureLocation kLeftPart{0x2000, 0x0010};
 inline constexpr FailureLocation kMiddlePart{0x2000, 0x0020};

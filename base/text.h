@@ -80,6 +80,13 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   return static_cast<TextCount>(found + 1);
 }
 
+// `text` for a message on a terminal: every byte that is no printable ASCII, control codes and
+// line ends too, as \xNN, so that a text from outside (a path, an option) can neither act on
+// the terminal nor split the message's line.
+Text escapedText(TextView text);
+// `escapedText` of `text` written onto the end of `into`.
+void appendEscaped(Text& into, TextView text);
+
 // A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
 Text upperCase(TextView text);
 

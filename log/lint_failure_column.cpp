@@ -54,20 +54,19 @@ Fault faultOf(const RunFailure& failure, const LogEntry& entry) {
   }
   if (where == failure_site::kEntryApproaches) {
     return {approachesColumn(line), LintKind::kNumberFails,
-            "the approaches in " + textOf({Piece::columns(kApproachesColumns)}) +
-                (overflow ? " are too large for a 64-bit number" : " cannot be read as a number"),
+            overflow ? "the approaches are too large for a 64-bit number"
+                     : "the approaches cannot be read as a number",
             ""};
   }
   if (where == failure_site::kTallyGroundTrainer || where == failure_site::kTallyInFlight) {
     return {hoursColumn(line), LintKind::kTotalOverflows,
-            std::string(where == failure_site::kTallyInFlight ? "the in-flight hours"
-                                                              : "the ground-trainer hours") +
-                " overflow their 32-bit total with this entry",
+            std::string("this entry overflows the 32-bit ") +
+                (where == failure_site::kTallyInFlight ? "in-flight" : "ground-trainer") + " total",
             ""};
   }
   if (where == failure_site::kTallyApproaches) {
     return {approachesColumn(line), LintKind::kTotalOverflows,
-            "the approaches overflow their 32-bit total with this entry", ""};
+            "this entry overflows the 32-bit approaches total", ""};
   }
   // The window's arithmetic, which two columns of digits cannot overflow.
   return {1, LintKind::kNumberFails, "the date cannot be placed in the window", ""};

@@ -30,6 +30,13 @@ class AfterMarkFileSystem final : public FileSystem {
   }
   int close(int) override { return 0; }  // the file is closed by its opener
   ListResult listCurrentDirectory() override { return {}; }
+  OpenResult openScratchFile() override { return inner_.openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return inner_.append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return inner_.readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   FileSystem& inner_;
@@ -46,12 +53,12 @@ LintFinding fileWarning(Place place, LintKind kind, std::string reason, std::str
 
 int RecordingFileSystem::close(int descriptor) {
   std::array<char, 64 * 1024> block;
-  while (readOnAtClose_ && !mark_ && !ended_) {
+  while (readOnAtClose_ && regular_ && !mark_ && !ended_) {
     const ReadResult more = read(descriptor, block.data(), block.size());
     // A read error here only leaves the rest of the file unknown.
     if (more.error != 0 && more.error != EINTR) break;
   }
-  if (readOnAtClose_ && mark_) countLinesAfterMark(descriptor);
+  if (readOnAtClose_ && regular_ && mark_) countLinesAfterMark(descriptor);
   return inner_.close(descriptor);
 }
 

@@ -3,6 +3,7 @@
 #include "log/lint_line_checker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "log/lint_failure_column.h"
 #include "log/lint_texts.h"
@@ -20,7 +21,7 @@ std::optional<LintFinding> LineChecker::totalHoursFinding() const {
                        totalOverflow_.column,
                        LintSeverity::kError,
                        LintKind::kTotalOverflows,
-                       "the total hours overflow their 32-bit number with this entry",
+                       "this entry overflows the 32-bit total hours",
                        " (ground trainer plus in flight); the run stops with " +
                            textOf({Piece::failure(failure)}) + " once the log is read",
                        failure};
@@ -52,16 +53,22 @@ void LineChecker::checkLine() {
   try {
     monthsBack = months_.monthsBack(line_);
     if (monthsBack == MonthWindow::kNotCounted) {
-      // A line dated before the window is placed by the remembered answer; only a line of
-      // month 0 or of a later month needs it worked out.
+      // A line dated before the window is placed by the remembered answer; only a line that
+      // is no entry or is dated after today needs it worked out. The run reads the month
+      // first, and the year only of a month 1-12: a line of another month dates nothing.
       const int ago = months_.monthsAgo(line_);
-      const std::optional<float> before =
-          ago != MonthWindow::kNotCounted ? static_cast<float>(ago) : window_.monthsBefore(line_);
-      if (!before) {
+      if (ago != MonthWindow::kNotCounted) {
+        back = static_cast<float>(ago);
+      } else if (const double month = entry_.month(failure_site::kWindowLineMonth); month == 0) {
         checkNotAnEntry();
         return;
+      } else if (!(month >= 1 && month <= 12 && month == std::floor(month))) {
+        checkTab();
+        checkDate(0);
+        return;
+      } else {
+        back = *window_.monthsBefore(line_);
       }
-      back = *before;
     }
   } catch (const RunFailure& failure) {
     // The window places every line first, so this line stops the run wherever it is dated.

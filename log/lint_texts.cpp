@@ -60,16 +60,7 @@ void Piece::appendTo(std::string& text) const {
       return;
     case Kind::kQuoted:
       text += '"';
-      for (const char byte : text_) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code >= 32 && code < 127) {
-          text += byte;
-        } else {
-          constexpr char kHex[] = "0123456789ABCDEF";
-          const char escaped[] = {'\\', 'x', kHex[code >> 4], kHex[code & 15]};
-          text.append(escaped, sizeof escaped);
-        }
-      }
+      appendEscaped(text, text_);
       text += '"';
       return;
     case Kind::kColumns:
