@@ -88,6 +88,8 @@ int runAndEnd(RunResources& run, const DateSource& today, std::string_view direc
   } catch (const EndBySignal& end) {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());
+  } catch (const EndByQuitKey&) {
+    // Q while the log kept the summary waiting: the end of a quit at the summary.
   } catch (const OutputFailed&) {
     // Standard output refused the screen: told below, once all is given back.
   }
