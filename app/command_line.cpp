@@ -90,6 +90,11 @@ std::string applyMonth(CommandLine& line, std::string_view) {
   return {};
 }
 
+std::string applyDryRun(CommandLine& line, std::string_view) {
+  line.dryRun = true;
+  return {};
+}
+
 // An option that chooses `mode`.
 constexpr OptionRow modeOption(std::string_view longName, char shortName, std::string_view help,
                                RunMode mode) {
@@ -137,6 +142,16 @@ constexpr std::array kOptions = {
                "name every line of IFR.DAT that stops the run or counts\n"
                "otherwise than it reads, as FILE:LINE:COLUMN: lines",
                RunMode::kLint),
+    modeOption("add", '\0',
+               "add DATE HOURS APPROACHES TYPE [AIRCRAFT] as a line at\n"
+               "the end of IFR.DAT, in its columns; see below",
+               RunMode::kAdd),
+    OptionRow{"dry-run",
+              'n',
+              {},
+              "with --add: print the line it would add; write nothing",
+              std::nullopt,
+              applyDryRun},
     modeOption("help", 'h', "print this text", RunMode::kHelp),
     modeOption("version", 'V', "print the version", RunMode::kVersion),
 };
@@ -193,11 +208,29 @@ std::string modeOptionName(RunMode mode) {
   return longName(*row);
 }
 
+// The long options whose names begin with `name`, in the table's order; none when one of them
+// is `name` itself, which no abbreviation can then be.
+std::vector<const OptionRow*> optionsBeginningWith(std::string_view name) {
+  std::vector<const OptionRow*> rows;
+  for (const OptionRow& row : kOptions) {
+    if (row.longName == name) return {};
+    if (row.longName.starts_with(name)) rows.push_back(&row);
+  }
+  return rows;
+}
+
 // Why `argument`, an option getopt_long did not take, cannot be used: a letter or a name that
-// is no option's, or a value given to an option that takes none (which optopt then names).
+// is no option's, a name that abbreviates several, listed as getopt's own message lists them,
+// or a value given to an option that takes none (which optopt then names).
 std::string unusableOption(std::string_view argument) {
   if (!argument.starts_with("--")) {
     return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
+  }
+  const std::string_view name = argument.substr(2, argument.find('=') - 2);
+  if (const std::vector<const OptionRow*> rows = optionsBeginningWith(name); rows.size() > 1) {
+    std::string reason = "option '--" + std::string(name) + "' is ambiguous; possibilities:";
+    for (const OptionRow* row : rows) reason += " '" + longName(*row) + "'";
+    return reason;
   }
   if (const OptionRow* row = optionAnswering(optopt)) {
     return "option '" + longName(*row) + "' takes no value";
@@ -246,13 +279,15 @@ constexpr std::string_view kUsageStart =
     "       pellastrovin [-C DIR] [--on DATE] --history [--month] [--json]\n"
     "                    [--warn DAYS]\n"
     "       pellastrovin [-C DIR] [--on DATE] --lint\n"
+    "       pellastrovin [-C DIR] [--on DATE] --add [--dry-run] DATE HOURS APPROACHES\n"
+    "                    TYPE [AIRCRAFT]\n"
     "       pellastrovin {--help | --version}\n"
     "\n"
     "Reads the flight log IFR.DAT in the current directory and shows whether you\n"
     "are current for flight under instrument flight rules: the ground-trainer\n"
     "hours, in-flight hours and approaches of this month and the five before it,\n"
     "against the minimums of 6 hours in all, 3 of them in flight, and 6 approaches.\n"
-    "Entries dated after this month are not counted.\n"
+    "Entries dated after today are not counted.\n"
     "\n"
     "With no option it shows the summary screen. Keys: R reviews the entries\n"
     "counted, Q quits; in the review C shows the next page and Q quits.\n"
@@ -260,14 +295,21 @@ constexpr std::string_view kUsageStart =
 
 constexpr std::string_view kUsageEnd =
     "\n"
+    "--add writes one entry in the log's columns: DATE is YYYY-MM-DD or today (not\n"
+    "after today), HOURS 0.0 to 99.9 with one decimal at most, APPROACHES 0 to 999,\n"
+    "TYPE GRT, SIM or ACT, AIRCRAFT up to 11 characters. It keeps the log's line\n"
+    "ends, locks it against other adds and syncs it before it says it is done:\n"
+    "  pellastrovin --add 2027-01-04 1.5 2 sim C172\n"
+    "\n"
     "With its output redirected the screen run writes the screens as plain lines:\n"
     "  pellastrovin < /dev/null > status.txt\n"
     "\n"
     "Exit status: 0 current (or after the screens' normal end), 1 expired, 2 current\n"
     "but lapsing within --warn DAYS; with --lint 0 nothing found, 1 only warnings,\n"
     "2 errors; 64 a command line that cannot be used; the failure's number after\n"
-    "a failure report (53 when IFR.DAT is missing); 128 plus the signal's number\n"
-    "when a signal ended it. See pellastrovin(1).\n";
+    "a failure report (53 when IFR.DAT is missing); with --add 0 added, 73 when\n"
+    "the log cannot be written, 74 when writing it failed; 128 plus the signal's\n"
+    "number when a signal ended it. See pellastrovin(1).\n";
 
 constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
 
@@ -300,9 +342,17 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
       return refused(std::move(reason));
     }
   }
+  if (modeChosen != nullptr && modeChosen->mode == RunMode::kAdd) {
+    line.addOperands.assign(argv + optind, argv + argc);
+    optind = argc;
+    if (line.addOperands.size() < 4 || line.addOperands.size() > 5) {
+      return refused("--add needs DATE HOURS APPROACHES TYPE [AIRCRAFT]");
+    }
+  }
   if (optind < argc) return refused("unexpected argument '" + std::string(argv[optind]) + "'");
   line.mode = modeChosen != nullptr ? *modeChosen->mode : RunMode::kScreens;
   if (line.historyByMonth && !line.history) return refused("--month goes with --history");
+  if (line.dryRun && line.mode != RunMode::kAdd) return refused("--dry-run goes with --add");
   if (line.history) {
     if (line.mode != RunMode::kScreens && line.mode != RunMode::kJson) {
       return refused("--history and " + modeOptionName(line.mode) +
@@ -324,6 +374,17 @@ DateSource todayOf(const CommandLine& line) {
   return systemLocalDate;
 }
 
+std::string directoryAsGiven(const CommandLine& line) {
+  std::string path;
+  for (const std::string& directory : line.directories) {
+    if (directory.empty()) continue;
+    if (directory.front() == '/') path.clear();
+    path += directory;
+    if (path.back() != '/') path += '/';
+  }
+  return path;
+}
+
 std::string enterDirectories(const CommandLine& line) {
   for (const std::string& directory : line.directories) {
     if (::chdir(directory.c_str()) != 0) {
@@ -334,7 +395,8 @@ std::string enterDirectories(const CommandLine& line) {
 }
 
 std::string usageErrorText(std::string_view reason) {
-  return "pellastrovin: " + std::string(reason) +
+  // The reason may quote an option or a directory as given, whose bytes must not act.
+  return "pellastrovin: " + escapedText(reason) +
          "\nTry 'pellastrovin --help' for more information.\n";
 }
 

@@ -32,13 +32,13 @@ void writeToStandardError(std::string_view text) {
 }  // namespace
 
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding) {
-  return std::string(logName) + ":" + std::to_string(finding.line) + ":" +
+  return escapedText(logName) + ":" + std::to_string(finding.line) + ":" +
          std::to_string(finding.column) + ": " + (isError(finding) ? "error" : "warning") + ": " +
          finding.message() + "\n";
 }
 
 std::string lintSummaryLine(const LintSummary& summary) {
-  return summary.logName + ": " + counted(summary.errors, "error", "errors") + ", " +
+  return escapedText(summary.logName) + ": " + counted(summary.errors, "error", "errors") + ", " +
          counted(summary.warnings, "warning", "warnings") + "\n";
 }
 
@@ -47,7 +47,7 @@ int lintExitCode(const LintSummary& summary) {
   return summary.warnings > 0 ? kLintWarningsExit : kLintCleanExit;
 }
 
-int runLint(FileSystem& fileSystem, const DateSource& today) {
+int runLint(FileSystem& fileSystem, const DateSource& today, std::string_view directoryAsGiven) {
   try {
     const MonthWindow window(dateText(today()));
     // The findings go out in blocks as they are found, so that the check of a log with many
@@ -59,11 +59,16 @@ int runLint(FileSystem& fileSystem, const DateSource& today) {
       lines.clear();
       return writeError == 0;
     };
-    const LintSummary summary =
+    // The log named by a path that works from where the program was started, so that an
+    // editor run there finds it.
+    std::string logPath;
+    LintSummary summary =
         lintLog(fileSystem, window, [&](std::string_view logName, const LintFinding& finding) {
-          lines += lintFindingLine(logName, finding);
+          if (logPath.empty()) logPath = std::string(directoryAsGiven) + std::string(logName);
+          lines += lintFindingLine(logPath, finding);
           return lines.size() < kLintBlockSize || flush();
         });
+    summary.logName = std::string(directoryAsGiven) + summary.logName;
     // Findings that could not be written must not end as a clean check.
     if (writeError != 0 || (!lines.empty() && !flush())) return endForOutputError(writeError);
     if (summary.errors + summary.warnings > 0) writeToStandardError(lintSummaryLine(summary));
@@ -71,7 +76,9 @@ int runLint(FileSystem& fileSystem, const DateSource& today) {
   } catch (const RunFailure& failure) {
     // Only the file can fail the check (a line's failure is a finding): say which and where.
     const int status = reportFailureOnStandardError(failure);
-    tellFailurePlace(placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr));
+    FailurePlace place = placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr);
+    place.directoryAsGiven = directoryAsGiven;
+    tellFailurePlace(place);
     return status;
   } catch (const std::bad_alloc&) {
     return reportFailureOnStandardError(

@@ -26,8 +26,10 @@ int lintExitCode(const LintSummary& summary);
 
 // Runs --lint: checks the log read through `fileSystem` with today from `today`, writes one
 // line per finding to standard output as they are found and, when there are any, the summary
-// to standard error; a failure's report line goes to standard error. Returns the exit status.
-// Touches no terminal.
-int runLint(FileSystem& fileSystem = hostFileSystem(), const DateSource& today = systemLocalDate);
+// to standard error; a failure's report line goes to standard error. The log is named with
+// `directoryAsGiven` before it (see directoryAsGiven in command_line.h). Returns the exit
+// status. Touches no terminal.
+int runLint(FileSystem& fileSystem = hostFileSystem(), const DateSource& today = systemLocalDate,
+            std::string_view directoryAsGiven = {});
 
 }  // namespace pellastrovin

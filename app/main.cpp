@@ -1,6 +1,7 @@
 // The program's entry: the command line read, then the screens or an answer without them.
 #include <unistd.h>
 
+#include "app/add_entry.h"
 #include "app/command_line.h"
 #include "app/end_sequence.h"
 #include "app/lint_report.h"
@@ -46,9 +47,11 @@ int main(int argc, char* argv[]) {
     case RunMode::kHistory:
       return runStatusReport(line, hostFileSystem(), today);
     case RunMode::kLint:
-      return runLint(hostFileSystem(), today);
+      return runLint(hostFileSystem(), today, directoryAsGiven(line));
+    case RunMode::kAdd:
+      return runAdd(line, hostLogFiles(), hostFileSystem(), today);
     case RunMode::kScreens:
       break;
   }
-  return runProgram(today);
+  return runProgram(today, directoryAsGiven(line));
 }

@@ -18,7 +18,8 @@ void ReadingNotice::show() {
   Text notice = "Reading ";
   notice += run_.log.openedName();
   notice += " ...";
-  run_.writer.write(notice, Ending::StayOnLine);
+  // Verbatim: a file's name may hold any byte, which must not act on the screen.
+  run_.writer.writeVerbatim(notice, Ending::StayOnLine);
   shown_ = true;
   run_.writer.presentFrame();
   // Now that the pilot sees what the program waits for, Q leaves the wait.

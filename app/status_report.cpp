@@ -43,8 +43,13 @@ std::chrono::sys_days dayOf(const CalendarDate& date) {
          std::chrono::day(static_cast<unsigned>(date.day));
 }
 
+// The days left as the plain lines give them after the last current day: "(147 days)".
+std::string daysLeftText(long days) {
+  return "(" + std::to_string(days) + (days == 1 ? " day)" : " days)");
+}
+
 // A total as the summary shows it, without its leading blanks.
-Text shown(float value, TextView picture) {
+Text shown(const ExactSum& value, TextView picture) {
   const Text text = NumberPicture::format(value, picture);
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
@@ -84,9 +89,12 @@ void findPeriodStarts(FlightLogReader& log, const MonthWindow& window, const Log
   log.closeAll();
 }
 
-// `text` with blanks before it up to `width` characters.
+// `text` with blanks before it up to `width` characters, and at least two, so that a total
+// too wide for its column still stands apart from the one before it.
 std::string rightAligned(const std::string& text, std::size_t width) {
-  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+  constexpr std::size_t kLeastGap = 2;
+  return std::string(std::max(width > text.size() ? width - text.size() : 0, kLeastGap), ' ') +
+         text;
 }
 
 // One line for each period: its state, its days, and what started or ends it.
@@ -190,19 +198,25 @@ StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today, HistoryP
   return answer;
 }
 
+std::optional<long> daysLeft(const StatusAnswer& answer) {
+  if (!answer.forecast.current || !answer.forecast.currentThrough) return std::nullopt;
+  return static_cast<long>((dayOf(*answer.forecast.currentThrough) - dayOf(answer.today)).count());
+}
+
 int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays) {
-  if (!answer.forecast.current) return kExpiredExit;
-  const auto daysLeft = (dayOf(*answer.forecast.currentThrough) - dayOf(answer.today)).count();
-  return warnDays && daysLeft < *warnDays ? kLapsingSoonExit : kCurrentExit;
+  const std::optional<long> days = daysLeft(answer);
+  if (!days) return kExpiredExit;
+  return warnDays && *days < *warnDays ? kLapsingSoonExit : kCurrentExit;
 }
 
 Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
   const CurrencyStatus& status = answer.status;
   const CurrencyForecast& forecast = answer.forecast;
   const CurrencySums sums = windowSums(status.sumsByMonth);
-  std::string lines = forecast.current
-                          ? "IFR current through " + isoDate(*forecast.currentThrough) + "\n"
-                          : "IFR currency EXPIRED\n";
+  const std::optional<long> days = daysLeft(answer);
+  std::string lines = days ? "IFR current through " + isoDate(*forecast.currentThrough) + " " +
+                                 daysLeftText(*days) + "\n"
+                           : "IFR currency EXPIRED\n";
   lines += "Months counted: " + isoMonth(answer.firstMonth) + " to " + isoMonth(answer.lastMonth) +
            ", from " + answer.logName + "\n";
   // The numbers themselves, as the minimums are tested on them: a picture would show a total
@@ -267,10 +281,10 @@ std::string statusJson(const StatusAnswer& answer) {
                     {"inFlightHours", amountJson(sums.inFlightHours, true)},
                     {"totalHours", amountJson(sums.totalHours(), true)},
                     {"approaches", amountJson(sums.approaches, false)}};
-  json["shown"] = {{"groundTrainerHours", shown(status.groundTrainerHours, kHoursPicture)},
-                   {"inFlightHours", shown(status.inFlightHours, kHoursPicture)},
-                   {"totalHours", shown(status.totalHours, kHoursPicture)},
-                   {"approaches", shown(status.approaches, kApproachesPicture)}};
+  json["shown"] = {{"groundTrainerHours", shown(sums.groundTrainerHours, kHoursPicture)},
+                   {"inFlightHours", shown(sums.inFlightHours, kHoursPicture)},
+                   {"totalHours", shown(sums.totalHours(), kHoursPicture)},
+                   {"approaches", shown(sums.approaches, kApproachesPicture)}};
   json["met"] = {{"totalHours", status.totalHoursMet},
                  {"inFlightHours", status.inFlightHoursMet},
                  {"approaches", status.approachesMet}};
@@ -285,6 +299,8 @@ std::string statusJson(const StatusAnswer& answer) {
                        : Json(nullptr);
   json["currentThrough"] =
       forecast.currentThrough ? Json(isoDate(*forecast.currentThrough)) : Json(nullptr);
+  const std::optional<long> days = daysLeft(answer);
+  json["daysLeft"] = days ? Json(*days) : Json(nullptr);
   json["missingNow"] = missingJson(forecast.missingNow);
   if (forecast.missingToStayCurrent) {
     const MissingToStayCurrent& stay = *forecast.missingToStayCurrent;
@@ -330,8 +346,8 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
     } catch (const RunFailure&) {
       // Today's date made no window: the pass read no line.
     }
-    const FailurePlace place =
-        placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    FailurePlace place = placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    place.directoryAsGiven = directoryAsGiven(line);
     if (asJson) return answerWith(failureJson(failure, place), failure.number());
     const int status = reportFailureOnStandardError(failure);
     tellFailurePlace(place);

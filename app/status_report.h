@@ -53,13 +53,18 @@ inline constexpr int kLapsingSoonExit = 2;
 StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today,
                        HistoryPart history = HistoryPart::kNone);
 
+// The days from the answer's today through its last current day: 0 on that day itself; none
+// when expired.
+std::optional<long> daysLeft(const StatusAnswer& answer);
+
 // 0 when current, 1 when expired; 2 when current, but through fewer than `warnDays` days
 // after today.
 int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays);
 
-// The answer as plain lines: the first says whether current and until when, the rest give the
-// months, the totals, the minimums short, the qualifying date and what is missing. The log's
-// texts are shown in `glyphs`.
+// The answer as plain lines: the first says whether current, through which day and for how
+// many days more ("IFR current through 2027-05-31 (147 days)"), the rest give the months, the
+// totals, the minimums short, the qualifying date and what is missing. The log's texts are
+// shown in `glyphs`.
 Text statusLines(const StatusAnswer& answer, GlyphSet glyphs);
 
 // The answer's history as plain lines: a line for each period, oldest first, or a table of

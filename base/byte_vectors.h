@@ -1,7 +1,12 @@
-// Sixteen bytes of a text tested at once, for the searches that run over every line of a log.
+// Sixteen bytes of a text tested at once: as a bit for each byte, for the searches that run over
+// every line of a log, and as marks that many tests combine before one look, for the log check's
+// quick way past a plain entry.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "base/byte_words.h"
 
@@ -74,6 +79,48 @@ inline std::uint32_t bytesEqual(const char* at, char byte) noexcept {
 #else
   return in_words::bytesEqual(at, byte);
 #endif
+}
+
+// ---- Marks: the tests of sixteen bytes combined before one look at them. ----
+// A vector of the compiler's (a GNU extension, which GCC and Clang make into the processor's
+// vector instructions, or into plain code where it has none), each byte all ones where its test
+// passed and 0 where it failed, so that marks combine with &, | and ~ as sets of bytes do.
+using Marks = std::uint8_t __attribute__((vector_size(kBytes)));
+
+// The sixteen bytes from `at`, to be tested.
+inline Marks vectorAt(const void* at) noexcept {
+  Marks bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+// The marks of the bytes of `bytes` equal to `byte`.
+inline Marks equalMarks(Marks bytes, char byte) noexcept {
+  return std::bit_cast<Marks>(bytes == static_cast<std::uint8_t>(byte));
+}
+
+// The marks of the bytes of `bytes` from `lowest` to `highest`.
+inline Marks betweenMarks(Marks bytes, std::uint8_t lowest, std::uint8_t highest) noexcept {
+  const Marks fromLowest = bytes - lowest;
+  return std::bit_cast<Marks>(fromLowest <= static_cast<std::uint8_t>(highest - lowest));
+}
+
+// The marks of the bytes of `bytes` below `bound`.
+inline Marks belowMarks(Marks bytes, std::uint8_t bound) noexcept {
+  return std::bit_cast<Marks>(bytes < bound);
+}
+
+// The lower byte of `a` and `b` at each place: one test of the lowest then stands for a test of
+// both.
+inline Marks lowerBytes(Marks a, Marks b) noexcept {
+  return a < b ? a : b;
+}
+
+// Whether any byte of `marks` is marked.
+inline bool isAnyMarked(Marks marks) noexcept {
+  std::array<std::uint64_t, 2> halves;
+  std::memcpy(halves.data(), &marks, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
 }
 
 }  // namespace pellastrovin::byte_vectors

@@ -3,6 +3,23 @@
 
 namespace pellastrovin {
 
+Text escapedText(TextView text) {
+  Text out;
+  out.reserve(text.size());
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 32 && code < 127) {
+      out += byte;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += kHex[code >> 4];
+      out += kHex[code & 15];
+    }
+  }
+  return out;
+}
+
 Text upperCase(TextView text) {
   Text upper(text);
   for (char& byte : upper) {

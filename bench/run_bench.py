@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Times whole runs of pellastrovin on generated flight logs, beside its check of the same log
-(--lint), wc -l and an awk script; the largest log again in odd layouts, and the review piped
-through the largest log; and prints the ratios with their goals."""
+(--lint), wc -l and a mawk script; its start-up beside /bin/true's; the largest log again in odd
+layouts, and the review piped through the largest log; many small logs in one run, beside one
+run over their lines in one log and a shell loop of runs; and prints the ratios with their
+goals."""
 
 import argparse
 import datetime
@@ -16,7 +18,10 @@ TYPE_CODES = ["GRT", "SIM", "ACT"]
 # Distinct lines the logs are drawn from; enough that no pattern repeats in step with a cache.
 POOL_SIZE = 10007
 # Raise it whenever the logs' content changes, so that logs kept from earlier runs are rebuilt.
-GENERATOR_VERSION = 1
+GENERATOR_VERSION = 2
+
+# How many times the program's time mawk must take on a log of so many lines.
+MAWK_GOALS = {1_000: 1.2, 50_000: 10, 2_000_000: 20}
 
 # What a pilot might write instead of the program: the same three totals over the in-window
 # lines, in the same columns, with the same window and two-digit years within 50 years of today.
@@ -58,7 +63,9 @@ def log_line(chooser, today, layout=USUAL):
     in_window_odds = 0.7 if layout == "30% outside the window" else 0.9
     in_window = chooser.random() < in_window_odds
     months_back = chooser.randint(0, 5) if in_window else chooser.randint(6, 36)
-    day = months_before(today, months_back).replace(day=chooser.randint(1, 28))
+    # Flights of this month up to today: a later day has not been flown.
+    last_day = min(today.day, 28) if months_back == 0 else 28
+    day = months_before(today, months_back).replace(day=chooser.randint(1, last_day))
     hours = chooser.randint(1, 35) / 10
     approaches = chooser.choice([0, 0, 1, 1, 2, 3])
     type_code = chooser.choice(TYPE_CODES)
@@ -97,9 +104,75 @@ def write_log(path, lines, today, layout=USUAL):
     return in_window
 
 
+def write_many_logs(root, count, lines, today):
+    """Writes `count` logs of `lines` lines each under `root`, each in a directory of its own
+    (logs/00000, logs/00001, ...), and one log of all their lines in that order, all/IFR.DAT;
+    unless they are there for this month. Returns the logs' directories, relative to `root`."""
+    names = [os.path.join("logs", f"{index:05d}") for index in range(count)]
+    stamp = f"{GENERATOR_VERSION} {count} {lines} {today:%Y-%m}"
+    stamp_path = os.path.join(root, "stamp")
+    if os.path.exists(stamp_path):
+        with open(stamp_path, encoding="ascii") as kept:
+            if kept.read() == stamp:
+                return names
+    chooser = random.Random(count * lines)
+    pool = [log_line(chooser, today)[0].encode("ascii") for _ in range(POOL_SIZE)]
+    os.makedirs(os.path.join(root, "all"), exist_ok=True)
+    with open(os.path.join(root, "all", "IFR.DAT"), "wb") as whole:
+        for name in names:
+            text = b"".join(pool[pick] for pick in chooser.choices(range(POOL_SIZE), k=lines))
+            os.makedirs(os.path.join(root, name), exist_ok=True)
+            with open(os.path.join(root, name, "IFR.DAT"), "wb") as log:
+                log.write(text)
+            whole.write(text)
+    with open(stamp_path, "w", encoding="ascii") as kept:
+        kept.write(stamp)
+    return names
+
+
+def many_logs(program, launcher, scratch, count, lines, runs, today):
+    """Times --status over `count` logs of `lines` lines in one run, beside one run over one
+    log of all their lines and a shell loop that runs the program once in each log's
+    directory; prints the figures and the ratios beside their goals."""
+    root = os.path.abspath(os.path.join(scratch, f"many-{count}x{lines}"))
+    names = write_many_logs(root, count, lines, today)
+    commands = {
+        "one run": [program, "--status", *names],
+        "one log": [program, "--status", "all"],
+        "shell loop": ["sh", "-c", 'for log; do "$0" -C "$log" --status || exit; done', program,
+                       *names],
+        "one of them": [program, "--status", names[0]],
+    }
+    times, peaks = measure(launcher, commands, root, runs)
+    medians = {name: statistics.median(values) for name, values in times.items()}
+    fastest = {name: min(values) for name, values in times.items()}
+    print()
+    print(f"{count:,} logs of {lines:,} lines, --status in one run over them all, beside one run "
+          f"over one log of their {count * lines:,} lines")
+    print(f"and a shell loop of -C DIR --status in each; the median of {runs} runs each after a "
+          "warm-up run.")
+    labels = {"one run": f"one run over the {count:,} logs",
+              "one log": "one run over their lines in one log",
+              "shell loop": f"a shell loop of {count:,} runs",
+              "one of them": "one run over one of the logs"}
+    for name, label in labels.items():
+        print(f"  {label + ':':<40} {milliseconds(medians[name]):>12}  peak RSS "
+              f"{kibibytes(peaks[name])}")
+    growth = statistics.median(peaks["one run"]) - statistics.median(peaks["one of them"])
+    return [
+        f"On {count:,} logs in one run: {medians['one run'] / medians['one log']:.2f} times one "
+        f"run over their lines in one log (goal: at most 2); fastest "
+        f"{fastest['one run'] / fastest['one log']:.2f}.",
+        f"  {medians['one run'] / medians['shell loop']:.3f} of the shell loop's time (goal: at "
+        f"most 0.1); fastest {fastest['one run'] / fastest['shell loop']:.3f}.",
+        f"  peak resident memory {growth:,.0f} KiB above one log's (goal: at most 1,024 KiB).",
+    ]
+
+
 def awk_command(today):
-    """The awk tally of IFR.DAT in the current directory, for today's window."""
-    return ["awk", "-v", f"today={today.month}", "-v", f"year={today.year % 100}", AWK_TOTALS,
+    """The mawk tally of IFR.DAT in the current directory, for today's window. mawk by name:
+    plain awk is whichever awk is installed, and gawk takes about twice mawk's time."""
+    return ["mawk", "-v", f"today={today.month}", "-v", f"year={today.year % 100}", AWK_TOTALS,
             "IFR.DAT"]
 
 
@@ -124,7 +197,8 @@ def measure(launcher, commands, directory, runs, output=None, elsewhere=None):
     for round_number in range(runs + 1):
         for name, command in commands.items():
             where = (elsewhere or {}).get(name, directory)
-            output_path = output or os.path.join(where, f"out-{name.replace(' ', '')}.txt")
+            output_path = output or os.path.join(
+                where, "out-" + "".join(c for c in name if c.isalnum() or c == "-") + ".txt")
             elapsed, peak = run_once(launcher, command, where, output_path)
             if round_number > 0:  # the first round only fills the page cache
                 times[name].append(elapsed)
@@ -153,6 +227,12 @@ def main():
                         help="the log size a pilot really keeps, timed against --version")
     parser.add_argument("--review-runs", type=int, default=5,
                         help="timed runs of the review piped through the largest log")
+    parser.add_argument("--many-logs", type=int, default=10_000,
+                        help="how many small logs one run answers for; 0 leaves that out")
+    parser.add_argument("--many-lines", type=int, default=2_000,
+                        help="the lines of each of the many logs")
+    parser.add_argument("--many-runs", type=int, default=3,
+                        help="timed runs of each command over the many logs")
     arguments = parser.parse_args()
 
     program = os.path.abspath(arguments.program)
@@ -172,9 +252,11 @@ def main():
             "--status": [program, "--status"],
             "--history": [program, "--history"],
             "wc -l": ["wc", "-l", "IFR.DAT"],
-            "awk": awk_command(today),
-            # Start-up alone: the program prints its version and ends without touching a log.
+            "mawk": awk_command(today),
+            # Start-up alone: the program prints its version and ends without touching a log;
+            # beside it a program that does nothing at all.
             "--version": [program, "--version"],
+            "/bin/true": ["/bin/true"],
         }
         times, peaks = measure(launcher, commands, directory, arguments.runs)
         medians = {name: statistics.median(values) for name, values in times.items()}
@@ -188,14 +270,14 @@ def main():
           f"{arguments.runs} runs each after a warm-up run.")
     print()
     print(f"{'lines':>10} {'bytes':>11} {'pellastrovin':>13} {'--lint':>10} {'wc -l':>10}"
-          f" {'awk':>11} {'lint/prog':>10} {'prog/wc':>8} {'awk/prog':>9}"
+          f" {'mawk':>11} {'lint/prog':>10} {'prog/wc':>8} {'mawk/prog':>9}"
           "  pellastrovin peak RSS (min-max)")
     for lines, size, medians, peaks in results:
         own = medians["pellastrovin"]
         print(f"{lines:>10,} {size:>11,} {milliseconds(own):>13}"
               f" {milliseconds(medians['--lint']):>10} {milliseconds(medians['wc -l']):>10}"
-              f" {milliseconds(medians['awk']):>11} {medians['--lint'] / own:>9.2f}x"
-              f" {own / medians['wc -l']:>7.2f}x {medians['awk'] / own:>8.1f}x  {kibibytes(peaks)}")
+              f" {milliseconds(medians['mawk']):>11} {medians['--lint'] / own:>9.2f}x"
+              f" {own / medians['wc -l']:>7.2f}x {medians['mawk'] / own:>8.1f}x  {kibibytes(peaks)}")
 
     print()
     pilot = [result for result in results if result[0] == arguments.pilot_lines]
@@ -212,7 +294,7 @@ def main():
         print()
         print(f"On {large[0]:,} lines: pellastrovin took "
               f"{medians['pellastrovin'] / medians['wc -l']:.2f} times as long as wc -l;")
-        print(f"awk took {medians['awk'] / medians['pellastrovin']:.1f} times as long as "
+        print(f"mawk took {medians['mawk'] / medians['pellastrovin']:.1f} times as long as "
               "pellastrovin;")
         print(f"pellastrovin --lint took {medians['--lint'] / medians['pellastrovin']:.2f} times as "
               "long as the run (goal: at most 2);")
@@ -238,7 +320,7 @@ def main():
           f"{largest[2]['--history'] / largest[2]['--status']:.2f} times as long as --status "
           "(goal: at most 1.5).")
 
-    # The largest log again in each odd layout, against awk on the same log and beside the run
+    # The largest log again in each odd layout, against mawk on the same log and beside the run
     # on the usual layout's log.
     largest_lines = arguments.lines[-1]
     largest_directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{largest_lines}"))
@@ -247,7 +329,7 @@ def main():
         name = layout.split()[0].replace("%", "")
         directory = os.path.abspath(os.path.join(arguments.scratch, f"lines-{largest_lines}-{name}"))
         write_log(os.path.join(directory, "IFR.DAT"), largest_lines, today, layout)
-        commands = {"pellastrovin": [program], "awk": awk_command(today), USUAL: [program]}
+        commands = {"pellastrovin": [program], "mawk": awk_command(today), USUAL: [program]}
         times, _ = measure(launcher, commands, directory, arguments.runs,
                            elsewhere={USUAL: largest_directory})
         odd_results.append((layout, {name: statistics.median(values)
@@ -264,22 +346,38 @@ def main():
     review = {name: statistics.median(values) for name, values in review_times.items()}
     review_fastest = {name: min(values) for name, values in review_times.items()}
 
+    many_goals = []
+    if arguments.many_logs > 0:
+        many_goals = many_logs(program, launcher, arguments.scratch, arguments.many_logs,
+                               arguments.many_lines, arguments.many_runs, today)
+
     print()
     print("The goals, each ratio beside its goal; then the same ratio of the fastest runs, as wall")
     print("times here can fall into a slow and a fast state, and the fastest runs are in one:")
+    for lines, _, medians, _ in results[:-1]:
+        if lines in MAWK_GOALS:
+            print(f"On {lines:,} lines: mawk took {medians['mawk'] / medians['pellastrovin']:.2f} "
+                  f"times the program's time (goal: at least {MAWK_GOALS[lines]:g}); fastest "
+                  f"{fastest_by_lines[lines]['mawk'] / fastest_by_lines[lines]['pellastrovin']:.2f}.")
+    if pilot:
+        true_time = pilot[0][2]["/bin/true"]
+        pilot_fastest = fastest_by_lines[arguments.pilot_lines]
+        print(f"--version took {milliseconds(startup)}, /bin/true {milliseconds(true_time)}: "
+              f"{startup / true_time:.2f} times as long (goal: at most 1.5); fastest "
+              f"{pilot_fastest['--version'] / pilot_fastest['/bin/true']:.2f}.")
     usual = results[-1][2]
     print(f"On {largest_lines:,} lines in the {USUAL}: pellastrovin took "
-          f"{milliseconds(usual['pellastrovin'])}, awk {milliseconds(usual['awk'])}: "
-          f"{usual['awk'] / usual['pellastrovin']:.1f} times faster than awk (goal: at least 20); "
-          f"fastest {fastest['awk'] / fastest['pellastrovin']:.1f}.")
+          f"{milliseconds(usual['pellastrovin'])}, mawk {milliseconds(usual['mawk'])}: "
+          f"{usual['mawk'] / usual['pellastrovin']:.1f} times faster than mawk (goal: at least "
+          f"{MAWK_GOALS.get(largest_lines, 20):g}); "
+          f"fastest {fastest['mawk'] / fastest['pellastrovin']:.1f}.")
     for layout, medians, fastest_runs in odd_results:
         print(f"  {layout + ':':<24} {milliseconds(medians['pellastrovin'])}, "
               f"{medians['pellastrovin'] / medians[USUAL]:.2f} times the {USUAL}'s time "
               f"(goal: at most 1.5; fastest "
               f"{fastest_runs['pellastrovin'] / fastest_runs[USUAL]:.2f}); "
-              f"{medians['awk'] / medians['pellastrovin']:.1f} times faster than awk")
+              f"{medians['mawk'] / medians['pellastrovin']:.1f} times faster than mawk")
     if pilot:
-        pilot_fastest = fastest_by_lines[arguments.pilot_lines]
         print(f"On {arguments.pilot_lines:,} lines the whole run took {whole / startup:.2f} times "
               "the start-up, --version (goal: at most 1.5); fastest "
               f"{pilot_fastest['pellastrovin'] / pilot_fastest['--version']:.2f}.")
@@ -289,6 +387,8 @@ def main():
           f"{milliseconds(review['review'])} against {milliseconds(review['summary'])} for the "
           f"summary alone: {review_cost / entries * 1e9:.0f} ns an entry printed "
           f"(goal: at most 300); fastest {review_fastest_cost / entries * 1e9:.0f} ns.")
+    for line in many_goals:
+        print(line)
 
 
 if __name__ == "__main__":

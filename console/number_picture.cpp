@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/run_failure.h"
+#include "log/exact_decimal.h"
 
 namespace pellastrovin {
 namespace {
@@ -40,14 +41,6 @@ PictureShape readPicture(TextView picture) {
   return {static_cast<int>(before.size()), static_cast<int>(after.size()),
           pointAt != TextView::npos};
 }
-
-// A magnitude as decimal digits d1 d2 d3 ... (most significant first, d1 not 0 unless the
-// magnitude is zero) with `pointPosition` of them before the decimal point; it may be
-// negative (0.00d1...) or beyond the digits (d1...d2 000).
-struct DecimalDigits {
-  std::string digits;
-  int pointPosition = 0;
-};
 
 // Little-endian decimal digits of a whole number, wide enough for a float's largest exact
 // expansion: 2^24 * 5^149 has 112 digits.
@@ -109,18 +102,18 @@ DecimalDigits exactDigits(float magnitude) {
     mantissa |= 0x800000;
     exponent = biasedExponent - 150;
   }
-  if (mantissa == 0) return {"0", 1};
+  if (mantissa == 0) return {};
 
   WholeNumber whole(mantissa);
   if (exponent >= 0) {
     whole.multiplyByPower(2, exponent, 31);
     const std::string digits = whole.text();
-    return {digits, static_cast<int>(digits.size())};
+    return {false, digits, static_cast<int>(digits.size())};
   }
   // mantissa * 2^exponent is (mantissa * 5^-exponent) / 10^-exponent.
   whole.multiplyByPower(5, -exponent, 13);
   const std::string digits = whole.text();
-  return {digits, static_cast<int>(digits.size()) + exponent};
+  return {false, digits, static_cast<int>(digits.size()) + exponent};
 }
 
 // Keeps the first `keep` digits (padding with zeros), adding one unit in the last kept place
@@ -143,8 +136,7 @@ bool roundHalfUp(std::string& digits, std::size_t keep) {
 
 // The digits of step two: the exact value rounded half up to 16 significant digits, without
 // trailing zeros.
-DecimalDigits significantDigits(float magnitude) {
-  DecimalDigits value = exactDigits(magnitude);
+DecimalDigits significantDigits(DecimalDigits value) {
   if (roundHalfUp(value.digits, std::min(kSignificantDigits, value.digits.size()))) {
     value.digits.pop_back();
     ++value.pointPosition;
@@ -221,15 +213,10 @@ Text exponentLayout(const DecimalDigits& value, bool negative, const PictureShap
   return result;
 }
 
-}  // namespace
-
-Text NumberPicture::format(float value, TextView picture) {
-  const PictureShape shape = readPicture(picture);
-  if (std::isnan(value)) return "% NAN";
-  const bool negative = value < 0.0f;
-  if (std::isinf(value)) return negative ? "%-INF" : "% INF";
-
-  const DecimalDigits digits = significantDigits(std::fabs(value));
+// The value of `exact`, its sign and its exact digits, laid out by `shape`.
+Text layout(const DecimalDigits& exact, const PictureShape& shape) {
+  const bool negative = exact.negative;
+  const DecimalDigits digits = significantDigits(exact);
   const RoundedValue rounded = roundToDecimals(digits, shape.fractionPositions);
   const int positionsNeeded = rounded.digitsBeforePoint + (negative ? 1 : 0);
   const int extraPositions = positionsNeeded - shape.integerPositions;
@@ -240,6 +227,23 @@ Text NumberPicture::format(float value, TextView picture) {
     return '%' + fixedLayout(rounded, negative, shape, positionsNeeded);
   }
   return exponentLayout(digits, negative, shape);
+}
+
+}  // namespace
+
+Text NumberPicture::format(float value, TextView picture) {
+  const PictureShape shape = readPicture(picture);
+  if (std::isnan(value)) return "% NAN";
+  const bool negative = value < 0.0f;
+  if (std::isinf(value)) return negative ? "%-INF" : "% INF";
+  DecimalDigits exact = exactDigits(std::fabs(value));
+  exact.negative = negative;
+  return layout(exact, shape);
+}
+
+Text NumberPicture::format(const ExactSum& value, TextView picture) {
+  const PictureShape shape = readPicture(picture);
+  return layout(value.decimalDigits(), shape);
 }
 
 }  // namespace pellastrovin

@@ -1,7 +1,9 @@
-// Number pictures: a 32-bit float written as fixed-width text by a picture such as "##.#".
+// Number pictures: a 32-bit float or an exact sum written as fixed-width text by a picture such
+// as "##.#".
 #pragma once
 
 #include "base/text.h"
+#include "log/exact_decimal.h"
 
 namespace pellastrovin {
 
@@ -30,6 +32,9 @@ class NumberPicture {
   // call" like any other argument that the screen writer cannot take, so the run still ends
   // through the failure report with the terminal given back.
   static Text format(float value, TextView picture);
+  // Formats the exact value of `value` by `picture`, by the same rules from its own decimal
+  // digits: a sum of 1000.0 gives "%1000.0", and a sum of 0 gives " 0.0", without a sign.
+  static Text format(const ExactSum& value, TextView picture);
 };
 
 }  // namespace pellastrovin

@@ -38,14 +38,16 @@ void writeTableRow(ScreenWriter& writer, TextView row) {
 }
 
 // One entry as written in the log: every field cut by the column rules, so a short line gives
-// short fields; only the aircraft field is padded to keep the right edge in place.
+// short fields; only the aircraft field is padded to keep the right edge in place. Verbatim:
+// the log's bytes are shown, never obeyed, so that each row keeps its width.
 void writeEntryRow(ScreenWriter& writer, const LogEntry& entry) {
   const TextView aircraft = entry.aircraft();
-  writer.write({kIndent, itemOf(kLeftEdge), entry.dateText(), itemOf(kAfterDate),
-                entry.hoursShown(), itemOf(kAfterHours), entry.approachesShown(),
-                itemOf(kAfterApproaches), entry.typeCode(), itemOf(kAfterTypeCode), aircraft,
-                kBlanks.substr(0, kAircraftWidth - aircraft.size()), itemOf(kRightEdge)},
-               Ending::EndLine);
+  writer.writeVerbatim(
+      {kIndent, itemOf(kLeftEdge), entry.dateText(), itemOf(kAfterDate), entry.hoursShown(),
+       itemOf(kAfterHours), entry.approachesShown(), itemOf(kAfterApproaches), entry.typeCode(),
+       itemOf(kAfterTypeCode), aircraft, kBlanks.substr(0, kAircraftWidth - aircraft.size()),
+       itemOf(kRightEdge)},
+      Ending::EndLine);
 }
 
 }  // namespace
@@ -59,14 +61,15 @@ int ReviewPager::entriesPerPage(int rows) noexcept {
 
 void ReviewPager::run(FlightLogReader& log, const MonthWindow& window) {
   KeyChoice choice(keys_);
-  while (writePage(log, window, entriesPerPage(screenRows_()))) {
+  RememberedMonths months(window);
+  while (writePage(log, months, entriesPerPage(screenRows_()))) {
     writer_.write("(C)ontinue, (Q)uit? ", Ending::EndLine);
     // A quit, or input that ran out, ends the review.
     if (choice.choose("CQ") != "C") return;
   }
 }
 
-bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int entries) {
+bool ReviewPager::writePage(FlightLogReader& log, RememberedMonths& months, int entries) {
   // The frame's rows, the same on every page, made once.
   static const Text kTop = frameRow(kTopLeft, kTopJoint, kTopRight, kTableColumns);
   static const Text kHeading = joined({Text(1, kVertical), "  Date  ", Text(1, kSeparator), " Hrs ",
@@ -83,7 +86,7 @@ bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int
   while (listed < entries && !log.atEnd()) {
     // Viewed in the reader's block, which stays as it is until the row has been written.
     const TextView line = log.readLineView();
-    if (!window.admits(line)) continue;
+    if (months.monthsBack(line) == MonthWindow::kNotCounted) continue;
     writeEntryRow(writer_, LogEntry(line));
     ++listed;
   }

@@ -1,19 +1,12 @@
 // What the screen writer tells the device that shows its grid: a terminal or a plain transcript.
 #pragma once
 
-#include <exception>
 #include <string_view>
 
+#include "base/run_failure.h"  // OutputFailed
 #include "console/screen_grid.h"
 
 namespace pellastrovin {
-
-// Standard output refused the screen's bytes: the run stops at once, and its end names the error
-// the device keeps (ScreenDevice::outputError).
-class OutputFailed : public std::exception {
- public:
-  const char* what() const noexcept override { return "output failed"; }
-};
 
 class ScreenDevice {
  public:
@@ -57,7 +50,8 @@ class ScreenDevice {
   // Takes it over again after a release: cursor hidden, whole grid sent at the next present.
   virtual void reclaim() = 0;
   // Gives the screen back for good: the last frame shown, default colours, visible cursor at
-  // `cursor` (unless plain text was written since the last present, which keeps its place).
+  // the start of `cursor`'s row, or of the next row when `cursor` stands behind text on its
+  // row (unless plain text was written since the last present, which keeps its place).
   virtual void handBack(const ScreenGrid& grid, ScreenCursor cursor) = 0;
 };
 

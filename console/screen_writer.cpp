@@ -150,7 +150,45 @@ void ScreenWriter::writeInFull(TextView item, Ending ending) {
   if (ending == Ending::EndLine) lineEnd();
 }
 
+void ScreenWriter::writeVerbatim(TextView item, Ending ending) {
+  fitItem(item);
+  storeVerbatim(item);
+  if (ending == Ending::EndLine) lineEnd();
+}
+
+void ScreenWriter::writeVerbatim(std::initializer_list<TextView> items, Ending ending) {
+  for (const TextView item : items) {
+    fitItem(item);
+    storeVerbatim(item);
+  }
+  if (ending == Ending::EndLine) lineEnd();
+}
+
+// Stores every code of `item` as a glyph from the cursor on, as far as each row has room,
+// leaving a full row by a line end as a shown character does.
+void ScreenWriter::storeVerbatim(TextView item) {
+  // A copy of the attribute, as the cells stored could otherwise be taken to change it.
+  const std::uint8_t attribute = attribute_;
+  while (!item.empty()) {
+    if (cursor_.column == kPendingWrap) lineEnd();
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(kPendingWrap - cursor_.column), item.size());
+    ScreenCell* const cells = cellAtCursor();
+    for (std::size_t at = 0; at < count; ++at) {
+      cells[at] = ScreenCell{static_cast<std::uint8_t>(item[at]), attribute};
+    }
+    cursor_.column += static_cast<int>(count);
+    item.remove_prefix(count);
+  }
+}
+
 void ScreenWriter::writePicture(float value, TextView picture) {
+  for (const char code : NumberPicture::format(value, picture)) {
+    writeCharacter(static_cast<std::uint8_t>(code));
+  }
+}
+
+void ScreenWriter::writePicture(const ExactSum& value, TextView picture) {
   for (const char code : NumberPicture::format(value, picture)) {
     writeCharacter(static_cast<std::uint8_t>(code));
   }

@@ -8,6 +8,7 @@
 #include "console/key_source.h"
 #include "console/screen_device.h"
 #include "console/screen_grid.h"
+#include "log/exact_decimal.h"
 
 namespace pellastrovin {
 
@@ -25,9 +26,11 @@ enum class Ending {
 // The cursor stays in the print window, rows 1-24; column 81 is the pending wrap of a full row.
 // A line end goes to column 1 of the next row; on row 24 it scrolls rows 1-24 up instead and
 // refills row 24 with blanks in the current attribute. Row 25 never moves and never receives
-// text: only clear and finish blank it. Codes 7, 9, 10-13 and 28-31 in written text act as
-// controls (bell, tab, line end, home, clear, cursor moves); every other code is stored as it
-// is and shown as its glyph.
+// text: only clear and finish blank it. Codes 7, 9, 10-13 and 28-31 in the program's own texts
+// act as controls (bell, tab, line end, home, clear, cursor moves); every other code is stored
+// as it is and shown as its glyph. Text from outside (the log's bytes, a file's name) is written
+// verbatim: every code of it is stored and shown as its glyph, so that it can never move the
+// cursor, clear the screen or ring the bell.
 class ScreenWriter final : public WaitingScreen {
  public:
   explicit ScreenWriter(ScreenDevice& device) : device_(device) {}
@@ -45,9 +48,17 @@ class ScreenWriter final : public WaitingScreen {
   // `write` a character at a time, without its quick way for plain characters: what that way
   // is checked against.
   void writeInFull(TextView item, Ending ending);
+  // Writes `item` by the fit rule with every code stored as its glyph, control codes too, then
+  // applies `ending`: for text from the log, whose bytes are shown and never obeyed.
+  void writeVerbatim(TextView item, Ending ending);
+  // Writes each of `items` verbatim in turn, the last followed by `ending`: a row made of the
+  // log's fields and the program's own texts without control codes.
+  void writeVerbatim(std::initializer_list<TextView> items, Ending ending);
   // Writes `value` formatted by `picture` at the cursor, without the fit rule; the cursor stays
   // behind it. A malformed picture fails before anything is written.
   void writePicture(float value, TextView picture);
+  // Writes the exact `value` formatted by `picture`, as `writePicture` writes a float.
+  void writePicture(const ExactSum& value, TextView picture);
   // One line end.
   void endLine();
   // Blanks all 25 rows in the current attribute and homes the cursor.
@@ -90,6 +101,7 @@ class ScreenWriter final : public WaitingScreen {
            static_cast<std::size_t>(cursor_.column - 1);
   }
   void writeEach(TextView item);
+  void storeVerbatim(TextView item);
   void writeCharacter(std::uint8_t code);
   void storeGlyph(std::uint8_t code);
   void writeTab();

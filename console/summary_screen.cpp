@@ -35,9 +35,12 @@ Text monthName(const CalendarMonth& month) {
   return name;
 }
 
+// `text` after `indent` blanks, verbatim: the rows name the log and the date of one of its
+// entries, whose bytes are shown and never obeyed, and the summary's own texts hold no codes
+// that act.
 void writeIndented(ScreenWriter& writer, std::int16_t indent, TextView text) {
   writer.write(ScreenWriter::blanks(indent), Ending::StayOnLine);
-  writer.write(text, Ending::EndLine);
+  writer.writeVerbatim(text, Ending::EndLine);
 }
 
 void writeEmptyLine(ScreenWriter& writer) {
@@ -51,29 +54,31 @@ void writeCentred(ScreenWriter& writer, TextView text) {
 }
 
 // Row 10: each value under its title, the short ones in light red. The in-flight colour is set
-// before its separator, so that separator shows red with it.
+// before its separator, so that separator shows red with it. The values are the exact sums
+// that the minimums are tested on, so that what is shown is what decides.
 void writeTotalsRow(ScreenWriter& writer, const CurrencyStatus& status) {
+  const CurrencySums sums = windowSums(status.sumsByMonth);
   const Text blank = " ";
   const Text separator(1, kSeparator);
   writer.write(ScreenWriter::blanks(kBoxIndent), Ending::StayOnLine);
   writer.write(joined({Text(1, kVertical), ScreenWriter::blanks(6)}), Ending::StayOnLine);
-  writer.writePicture(status.groundTrainerHours, kHoursPicture);
+  writer.writePicture(sums.groundTrainerHours, kHoursPicture);
 
   if (!status.inFlightHoursMet) writer.setForeground(kShortColour);
   writer.write(joined({ScreenWriter::blanks(6), separator, ScreenWriter::blanks(4)}),
                Ending::StayOnLine);
-  writer.writePicture(status.inFlightHours, kHoursPicture);
+  writer.writePicture(sums.inFlightHours, kHoursPicture);
   writer.setForeground(kNormalColour);
 
   writer.write(joined({ScreenWriter::blanks(3), separator, ScreenWriter::blanks(2)}),
                Ending::StayOnLine);
   if (!status.totalHoursMet) writer.setForeground(kShortColour);
-  writer.writePicture(status.totalHours, kHoursPicture);
+  writer.writePicture(sums.totalHours(), kHoursPicture);
   writer.setForeground(kNormalColour);
 
   writer.write(joined({blank, separator, ScreenWriter::blanks(4)}), Ending::StayOnLine);
   if (!status.approachesMet) writer.setForeground(kShortColour);
-  writer.writePicture(status.approaches, kApproachesPicture);
+  writer.writePicture(sums.approaches, kApproachesPicture);
   writer.setForeground(kNormalColour);
 
   writer.write(joined({ScreenWriter::blanks(5), Text(1, kVertical)}), Ending::StayOnLine);

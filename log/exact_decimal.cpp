@@ -128,6 +128,46 @@ double ExactSum::nearestDouble() const {
   return value;
 }
 
+DecimalDigits ExactSum::decimalDigits() const {
+  ExactSum sum = *this;
+  sum.flushFixed();
+  if (sum.limbs_.empty()) return {};
+  // As in nearestDouble: the top four limbs made nonnegative by borrowing, a lower tail of the
+  // other sign one unit of the lowest of them less, which cuts the digits beyond them off.
+  constexpr std::int32_t kPlaces = 4;
+  const std::int64_t sign = signOf(sum.limbs_.rbegin()->second);
+  const std::int32_t top = sum.limbs_.rbegin()->first;
+  const std::int32_t lowest = top - (kPlaces - 1);
+  std::array<std::int64_t, kPlaces> places{};  // the lowest first
+  for (auto limb = sum.limbs_.lower_bound(lowest); limb != sum.limbs_.end(); ++limb) {
+    places[static_cast<std::size_t>(limb->first - lowest)] = sign * limb->second;
+  }
+  const auto below = sum.limbs_.lower_bound(lowest);
+  if (below != sum.limbs_.begin() && sign * signOf(std::prev(below)->second) < 0) places[0] -= 1;
+  for (std::size_t place = 0; place + 1 < places.size(); ++place) {
+    if (places[place] < 0) {
+      places[place] += kLimbBase;
+      places[place + 1] -= 1;
+    }
+  }
+  std::string digits;
+  for (auto place = places.rbegin(); place != places.rend(); ++place) {
+    const std::string limbDigits = std::to_string(*place);
+    digits += std::string(9 - limbDigits.size(), '0') + limbDigits;
+  }
+  // The digits stand for digits * 10^(9 * lowest): the point follows the first
+  // digits.size() + 9 * lowest of them.
+  const auto leadingZeros = digits.find_first_not_of('0');
+  if (leadingZeros == std::string::npos) return {};  // the tail alone, below every digit kept
+  DecimalDigits value;
+  value.negative = sign < 0;
+  value.pointPosition = static_cast<int>(digits.size() - leadingZeros) + 9 * lowest;
+  digits.erase(0, leadingZeros);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  value.digits = std::move(digits);
+  return value;
+}
+
 int ExactSum::compareWith(std::int64_t whole) const {
   if (limbs_.empty()) {
     // The common case: compare the whole part of the count, then its fraction.
@@ -173,11 +213,20 @@ int ExactSum::compareWith(std::int64_t whole) const {
 }
 
 std::string amountText(const ExactSum& amount, bool hours) {
-  char digits[64];
-  const double value = amount.nearestDouble();
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  std::string text(digits, end);
-  if (hours && std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+  const DecimalDigits value = amount.decimalDigits();
+  const std::string& digits = value.digits;
+  std::string text = value.negative ? "-" : "";
+  if (value.pointPosition <= 0) {
+    text += "0." + std::string(static_cast<std::size_t>(-value.pointPosition), '0') + digits;
+    return text;
+  }
+  const auto before = static_cast<std::size_t>(value.pointPosition);
+  if (before >= digits.size()) {
+    text += digits + std::string(before - digits.size(), '0');
+    if (hours) text += ".0";
+    return text;
+  }
+  text += digits.substr(0, before) + "." + digits.substr(before);
   return text;
 }
 

@@ -26,6 +26,16 @@ static_assert(sizeof(ExactDecimal) == 16);
 // The largest number of significant decimal digits an `ExactDecimal` holds.
 inline constexpr int kExactSignificantDigits = 18;
 
+// A decimal value written out: its sign, its significant digits, most significant first, without
+// leading or trailing zeros ("0" for zero), and how many of them stand before the point (0 or
+// less for a value below 0.1, more than the digits for one with zeros before the point).
+struct DecimalDigits {
+  bool negative = false;
+  std::string digits = "0";
+  int pointPosition = 1;
+  friend bool operator==(const DecimalDigits&, const DecimalDigits&) = default;
+};
+
 // An exact running sum of `ExactDecimal`s, compared exactly against whole numbers.
 // Ordinary terms (up to nine decimals, moderate size) are added to one 64-bit fixed-point
 // count without allocating; other terms go to a sparse set of signed base-10^9 limbs. Every
@@ -82,6 +92,10 @@ class ExactSum {
   // The 64-bit float nearest the sum: a sum of up to 15 significant digits, as a log's sums
   // are, reads back as those digits. Digits beyond the 36th count only as a tie-breaker.
   double nearestDouble() const;
+
+  // The sum's decimal digits, exact to its first 28 significant ones at least (a log's sums have
+  // far fewer), the digits beyond cut off. Zero has no sign.
+  DecimalDigits decimalDigits() const;
 
   // The sign of (sum - whole): -1, 0 or +1, exactly.
   int compareWith(std::int64_t whole) const;
@@ -145,8 +159,8 @@ class ExactSum {
   std::map<std::int32_t, std::int64_t> limbs_;  // key k holds a multiple of 10^(9k)
 };
 
-// `amount` in the fewest digits that read back as its nearest 64-bit float; amounts of hours
-// (`hours`) keep a point, so that 3 hours read "3.0" and 2 approaches "2".
+// `amount` written out in its decimal digits, whole however large (1000000.0, never 1e+06);
+// amounts of hours (`hours`) keep a point, so that 3 hours read "3.0" and 2 approaches "2".
 std::string amountText(const ExactSum& amount, bool hours);
 
 }  // namespace pellastrovin

@@ -77,6 +77,15 @@ bool isLogNameInOtherCase(const std::string& name) {
 
 }  // namespace
 
+std::optional<std::string> logNameInOtherCase(const std::vector<std::string>& names) {
+  const std::string* chosen = nullptr;
+  for (const std::string& name : names) {
+    if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
+  }
+  if (chosen == nullptr) return std::nullopt;
+  return *chosen;
+}
+
 FlightLogReader::FlightLogReader(FileSystem& fileSystem, std::size_t blockSize)
     : fileSystem_(fileSystem), blockSize_(std::max<std::size_t>(blockSize, 1)) {}
 
@@ -103,13 +112,10 @@ FileSystem::OpenResult FlightLogReader::openOtherCase() {
   // Any other listing trouble leaves the log not found, which is what the pilot needs to hear,
   // with the reason the other spellings could not be looked for.
   listingError_ = listing.error;
-  const std::string* chosen = nullptr;
-  for (const std::string& name : listing.names) {
-    if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
-  }
-  if (chosen == nullptr) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
-  openedName_ = *chosen;
-  const FileSystem::OpenResult opened = openRetrying(chosen->c_str());
+  std::optional<std::string> chosen = logNameInOtherCase(listing.names);
+  if (!chosen) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
+  openedName_ = std::move(*chosen);
+  const FileSystem::OpenResult opened = openRetrying(openedName_.c_str());
   if (opened.error != 0) {
     failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLogOtherCase);
   }

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "log/file_system.h"
@@ -18,6 +20,10 @@ inline constexpr char kLogFileName[] = "IFR.DAT";
 
 // The UTF-8 byte-order mark some editors write at the start of a file; the log skips it.
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Of the names in a directory, the one the log is read from when "IFR.DAT" itself does not
+// exist: the first in byte order that equals it ignoring letter case; none when no name does.
+std::optional<std::string> logNameInOtherCase(const std::vector<std::string>& names);
 
 // Reads the log block by block. A line ends at a carriage return (a line feed right after it
 // belongs to the same line end), at a line feed, or at the end of the log; byte 0 is dropped
@@ -66,7 +72,9 @@ class FlightLogReader {
     // last byte (so that the byte after a carriage return is at hand), and holds no byte 0: it
     // is viewed where it stands, inline, as the first pass reads every line. Such a line is not
     // at the end of the log, so the end test is left to the other lines; a byte 26 (which the
-    // search stops at too), the end of the block and a closed log lead to them.
+    // search stops at too), the end of the block and a closed log lead to them. It must give
+    // the line gatherLineUnlessAtEnd gives; the fuzz target log_pass checks that the lines are
+    // the same whatever the block and read sizes, which move lines off this way.
     if (next_ < filled_) {
       const char* const block = buffer_.get();
       const char* const begin = block + next_;

@@ -29,6 +29,8 @@ enum class LintKind {
   kMonthOutOfRange,       // a month that is no whole number 1-12
   kYearNotTwoDigits,      // the year does not fill its two columns
   kDateAfterThisMonth,    // not counted yet
+  kDateAfterToday,        // later this month: not counted until its day
+  kDayNotOfItsMonth,      // the day is no day of its month, or cannot be read: counts by month
   kTypeCodeCase,          // "sim" for "SIM"
   kTypeCodeOffColumn,     // a type code one column left or right of its columns
   kTypeCodeUnknown,       // another code on a line with hours

@@ -56,12 +56,14 @@ inline float lineMonth(const LogEntry& entry) {
   return storeAsFloat(entry.month(failure_site::kWindowLineMonth), failure_site::kWindowLineMonth);
 }
 
-// How many months before the current month and year the entry of month `month` (not 0) is
-// dated, by its year.
-inline float monthsBeforeNow(float currentMonth, float currentYear, float month,
-                             const LogEntry& entry) {
-  const float year =
-      storeAsFloat(entry.year(failure_site::kWindowLineYear), failure_site::kWindowLineYear);
+// The two-digit year of a log line, as its entry reads it.
+inline float lineYear(const LogEntry& entry) {
+  return storeAsFloat(entry.year(failure_site::kWindowLineYear), failure_site::kWindowLineYear);
+}
+
+// How many months before the current month and year an entry of month `month` (not 0) and
+// two-digit year `year` is dated.
+inline float monthsBeforeNow(float currentMonth, float currentYear, float month, float year) {
   const float yearsBack = slideIntoCentury(checkedArithmetic(currentYear - year));
   // The line's month on the current year's scale: last year's months fall below 1.
   const float monthOnOurScale =
@@ -113,27 +115,56 @@ MonthWindow::MonthWindow(TextView dateText)
   const int month = static_cast<int>(currentMonth_);
   const int year = static_cast<int>(fullYear);
   lastCounted_ = {month, year};
-  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
-  static_assert(slotOf(0) != slotOf(1));
-  rememberedAnswers_.fill({0, kNotCounted});
-  rememberedAnswers_[slotOf(0)] = {1, kNotCounted};
+  // Today's day, which decides whether an entry of this month has been flown yet; a date text
+  // whose day is no day of its month leaves every day of the month flown.
+  using namespace std::chrono;
+  const year_month_day monthsEnd =
+      std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) / last;
+  daysInCurrentMonth_ = static_cast<int>(unsigned{monthsEnd.day()});
+  const double day = textToNumber(columns(dateText, 4, 5), failure_site::kWindowDateText);
+  today_ = isWholeWithin(day, 1, daysInCurrentMonth_) ? static_cast<int>(day) : daysInCurrentMonth_;
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
+}
+
+CalendarMonth MonthWindow::monthBefore(int monthsBack) const noexcept {
+  const int index = lastCounted_.year * 12 + (lastCounted_.month - 1) - monthsBack;
+  // Floor division, for months before year 0 too.
+  const int year = index >= 0 ? index / 12 : -((-index + 11) / 12);
+  return {index - year * 12 + 1, year};
+}
+
+int MonthWindow::daysIn(const CalendarMonth& month) noexcept {
+  using namespace std::chrono;
+  const year_month_day_last end{std::chrono::year(month.year) /
+                                std::chrono::month(static_cast<unsigned>(month.month)) / last};
+  return static_cast<int>(unsigned{end.day()});
 }
 
 MonthWindow MonthWindow::fromToday(const DateSource& source) {
   return MonthWindow(todayText(source));
 }
 
-int MonthWindow::monthsAgoByRules(TextView line) const {
+int MonthWindow::monthsAgoOfMonth(TextView line) const {
   const LogEntry entry(line);
   const float month = lineMonth(entry);
-  if (month == 0.0f) return kNotCounted;  // not an entry at all
-  const float back = monthsBeforeNow(currentMonth_, currentYear_, month, entry);
+  // A month that is no whole number 1-12 dates nothing: the line is no entry, whether it is
+  // empty or a comment (month 0) or a date written day first (13-01-26).
+  if (!isWholeWithin(month, 1, 12)) return kNotCounted;
+  const float year = lineYear(entry);
+  if (!isWholeWithin(year, 0, 99)) return kNotCounted;
+  const float back = monthsBeforeNow(currentMonth_, currentYear_, month, year);
   // A later month has not been flown yet. Two-digit years lie within 50 years of today, so
   // `back` is a few hundred months at most.
   if (back < 0.0f) return kNotCounted;
   return static_cast<int>(back);
+}
+
+bool MonthWindow::flownByToday(TextView line) const noexcept {
+  // A day that cannot be read, or is no day of this month, leaves the entry to count by its
+  // month, as the log check says.
+  const std::optional<int> day = LogEntry(line).day();
+  return !day || *day < 1 || *day > daysInCurrentMonth_ || *day <= today_;
 }
 
 std::optional<CalendarDate> MonthWindow::entryDate(TextView line) const {
@@ -154,7 +185,14 @@ std::optional<float> MonthWindow::monthsBefore(TextView line) const {
   const LogEntry entry(line);
   const float month = lineMonth(entry);
   if (month == 0.0f) return std::nullopt;
-  return monthsBeforeNow(currentMonth_, currentYear_, month, entry);
+  return monthsBeforeNow(currentMonth_, currentYear_, month, lineYear(entry));
+}
+
+RememberedMonths::RememberedMonths(const MonthWindow& window) noexcept : window_(window) {
+  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
+  static_assert(slotOf(0) != slotOf(1));
+  answers_.fill({0, MonthWindow::kNotCounted});
+  answers_[slotOf(0)] = {1, MonthWindow::kNotCounted};
 }
 
 }  // namespace pellastrovin

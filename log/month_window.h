@@ -43,9 +43,11 @@ struct CalendarMonth {
 };
 
 // Today's month and two-digit year, captured once, and the test that picks the log lines that
-// count: the current month and the five before it. An entry dated after the current month has
-// not been flown yet and is not counted, however its day falls in the current month. Two-digit
-// years are read within 50 years of today; one exactly 50 years away is read as the past one.
+// count: the current month and the five before it. An entry dated after today has not been
+// flown yet and is not counted: one of a later month, and one of the current month whose day
+// is a later day of it. A line whose month is no whole number 1-12, or whose year is no whole
+// number 0-99, is no entry. Two-digit years are read within 50 years of today; one exactly 50
+// years away is read as the past one.
 class MonthWindow {
  public:
   static constexpr int kMonths = 6;
@@ -60,9 +62,9 @@ class MonthWindow {
   // The window for today, its date read once from `source`.
   static MonthWindow fromToday(const DateSource& source = systemLocalDate);
 
-  // For an in-window entry, how many months before the current one it is dated: 0 to 5 (a
-  // month written with a fraction counts in the month it begins in); kNotCounted for any other
-  // line. Reads only its month and year, as its LogEntry cuts them. A month of 0 is no entry.
+  // For an in-window entry, how many months before the current one it is dated: 0 to 5;
+  // kNotCounted for any other line. Reads its month and year, and for the current month its
+  // day, as its LogEntry cuts them.
   // Fails as `readNumber` on those fields, and 6 should the window arithmetic overflow.
   int monthsBack(TextView line) const {
     const int ago = monthsAgo(line);
@@ -70,28 +72,45 @@ class MonthWindow {
     return ago < kMonths ? ago : kNotCounted;
   }
 
-  // For an entry dated in the current month or before it, however long ago: how many months
-  // before the current one (0 on; a month written with a fraction counts in the month it
-  // begins in); kNotCounted for a line whose month is 0 or that is dated after the current
-  // month. Reads and fails as `monthsBack`.
-  int monthsAgo(TextView line) const {
-    // The answer depends only on the bytes of the month's and the year's columns, so it is
-    // remembered by them: a log repeats a few dates on every line. A failure is not remembered:
-    // the rules raise it again.
-    if (line.size() < kDateColumnsEnd) return monthsAgoByRules(line);
-    const std::uint32_t dateBytes = dateBytesOf(line);
-    RememberedAnswer& remembered = rememberedAnswers_[slotOf(dateBytes)];
-    if (remembered.dateBytes != dateBytes) remembered = {dateBytes, monthsAgoByRules(line)};
-    return remembered.monthsAgo;
+  // For an entry dated today or before, however long ago: how many months before the current
+  // one (0 on); kNotCounted for a line that is no entry or is dated after today. Reads and fails
+  // as `monthsBack`. Of the current month, only the days up to today's have been flown.
+  // RememberedMonths remembers its answers.
+  int monthsAgo(TextView line) const { return monthsAgoOf(monthsAgoOfMonth(line), line); }
+
+  // `monthsAgo` by the month and the year alone, before the day of an entry of the current
+  // month is looked at: what RememberedMonths remembers.
+  int monthsAgoOfMonth(TextView line) const;
+
+  // `monthsAgo` of `line`, whose `monthsAgoOfMonth` is `agoOfMonth`.
+  int monthsAgoOf(int agoOfMonth, TextView line) const noexcept {
+    return agoOfMonth == 0 && !flownByToday(line) ? kNotCounted : agoOfMonth;
   }
 
-  // `monthsAgo` worked out by the rules every time, never remembered: what the remembered
-  // answers are checked against.
-  int monthsAgoByRules(TextView line) const;
+  // Whether an entry of the current month has been flown by today: its day (columns 4-5) is
+  // no later than today's, or is no day of this month, or cannot be read.
+  bool flownByToday(TextView line) const noexcept;
+
+  // The calendar month `monthsBack` months before the current one (after it when negative).
+  CalendarMonth monthBefore(int monthsBack) const noexcept;
+
+  // Whether the day columns of `line`, an entry of the month `monthsBack` months back, hold two
+  // digits that give a day of that month.
+  bool hasDayOfItsMonth(TextView line, int monthsBack) const noexcept {
+    const std::optional<int> day = LogEntry(line).day();
+    // Every month has the days up to the 28th; only the later ones ask the month.
+    constexpr int kDaysOfEveryMonth = 28;
+    if (!day || *day < 1) return false;
+    return *day <= kDaysOfEveryMonth || *day <= daysIn(monthBefore(monthsBack));
+  }
+
+  // The days of `month`.
+  static int daysIn(const CalendarMonth& month) noexcept;
 
   // For a line whose month is not 0: how many months before the current one it is dated, on
-  // the window's scale (negative for a later month, 6 or more for one that has lapsed); none
-  // for a line whose month is 0. Reads and fails as `monthsBack`.
+  // the window's scale (negative for a later month, 6 or more for one that has lapsed), by its
+  // month and year as they read, whether or not they date an entry; none for a line whose
+  // month is 0. Reads and fails as `monthsBack`.
   std::optional<float> monthsBefore(TextView line) const;
 
   // Whether `line` is an in-window entry.
@@ -106,6 +125,8 @@ class MonthWindow {
   float currentMonth() const noexcept { return currentMonth_; }
   // Today's two-digit year, as read into a 32-bit float.
   float currentYear() const noexcept { return currentYear_; }
+  // Today's day of the month.
+  int today() const noexcept { return today_; }
 
   // The earliest month of the past part of the window: five months before this one.
   CalendarMonth firstCountedMonth() const noexcept { return firstCounted_; }
@@ -115,22 +136,56 @@ class MonthWindow {
  private:
   float currentMonth_ = 0;
   float currentYear_ = 0;
+  int today_ = 1;
+  int daysInCurrentMonth_ = 31;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
-  // The answers of `monthsAgo` for lines that hold the month's and the year's columns whole,
-  // each by those columns' four bytes in the slot they lead to. An empty slot holds bytes that
-  // lead to another slot, so that no line finds an answer there.
+};
+
+// The answers of a window's `monthsAgo`, remembered, for a reader of many log lines (the tally
+// and the log's check each hold one): the answer depends only on the bytes of a line's month's
+// and year's columns, and a log repeats a few dates on every line. A failure is not remembered:
+// the rules raise it again. Answers exactly as the window does; the fuzz target month_window
+// checks it. Keeps a reference to the window, which must outlive it.
+class RememberedMonths {
+ public:
+  explicit RememberedMonths(const MonthWindow& window) noexcept;
+
+  const MonthWindow& window() const noexcept { return window_; }
+
+  // `window().monthsAgo(line)`, its months by the month and the year remembered for a line
+  // that holds the date's columns.
+  int monthsAgo(TextView line) {
+    if (line.size() < kDateColumnsEnd) return window_.monthsAgo(line);
+    const std::uint32_t dateBytes = dateBytesOf(line);
+    Answer& remembered = answers_[slotOf(dateBytes)];
+    if (remembered.dateBytes != dateBytes) {
+      remembered = {dateBytes, window_.monthsAgoOfMonth(line)};
+    }
+    return window_.monthsAgoOf(remembered.monthsAgo, line);
+  }
+
+  // `window().monthsBack(line)`, from the remembered `monthsAgo`.
+  int monthsBack(TextView line) {
+    const int ago = monthsAgo(line);
+    return ago < MonthWindow::kMonths ? ago : MonthWindow::kNotCounted;
+  }
+
+ private:
   static_assert(LogEntry::kMonthColumns.last - LogEntry::kMonthColumns.first == 1 &&
                     LogEntry::kYearColumns.last - LogEntry::kYearColumns.first == 1,
                 "the remembered dates are two columns of month and two of year");
   static constexpr std::size_t kDateColumnsEnd =
       static_cast<std::size_t>(std::max(LogEntry::kMonthColumns.last, LogEntry::kYearColumns.last));
   static constexpr int kSlotBits = 9;
-  struct RememberedAnswer {
+
+  // The months back by the month and the year of a line whose month's and year's columns are
+  // `dateBytes`. An empty slot
+  // holds bytes that lead to another slot, so that no line finds an answer there.
+  struct Answer {
     std::uint32_t dateBytes;
     std::int32_t monthsAgo;
   };
-  mutable std::array<RememberedAnswer, std::size_t{1} << kSlotBits> rememberedAnswers_;
 
   // The month's and the year's bytes of `line` (long enough to hold them), as one number.
   static std::uint32_t dateBytesOf(TextView line) noexcept {
@@ -143,6 +198,9 @@ class MonthWindow {
   static constexpr std::size_t slotOf(std::uint32_t dateBytes) noexcept {
     return (dateBytes * 0x9E3779B9u) >> (32 - kSlotBits);
   }
+
+  const MonthWindow& window_;
+  std::array<Answer, std::size_t{1} << kSlotBits> answers_;
 };
 
 }  // namespace pellastrovin

@@ -60,6 +60,8 @@ case "${1:-}" in
   --test) need_test ;;
   --bench)
     need_program
+    # mawk by name: with plain awk the figures would change when gawk is installed.
+    package_of+=([mawk]=mawk)
     file_of+=([/usr/include/benchmark/benchmark.h]=libbenchmark-dev)
     ;;
   --fuzz)

@@ -98,6 +98,9 @@ void TerminalScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
   std::string bytes;
   if (!plainWritten_) bytes = encoder_.encodeFrame(grid, cursor, port_->size());
   bytes += encoder_.encodeDefaultPen();
+  // The shell's prompt goes on a fresh line of its own, not behind the program's last prompt;
+  // plain text has ended its own line.
+  if (!plainWritten_ && cursor.column > 1) bytes += "\r\n";
   bytes += encoder_.capabilities().showCursor;
   send(bytes);
 }

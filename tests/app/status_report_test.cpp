@@ -67,6 +67,31 @@ json checkedJson(const StatusAnswer& answer) {
   return json::parse(text);
 }
 
+// The totals shown are the exact sums that decide: through the summary's pictures in "shown",
+// whole in the plain lines and the month table, whose columns stay apart however wide.
+TEST_F(StatusReportTest, TotalsAreShownFromTheExactSumsAndWrittenWhole) {
+  const StatusAnswer zero = answerOn(kDecember23, {logLine("12-01-26", " 0.7", " 1", "SIM"),
+                                                   logLine("12-01-26", "-0.6", " 1", "SIM"),
+                                                   logLine("12-01-26", "-0.1", " 1", "SIM")});
+  EXPECT_EQ(checkedJson(zero)["shown"]["inFlightHours"], "0.0");  // not -0.0
+  std::vector<std::string> many(10000, logLine("12-01-26", " 0.1", " 0", "SIM"));
+  const json answer = checkedJson(answerOn(kDecember23, many));
+  EXPECT_EQ(answer["shown"]["inFlightHours"], "%1000.0");  // not %999.9
+  EXPECT_EQ(answer["shown"]["totalHours"], "%1000.0");
+  std::vector<std::string> wide(16384, logLine("12-01-26", "99.9", "99", "GRT"));
+  wide.push_back(logLine("12-01-26", "99.9", "99", "SIM"));
+  const StatusAnswer big = historyOn(kDecember23, wide, HistoryPart::kMonths);
+  const std::string status = statusLines(big, GlyphSet::kUnicode);
+  EXPECT_NE(status.find("Totals: ground trainer 1636761.6 hours, in flight 99.9, total "
+                        "1636861.5; approaches 1622115\n"),
+            std::string::npos)
+      << status;
+  const std::string months = historyLines(big, GlyphSet::kUnicode);
+  EXPECT_NE(months.find("2026-12         1636761.6       99.9  1636861.5     1622115  current\n"),
+            std::string::npos)
+      << months;
+}
+
 TEST_F(StatusReportTest, TheJsonObjectParsesBackToTheAnswer) {
   const std::string text = statusJson(answerOn(kDecember23, kCurrentLog, "ifr.dat"));
   EXPECT_TRUE(testing::matchesStatusSchema(text));
@@ -91,6 +116,7 @@ TEST_F(StatusReportTest, TheJsonObjectParsesBackToTheAnswer) {
   EXPECT_EQ(answer["qualifyingDate"], "2026-12-01");
   EXPECT_EQ(answer["qualifyingEntry"], json({{"line", 4}, {"date", "12-01-26"}}));
   EXPECT_EQ(answer["currentThrough"], "2027-01-31");
+  EXPECT_EQ(answer["daysLeft"], 39);
   EXPECT_EQ(answer["missingNow"],
             json({{"inFlightHours", 0.0}, {"anyHours", 0.0}, {"approaches", 0}}));
   // The February window holds September to February: what is logged from 1 September through
@@ -115,6 +141,7 @@ TEST_F(StatusReportTest, AnExpiredAnswerHasNoDatesAheadAndSaysWhatIsMissingNow) 
   EXPECT_TRUE(answer["qualifyingDate"].is_null());
   EXPECT_TRUE(answer["qualifyingEntry"].is_null());
   EXPECT_TRUE(answer["currentThrough"].is_null());
+  EXPECT_TRUE(answer["daysLeft"].is_null());
   EXPECT_TRUE(answer["missingToStayCurrent"].is_null());
   EXPECT_EQ(answer["missingNow"],
             json({{"inFlightHours", 0.5}, {"anyHours", 2.0}, {"approaches", 2}}));
@@ -136,7 +163,7 @@ TEST_F(StatusReportTest, AnExpiredAnswerNamesNoQualifyingEntry) {
 
 TEST_F(StatusReportTest, PlainLinesSayItAtAGlance) {
   EXPECT_EQ(statusLines(answerOn(kDecember23, kCurrentLog), GlyphSet::kUnicode),
-            "IFR current through 2027-01-31\n"
+            "IFR current through 2027-01-31 (39 days)\n"
             "Months counted: 2026-07 to 2026-12, from IFR.DAT\n"
             "Totals: ground trainer 3.0 hours, in flight 3.0, total 6.0; approaches 6\n"
             "All three minimums are met.\n"
@@ -205,6 +232,26 @@ TEST_F(StatusReportTest, ExitsOneWhenExpiredAndTwoWhenLapsingWithinTheWarning) {
   }
 }
 
+TEST_F(StatusReportTest, TheDaysLeftCountDownToNoneOnTheLastDayAndEndTheDayAfter) {
+  // Current through 2027-01-31 while August's hours count; expired on 1 February.
+  const std::vector<std::string> log(kCurrentLog.begin(), kCurrentLog.end() - 1);
+  struct Case {
+    CalendarDate today;
+    std::optional<long> days;
+    std::string firstLine;
+  };
+  for (const Case& c : {Case{{2027, 1, 30}, 1, "IFR current through 2027-01-31 (1 day)"},
+                        Case{{2027, 1, 31}, 0, "IFR current through 2027-01-31 (0 days)"},
+                        Case{{2027, 2, 1}, std::nullopt, "IFR currency EXPIRED"}}) {
+    const StatusAnswer answer = answerOn(c.today, log);
+    EXPECT_EQ(daysLeft(answer), c.days) << c.firstLine;
+    const std::string lines = statusLines(answer, GlyphSet::kUnicode);
+    EXPECT_EQ(lines.substr(0, lines.find('\n')), c.firstLine);
+    const json object = checkedJson(answer);
+    EXPECT_EQ(object["daysLeft"], c.days ? json(*c.days) : json(nullptr)) << c.firstLine;
+  }
+}
+
 // 15 June 2026, the file not in date order: current from 14 February 2025 until January's
 // hours leave the window, and again from 10 March 2026.
 const CalendarDate kJune15{2026, 6, 15};
@@ -260,7 +307,7 @@ TEST_F(StatusReportTest, TheHistoryJoinsTheJsonAnswer) {
                "entry": {"line": 3, "date": "03°10°26"}}])"));
   EXPECT_FALSE(answer.contains("months"));
   const std::string monthsText =
-      statusJson(historyOn({2025, 2, 1}, kHistoryLog, HistoryPart::kMonths));
+      statusJson(historyOn({2025, 2, 14}, kHistoryLog, HistoryPart::kMonths));
   EXPECT_TRUE(testing::matchesStatusSchema(monthsText));
   const json months = json::parse(monthsText);
   EXPECT_EQ(months["months"], json::parse(R"([
@@ -312,7 +359,7 @@ TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
 TEST(StatusReport, AFailureIsAnErrorObject) {
   const std::string text =
       failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog),
-                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook"});
+                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook", ""});
   EXPECT_TRUE(testing::matchesStatusSchema(text));
   EXPECT_EQ(json::parse(text), json({{"schemaVersion", 1},
                                      {"error",
@@ -336,7 +383,7 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
                     "approaches": "0"},
           "met": {"totalHours": false, "inFlightHours": false, "approaches": false},
           "current": false, "qualifyingDate": null, "qualifyingEntry": null,
-          "currentThrough": null,
+          "currentThrough": null, "daysLeft": null,
           "missingNow": {"inFlightHours": 3.0, "anyHours": 3.0, "approaches": 6},
           "missingToStayCurrent": null})";
   EXPECT_TRUE(testing::matchesStatusSchema(answer));
@@ -349,6 +396,7 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
         Case{R"("schemaVersion": 1)", R"("schemaVersion": 2)"}, Case{R"("current": false, )", ""},
         Case{R"("current": false)", R"("current": false, "verdict": "expired")"},
         Case{R"("asOf": false)", R"("asOf": null)"},
+        Case{R"("daysLeft": null)", R"("daysLeft": -1)"},
         Case{R"("missingToStayCurrent": null)", R"("missingToStayCurrent": null, "history": [
                {"state": "expired", "from": "2026-01-01", "through": "2026-12-23",
                 "entry": null}])"},

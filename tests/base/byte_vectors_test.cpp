@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -59,6 +61,38 @@ TEST(ByteVectors, MarkExactlyTheBytesEqualToOne) {
       EXPECT_EQ(byte_vectors::bytesEqual(block.data(), byte), expected) << int{byte};
       EXPECT_EQ(byte_vectors::in_words::bytesEqual(block.data(), byte), expected) << int{byte};
     }
+  }
+}
+
+// The bits of the bytes marked in `marks`, the first byte's lowest.
+std::uint32_t bitsOfMarks(byte_vectors::Marks marks) {
+  std::array<std::uint8_t, byte_vectors::kBytes> bytes;
+  std::memcpy(bytes.data(), &marks, bytes.size());
+  std::uint32_t bits = 0;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    EXPECT_TRUE(bytes[at] == 0 || bytes[at] == 0xFF) << "a mark is all ones or 0";
+    if (bytes[at] != 0) bits |= std::uint32_t{1} << at;
+  }
+  return bits;
+}
+
+TEST(ByteVectors, MarksSetExactlyTheBytesThatPass) {
+  using namespace byte_vectors;
+  for (const Block& block : sampleBlocks()) {
+    const Marks bytes = vectorAt(block.data());
+    EXPECT_EQ(bitsOfMarks(equalMarks(bytes, '.')), bitsOf(block, [](auto b) { return b == '.'; }));
+    EXPECT_EQ(bitsOfMarks(betweenMarks(bytes, '0', '9')),
+              bitsOf(block, [](auto b) { return b >= '0' && b <= '9'; }));
+    EXPECT_EQ(bitsOfMarks(betweenMarks(bytes, 127, 155)),
+              bitsOf(block, [](auto b) { return b >= 127 && b <= 155; }));
+    EXPECT_EQ(bitsOfMarks(belowMarks(bytes, 32)), bitsOf(block, [](auto b) { return b < 32; }));
+    Block reversed;
+    std::reverse_copy(block.begin(), block.end(), reversed.begin());
+    EXPECT_EQ(bitsOfMarks(belowMarks(lowerBytes(bytes, vectorAt(reversed.data())), 27)),
+              bitsOf(block, [](auto b) { return b < 27; }) |
+                  bitsOf(reversed, [](auto b) { return b < 27; }));
+    EXPECT_EQ(isAnyMarked(equalMarks(bytes, '\x80')),
+              bitsOf(block, [](auto b) { return b == 128; }) != 0);
   }
 }
 

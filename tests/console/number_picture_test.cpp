@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/run_failure.h"
+#include "log/number_reading.h"
 
 namespace pellastrovin {
 namespace {
@@ -129,6 +130,35 @@ TEST(NumberPictureTest, NonFiniteValuesAreMarkedAsNotFitting) {
       {"##.#", std::numeric_limits<float>::quiet_NaN(), "% NAN"},
       {"###", -std::numeric_limits<float>::quiet_NaN(), "% NAN"},
   });
+}
+
+// An exact sum is shown from its own digits: what the minimums are tested on is what is shown,
+// where the 32-bit running sum of the same terms would show "-0.0" or fall short.
+TEST(NumberPictureTest, ExactSumsAreShownFromTheirOwnDigits) {
+  const struct {
+    const char* picture;
+    std::vector<const char*> terms;
+    std::size_t repeat;
+    const char* expected;
+  } cases[] = {
+      {"##.#", {"0.7", "-0.6", "-0.1"}, 1, " 0.0"},  // 0, without a sign
+      {"##.#", {"0.1"}, 10000, "%1000.0"},           // not %999.9
+      {"##.#", {"0.1", "2.1", "0.8"}, 1, " 3.0"},
+      {"##.#", {"99.95"}, 1, "%100.0"},  // halves away from zero, from the digits written
+      {"##.#", {"5.95"}, 1, " 6.0"},
+      {"##.#", {"-0.04"}, 1, "-0.0"},  // a negative sum that rounds to zero keeps its sign
+      {"##.#", {"1234567"}, 1, "% 1.2E+06"},
+      {"###", {"2"}, 3, "  6"},
+      {"###", {"999.5"}, 1, "%1000"},
+  };
+  for (const auto& c : cases) {
+    ExactSum sum;
+    for (std::size_t round = 0; round < c.repeat; ++round) {
+      for (const char* term : c.terms) sum.add(readNumber(term).exact);
+    }
+    EXPECT_EQ(NumberPicture::format(sum, c.picture), c.expected)
+        << c.picture << ", " << c.terms.front() << " and more, " << c.repeat << " times";
+  }
 }
 
 TEST(NumberPictureTest, MalformedPictureFailsAsIllegalFunctionCall) {

@@ -203,6 +203,26 @@ TEST_F(ScreenWriterTest, TotalsRowAfterA66ColumnRowContinuesOnTheVeryNextRow) {
                                                      "rowEnded '" + row(2) + "' at 2:67"}));
 }
 
+// Text from outside is written verbatim: every code a glyph, none acting, and the fit rule and
+// the wrap as for any item.
+TEST_F(ScreenWriterTest, VerbatimItemsStoreEveryCodeAsItsGlyph) {
+  std::string everyCode;
+  for (int code = 0; code < 32; ++code) everyCode += static_cast<char>(code);
+  writer.write(repeat('a', 60), Ending::StayOnLine);
+  writer.writeVerbatim(everyCode + "\x7f", Ending::StayOnLine);  // 33 codes do not fit in 20
+  writer.writeVerbatim({"x\f", "\a\t", "\r\n"}, Ending::EndLine);
+  writer.presentFrame();
+  EXPECT_EQ(row(1), repeat('a', 60));
+  EXPECT_EQ(row(2), everyCode + "\x7fx\f\a\t\r\n");
+  EXPECT_EQ(writer.cursor(), (ScreenCursor{3, 1}));
+  EXPECT_EQ(device.bells, 0);
+  // A row filled to its end wraps to the next, as shown characters do.
+  writer.writeVerbatim(repeat('\x0b', 85), Ending::StayOnLine);
+  EXPECT_EQ(row(3), repeat('\x0b', 80));
+  EXPECT_EQ(row(4), repeat('\x0b', 5));
+  EXPECT_EQ(writer.cursor(), (ScreenCursor{4, 6}));
+}
+
 struct MoveCase {
   ScreenCursor from;
   char code;

@@ -36,15 +36,18 @@ std::vector<int> span(int first, int last) {
   return columns;
 }
 
-CurrencyStatus status(float ground, float flight, float approaches, bool current) {
+// A status whose window's totals, all of the current month, are the exact values written.
+CurrencyStatus status(const char* ground, const char* flight, const char* approaches,
+                      bool current) {
   CurrencyStatus result;
-  result.groundTrainerHours = ground;
-  result.inFlightHours = flight;
-  result.totalHours = ground + flight;
-  result.approaches = approaches;
-  result.inFlightHoursMet = flight >= 3;
-  result.totalHoursMet = ground + flight >= 6;
-  result.approachesMet = approaches >= 6;
+  CurrencySums& sums = result.sumsByMonth[0];
+  sums.groundTrainerHours.add(readNumber(ground).exact);
+  sums.inFlightHours.add(readNumber(flight).exact);
+  sums.approaches.add(readNumber(approaches).exact);
+  const MinimumsMet met = minimumsMetBy(sums);
+  result.inFlightHoursMet = met.inFlightHours;
+  result.totalHoursMet = met.totalHours;
+  result.approachesMet = met.approaches;
   result.verdict = current ? Verdict::kCurrent : Verdict::kExpired;
   if (current) result.qualifyingDate = "11-07-26";
   return result;
@@ -81,7 +84,7 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
     std::string verdictRow;
   };
   const std::vector<Case> cases = {
-      {"all zero", status(0, 0, 0, false),
+      {"all zero", status("0", "0", "0", false),
        kBox + "       0.0      " + kSeparator + "     0.0   " + kSeparator + "   0.0 " +
            kSeparator + "      0     \xBA",
        [] {
@@ -92,20 +95,20 @@ TEST_F(SummaryScreenTest, DrawsTheTotalsUnderTheirTitlesWithTheShortOnesInRed) {
        }(),
        1, std::string(26, ' ') + "Your IFR currency has EXPIRED"},
       {"all met",
-       status(2, 4, 6, true),
+       status("2.0", "4.0", "6", true),
        kBox + "       2.0      " + kSeparator + "     4.0   " + kSeparator + "   6.0 " +
            kSeparator + "      6     \xBA",
        {},
        0,
        std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: 11-07-26"},
-      {"only in flight short", status(4, 2.5f, 8, false),
+      {"only in flight short", status("4.0", "2.5", "8", false),
        kBox + "       4.0      " + kSeparator + "     2.5   " + kSeparator + "   6.5 " +
            kSeparator + "      8     \xBA",
        span(27, 41), 1, std::string(26, ' ') + "Your IFR currency has EXPIRED"},
       // Values too wide for their picture push the rest of the row right; the bottom edge
       // still starts row 11.
       {"wide values",
-       status(99.96f, 900, 999.5f, true),
+       status("99.96", "900", "999.5", true),
        kBox + "      %100.0      " + kSeparator + "    %900.0   " + kSeparator + "  %1000.0 " +
            kSeparator + "    %1000     \xBA",
        {},
@@ -139,12 +142,29 @@ TEST_F(SummaryScreenTest, BannerNamesTheLogReadAndTheMonthsCounted) {
                {"06-30-2000", "Ifr.Dat", "Jan 2000 - Jun 2000"}};
   for (const auto& c : cases) {
     writer.clear();
-    draw(status(0, 0, 0, false), MonthWindow(c.today), c.logName);
+    draw(status("0", "0", "0", false), MonthWindow(c.today), c.logName);
     EXPECT_EQ(rowText(writer, 1), std::string(34, ' ') + "Pellastrovin");
     EXPECT_EQ(rowText(writer, 2), std::string(34, ' ') + "Version 1.0");
     EXPECT_EQ(rowText(writer, 4), std::string(28, ' ') + "Instrument currency from " + c.logName);
     EXPECT_EQ(rowText(writer, 5), std::string(28, ' ') + "Months counted: " + c.months);
   }
+}
+
+// The log's bytes are shown, never obeyed: a form feed in the qualifying entry's date, or a
+// bell and a line end in the log's name, leave every row where it stands.
+TEST_F(SummaryScreenTest, TheLogsBytesAreShownAndNeverActOnTheScreen) {
+  CurrencyStatus current = status("2.0", "4.0", "6", true);
+  current.qualifyingDate = "12-05\f26";
+  draw(current, december, "IFR\a\r\n.DAT");
+  writer.presentFrame();
+  EXPECT_EQ(rowText(writer, 1), std::string(34, ' ') + "Pellastrovin");
+  EXPECT_EQ(rowText(writer, 4), std::string(28, ' ') + "Instrument currency from IFR\a\r\n.DAT");
+  EXPECT_EQ(rowText(writer, 7).substr(0, 16), std::string(15, ' ') + "\xC9");
+  EXPECT_EQ(rowText(writer, 13),
+            std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: " +
+                "12-05\f26");
+  EXPECT_EQ(rowText(writer, 16), "(R)eview or (Q)uit?");
+  EXPECT_EQ(device.bells, 0);
 }
 
 // Row 14, today 23 December 2026: the last day of currency, forecast from the entries logged,
@@ -202,7 +222,7 @@ TEST_F(SummaryScreenTest, ALongerRow14WrapsAndMovesThePromptDown) {
       "Still needed: 12345678901.2 hours in flight, 12345678904.2 hours of either kind, "
       "123456789 approaches.";
   ASSERT_EQ(forecastText(forecast), text);
-  drawSummary(writer, SummaryFacts{status(0, 0, 0, false), forecast, december, "IFR.DAT"});
+  drawSummary(writer, SummaryFacts{status("0", "0", "0", false), forecast, december, "IFR.DAT"});
   EXPECT_EQ(rowText(writer, 14), text.substr(0, 80));
   EXPECT_EQ(rowText(writer, 15), text.substr(80));
   EXPECT_EQ(rowText(writer, 16), "");

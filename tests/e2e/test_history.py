@@ -23,10 +23,10 @@ class HistoryTest(AnswerTestCase):
         self.write_log(LOG)
         cases = [
             # date, status, its first line, the screens' verdict, lint's status
-            ("2025-03-01", 0, "IFR current through 2025-06-30",
+            ("2025-03-01", 0, "IFR current through 2025-06-30 (121 days)",
              "You are IFR current.  Currency will expire 6 months from: 02-14-25", 1),
             ("2025-09-15", 1, "IFR currency EXPIRED", "Your IFR currency has EXPIRED", 1),
-            ("2030-06-01", 0, "IFR current through 2030-10-31",
+            ("2030-06-01", 0, "IFR current through 2030-10-31 (152 days)",
              "You are IFR current.  Currency will expire 6 months from: 05-10-30", 0),
         ]
         for day, status, first_line, verdict, lint_status in cases:
@@ -117,7 +117,7 @@ class HistoryTest(AnswerTestCase):
         self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
         self.assertEqual(err.splitlines()[1],
                          f"pellastrovin: IFR.DAT:{len(LOG) + 1}:12: the hours have no decimal "
-                         "point (pellastrovin --lint lists every line)")
+                         "point")
         code, out, err = self.run_program("--history", "--json", "--on", "2026-06-15")
         self.assertEqual((code, err), (5, ""))
         self.assertEqual(self.json_of(out)["error"]["number"], 5)
@@ -137,7 +137,8 @@ class HistoryTest(AnswerTestCase):
             "entry": {"line": 3, "date": "03-10-26"}})
         self.assertEqual([period["state"] for period in answer["history"]],
                          ["lapsed", "current", "lapsed", "current"])
-        code, out, _ = self.run_program("--history", "--month", "--json", "--on", "2025-02-01")
+        # The entry of the 14th counts from that day on.
+        code, out, _ = self.run_program("--history", "--month", "--json", "--on", "2025-02-14")
         self.assertEqual(self.json_of(out)["months"], [
             {"month": "2025-01", "groundTrainerHours": 3.0, "inFlightHours": 0.0,
              "totalHours": 3.0, "approaches": 3, "current": False},

@@ -178,8 +178,8 @@ class ReviewPagerTest(ProgramTestCase):
         terminal = self.open_review([hostile] + self.entries(1))
         rows = self.wait_for_end(terminal)
         self.assertEqual(rows[:3], [TOP, HEADING, MIDDLE])  # nothing was cleared
-        # The bell rings and takes no cell, so the field of 11 shows 10 glyphs.
-        self.assertEqual(rows[3], INDENT + "║" + day + "│  1.0│   1 │  ACT  │ ←[2J←[31mX║")
+        # Every byte of the field is a glyph, the bell's too, so the field of 11 shows 11.
+        self.assertEqual(rows[3], INDENT + "║" + day + "│  1.0│   1 │  ACT  │ ←[2J←[31mX•║")
         red = [cell for cell in terminal.styled_rows()[3] if cell.foreground != "default"]
         self.assertEqual(red, [])
 
@@ -224,21 +224,22 @@ class ReviewPagerTest(ProgramTestCase):
         self.assertEqual(prompts, ["(R)eview or (Q)uit?", PROMPT])
 
 
-    def test_a_field_that_sends_the_cursor_home_leaves_each_row_once_in_the_transcript(self):
+    def test_control_bytes_in_the_fields_keep_each_row_whole_and_once_in_the_transcript(self):
         lines = self.entries(5)
-        lines[2] = lines[2][:27] + "N0003\x0bCD"  # byte 11 in the aircraft field
+        # Byte 11 (home) in the aircraft field, 12 (clear) in the date, 9 (tab) and 28 (cursor
+        # right) in the type code: each is shown as its glyph and moves nothing.
+        lines[2] = lines[2][:27] + "N0003\x0bCD"
+        lines[3] = lines[3][:5] + "\x0c" + lines[3][6:19] + "A\x09\x1c" + lines[3][22:]
         self.write_log(lines)
         status, transcript = self.run_redirected(b"r")
         self.assertEqual(status, 0)
         review = transcript.split("\n")
         review = review[review.index(TOP):]
-        # The third entry's row stops where the cursor went home; the rest of its field and its
-        # edge land on row 1, and the entries after it are written over the heading.
-        before_home = self.table_row(lines[2][:27] + "N0003").rstrip("║").rstrip()
-        self.assertEqual(review, [TOP, HEADING, MIDDLE, self.table_row(lines[0]),
-                                  self.table_row(lines[1]), before_home, "CD   ║" + TOP[6:],
-                                  self.table_row(lines[3]), self.table_row(lines[4]), BOTTOM,
-                                  ""])
+        shown = [line.replace("\x0b", "♂").replace("\x0c", "♀").replace("\x09", "○")
+                 .replace("\x1c", "∟") for line in lines]
+        # The empty line after the bottom row, and the end of the last line.
+        self.assertEqual(review, [TOP, HEADING, MIDDLE] + [self.table_row(line) for line in shown]
+                         + [BOTTOM, "", ""])
 
 if __name__ == "__main__":
     unittest.main()

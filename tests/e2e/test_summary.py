@@ -112,6 +112,8 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertEqual(terminal.cursor(), (16, 21))
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), 0)
+                # The shell's prompt goes on a fresh line below the program's.
+                self.assertEqual(terminal.cursor(), (17, 1))
                 terminal.close()
 
     def test_the_banner_names_the_log_read(self):
@@ -188,6 +190,13 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertEqual(lines[0], " " * 34 + "Pellastrovin")
                 self.assertIn(" " * 26 + "Your IFR currency has EXPIRED", lines)
                 self.assertEqual(lines[-2:], [PROMPT, ""])
+
+    def test_the_shell_prompt_comes_on_a_fresh_line_when_the_keys_run_out(self):
+        self.write_log([self.entry(0, "1.5", 2, "SIM")])
+        terminal = self.start(f"printf x | {shlex.quote(PROGRAM)}")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertEqual(terminal.rows()[15], PROMPT)
+        self.assertEqual(terminal.cursor(), (17, 1))
 
     def test_the_input_after_the_key_that_ends_the_run_is_left_for_the_next_reader(self):
         self.write_log([self.entry(0, "1.5", 2, "SIM")])

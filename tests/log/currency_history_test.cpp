@@ -175,7 +175,8 @@ TEST(CurrencyHistory, TheQuickDayTestPassesEveryDayThatSortsUnderTheSlotAndFewOt
 TEST(CurrencyHistory, ListsEveryMonthsWindowFromTheFirstEntryToToday) {
   const HistoryOf history({2026, 6, 15}, {logLine("12-03-25", " 2.0", " 4", "GRT"),
                                           logLine("02-14-26", " 4.5", " 2", "ACT"),
-                                          logLine("06-30-26", "-1.0", "", "SIM")});
+                                          logLine("06-15-26", "-1.0", "", "SIM"),
+                                          logLine("06-16-26", " 9.0", "9", "SIM")});  // not yet
   std::vector<std::string> months;
   for (const MonthStanding& month : monthlyStanding(history.history())) {
     char text[96];

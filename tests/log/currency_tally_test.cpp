@@ -179,11 +179,53 @@ TEST_F(CurrencyTallyTest, EntriesDatedAfterThisMonthCountForNothing) {
   EXPECT_EQ(future.approaches, 0.0f);
   EXPECT_EQ(future.qualifyingDate, "");
   EXPECT_EQ(future.verdict, Verdict::kExpired);
-  // The current month counts whatever its day, the 30th after today the 15th included.
-  const CurrencyStatus thisMonth =
-      statusOf({logLine("06-30-26", " 3.0", " 6", "SIM"), logLine("06-16-26", " 3.0", "", "GRT")});
-  EXPECT_EQ(thisMonth.verdict, Verdict::kCurrent);
-  EXPECT_EQ(thisMonth.qualifyingDate, "06-16-26");
+}
+
+// A flight dated after today has not been flown: of the current month, only the days up to
+// today's count, and a later one once its day has come (as --on a later date asks).
+TEST_F(CurrencyTallyTest, EntriesLaterThisMonthCountFromTheirDayOn) {
+  const std::vector<Text> lines = {logLine("06-16-26", " 3.0", " 3", "SIM"),
+                                   logLine("06-30-26", " 3.0", " 3", "GRT")};
+  const struct {
+    const char* today;
+    Verdict verdict;
+    const char* qualifyingDate;
+  } cases[] = {
+      {"06-15-2026", Verdict::kExpired, ""},  // neither day has come
+      {"06-16-2026", Verdict::kExpired, ""},  // the 16th counts on the 16th
+      {"06-30-2026", Verdict::kCurrent, "06-30-26"},
+  };
+  for (const auto& c : cases) {
+    const MonthWindow window(c.today);
+    CurrencyTally tally(window);
+    for (const Text& line : lines) tally.add(line);
+    const CurrencyStatus status = tally.finish();
+    EXPECT_EQ(status.verdict, c.verdict) << c.today;
+    EXPECT_EQ(status.qualifyingDate, c.qualifyingDate) << c.today;
+  }
+  // A day that is no day of June, or that cannot be read, counts by its month.
+  const CurrencyStatus byMonth = statusOf({logLine("06-31-26", " 3.0", " 3", "SIM"),
+                                           logLine("06-xx-26", " 3.0", " 3", "GRT")});
+  EXPECT_EQ(byMonth.verdict, Verdict::kCurrent);
+}
+
+// A date that is no date counts for nothing: a month that is no whole number 1-12 (a day-first
+// date) or a year that is no whole number 0-99 (a line shifted one column) makes no entry.
+TEST_F(CurrencyTallyTest, AMonthOrYearOutOfRangeMakesNoEntry) {
+  const MonthWindow january("01-04-2027");
+  for (const Text& line : {logLine("13-01-26", " 9.0", " 9", "ACT"),  // not January 2027
+                           logLine("-6-01-27", " 9.0", " 9", "ACT"),  // nor June 2026
+                           logLine(".5-01-27", " 9.0", " 9", "ACT"),
+                           logLine("01-01--2", " 9.0", " 9", "ACT"),
+                           logLine("01-01-.5", " 9.0", " 9", "ACT"),
+                           Text(" 12-14-26  1.1   1 ACT")}) {
+    CurrencyTally tally(january);
+    tally.add(line);
+    const CurrencyStatus status = tally.finish();
+    EXPECT_EQ(status.verdict, Verdict::kExpired) << line;
+    EXPECT_FALSE(minimumsMetBy(windowSums(status.sumsByMonth)).approaches) << line;
+    EXPECT_EQ(windowSums(status.sumsByMonth).approaches.compareWith(0), 0) << line;
+  }
 }
 
 TEST_F(CurrencyTallyTest, KeepsTheExactSumsOfEachMonthOfTheWindow) {

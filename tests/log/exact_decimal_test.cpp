@@ -140,7 +140,7 @@ TEST(ExactSum, GivesTheNearestDouble) {
   }
 }
 
-TEST(ExactSum, AmountTextIsTheShortestReadingAndHoursKeepAPoint) {
+TEST(ExactSum, AmountTextIsTheExactDigitsWrittenWholeAndHoursKeepAPoint) {
   const struct {
     std::vector<std::string> terms;
     bool hours;
@@ -149,7 +149,12 @@ TEST(ExactSum, AmountTextIsTheShortestReadingAndHoursKeepAPoint) {
       {{"3"}, true, "3.0"},        {{"0.1", "2.1", "0.8"}, true, "3.0"},
       {{"0.5"}, true, "0.5"},      {{"2"}, false, "2"},
       {{"2.5"}, false, "2.5"},     {{"-1.5"}, true, "-1.5"},
-      {{"1E300"}, true, "1e+300"},
+      {{"0"}, true, "0.0"},        {{"-0.0"}, false, "0"},
+      // Whole however large, and as small as written, never in an exponent form.
+      {{"1000000"}, true, "1000000.0"},
+      {{"1E20", "0.1"}, true, "100000000000000000000.1"},
+      {{"0.0001"}, true, "0.0001"},   {{"3", "-0.05"}, true, "2.95"},
+      {{"99999.9", "99999.9"}, true, "199999.8"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(amountText(sumOf(c.terms), c.hours), c.expected) << describe(c.terms);

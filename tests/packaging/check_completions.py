@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Runs the shell completions as the shells do: bash's completion function and fish's
-`complete -C` offer the options and, after -C and --directory, the directories; zsh reads its
-function without a syntax error. Every option of `pellastrovin --help` is offered.
+`complete -C` offer the options, less those that cannot go with the options already given,
+after -C and --directory the directories, after --on today's date, and among the operands of
+--add today for DATE and the type codes for TYPE; zsh reads its function without a syntax
+error. Every option of `pellastrovin --help` is offered.
 
 Usage: check_completions.py bash|fish|zsh <completion file> <program>
 """
+import datetime
 import os
 import re
 import shlex
@@ -22,6 +25,10 @@ def options_of(program):
         if match:
             names.update(name for name in match.groups() if name)
     return names
+
+
+# The date offered after --on.
+TODAY = datetime.date.today().isoformat()
 
 
 def bash_offers(completion, words, directory):
@@ -59,6 +66,25 @@ def check_bash(completion, options, directory):
         (["pellastrovin", "--directory", "="], ["log book", "logbook"]),
         (["pellastrovin", "-Clo"], ["-Clog book", "-Clogbook"]),
         (["pellastrovin", "--status", "--warn", ""], []),
+        # Nothing that cannot go with a mode already given, abbreviated or not.
+        (["pellastrovin", "--status", "-"], ["--directory", "--on", "--warn", "-C"]),
+        (["pellastrovin", "--stat", "--j"], []),
+        (["pellastrovin", "--lint", "--"], ["--directory", "--on"]),
+        (["pellastrovin", "--json", "--h"], ["--history"]),
+        (["pellastrovin", "--warn", "=", "30", "--l"], []),
+        (["pellastrovin", "-C", "logbook", "--history", "--month", "-"],
+         ["--directory", "--json", "--on", "--warn", "-C"]),
+        (["pellastrovin", "--version", "-"], []),
+        (["pellastrovin", "--on", ""], [TODAY]),
+        (["pellastrovin", "--on", "=", ""], [TODAY]),
+        (["pellastrovin", "--add", ""], ["today"]),
+        (["pellastrovin", "-C", "logbook", "--add", "-n", "t"], ["today"]),
+        (["pellastrovin", "--add", "--dr"], ["--dry-run"]),
+        (["pellastrovin", "--add", "-"], ["--directory", "--dry-run", "--on", "-C", "-n"]),
+        (["pellastrovin", "--ad", ""], ["today"]),
+        (["pellastrovin", "--add", "today", "1.5", ""], []),
+        (["pellastrovin", "--add", "today", "1.5", "2", ""], ["ACT", "GRT", "SIM"]),
+        (["pellastrovin", "--add", "today", "1.5", "2", "SIM", ""], []),
     ]
     return [f"bash offers {offered} for {words!r}, wanted {wanted}"
             for words, wanted in cases
@@ -73,6 +99,19 @@ def check_fish(completion, options, directory):
         ("pellastrovin -C logbook/", ["logbook/2026/"]),
         ("pellastrovin --directory=lo", ["--directory=log book/", "--directory=logbook/"]),
         ("pellastrovin --status --warn ", []),
+        ("pellastrovin --status -", ["--directory", "--on", "--warn", "-C"]),
+        ("pellastrovin --lint --", ["--directory", "--on"]),
+        ("pellastrovin --json --h", ["--history"]),
+        ("pellastrovin --history --month -", ["--directory", "--json", "--on", "--warn", "-C"]),
+        ("pellastrovin --version -", []),
+        ("pellastrovin --on ", [TODAY]),
+        ("pellastrovin --on=", [f"--on={TODAY}"]),
+        ("pellastrovin --add ", ["today"]),
+        ("pellastrovin --add -", ["--directory", "--dry-run", "--on", "-C", "-n"]),
+        ("pellastrovin -C logbook --add -n ", ["today"]),
+        ("pellastrovin --add today 1.5 ", []),
+        ("pellastrovin --add today 1.5 2 ", ["ACT", "GRT", "SIM"]),
+        ("pellastrovin --add today 1.5 2 SIM ", []),
     ]
     return [f"fish offers {offered} for {line!r}, wanted {wanted}"
             for line, wanted in cases

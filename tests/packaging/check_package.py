@@ -2,7 +2,8 @@
 """Builds the Release program's Debian package in a scratch tree, as `make package` does, and
 checks what it holds: its files, its control fields, a dependency for every library the program
 loads, a hardened program that runs once unpacked, JSON answers that its own schema accepts, a
-changelog of its version, and nothing that lintian calls an error or a warning.
+changelog of its version, and nothing that lintian calls an error or a warning; and that a second
+build, in another tree, packs the same bytes.
 
 Usage: check_package.py <source dir> <scratch dir> <generator> <C++ compiler> <version> <jobs>
 """
@@ -15,6 +16,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 import jsonschema
 
@@ -155,6 +157,13 @@ def document_problems(unpacked, version):
 def main(source, scratch, generator, compiler, version, jobs):
     package = build_package(source, scratch, generator, compiler, jobs)
     problems = []
+
+    # Built again a second later, elsewhere: no time stamp or path of the build may show.
+    time.sleep(1)
+    again = build_package(source, scratch + "-again", generator, compiler, jobs)
+    with open(package, "rb") as first, open(again, "rb") as second:
+        if first.read() != second.read():
+            problems.append(f"two builds of one commit packed different bytes: {package}, {again}")
 
     files = files_of(package)
     if files != EXPECTED_FILES:

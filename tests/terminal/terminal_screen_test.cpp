@@ -40,6 +40,11 @@ class RecordingPort final : public TerminalPort {
   TerminalSize size_{};
 };
 
+// A cursor as the trace of a case names it.
+std::string cursorName(ScreenCursor cursor) {
+  return "cursor " + std::to_string(cursor.row) + ":" + std::to_string(cursor.column);
+}
+
 class TerminalScreenTest : public ::testing::Test {
  protected:
   TerminalScreenTest() {
@@ -97,18 +102,30 @@ TEST_F(TerminalScreenTest, ResizedTerminalIsRepaintedAtItsNewSize) {
   }
 }
 
-TEST_F(TerminalScreenTest, HandBackShowsTheLastFrameAndTheCursorAtTheWriters) {
-  screen->takeOver();
-  screen->present(summaryLikeGrid(), kSummaryCursor);
-  testing::put(grid, 17, 1, "last line", 12);
-  EXPECT_EQ(writesDuring([&] { screen->handBack(grid, {17, 81}); }), 1u);
-  EXPECT_EQ(differences(), "");
-  EXPECT_TRUE(port->terminal.cursorVisible());
-  EXPECT_EQ(port->terminal.cursorRow(), 17);
-  EXPECT_EQ(port->terminal.cursorColumn(), 80);
-  // What the shell writes next comes in the terminal's own colours.
-  port->terminal.feed("$");
-  EXPECT_EQ(port->terminal.at(17, 80).foreground, -1);
+TEST_F(TerminalScreenTest, HandBackShowsTheLastFrameAndLeavesTheCursorOnAFreshLine) {
+  // Behind a full row, behind a prompt, and at the start of a row, where it stays.
+  const struct {
+    ScreenCursor cursor;
+    int row;
+  } cases[] = {{{17, 81}, 18}, {kSummaryCursor, kSummaryCursor.row + 1}, {{20, 1}, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(cursorName(c.cursor));
+    auto owned = std::make_unique<RecordingPort>();
+    port = owned.get();
+    screen = std::make_unique<TerminalScreen>(std::move(owned), capabilities, GlyphSet::kUnicode);
+    grid = summaryLikeGrid();
+    screen->takeOver();
+    screen->present(summaryLikeGrid(), kSummaryCursor);
+    testing::put(grid, 17, 1, "last line", 12);
+    EXPECT_EQ(writesDuring([&] { screen->handBack(grid, c.cursor); }), 1u);
+    EXPECT_EQ(differences(), "");
+    EXPECT_TRUE(port->terminal.cursorVisible());
+    EXPECT_EQ(port->terminal.cursorRow(), c.row);
+    EXPECT_EQ(port->terminal.cursorColumn(), 1);
+    // What the shell writes next comes in the terminal's own colours.
+    port->terminal.feed("$");
+    EXPECT_EQ(port->terminal.at(c.row, 1).foreground, -1);
+  }
 }
 
 TEST_F(TerminalScreenTest, PlainTextGoesAtTheCursorInDefaultColoursAndStays) {

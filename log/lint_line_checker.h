@@ -1,0 +1,144 @@
+// The log's check of one line after another: the quick way past a plain entry, and every
+// judgement on the other lines. Inside the lint only.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/run_failure.h"
+#include "base/text.h"
+#include "log/currency_tally.h"
+#include "log/lint_plain_entry.h"
+#include "log/log_entry.h"
+#include "log/log_lint.h"
+#include "log/month_window.h"
+
+namespace pellastrovin::lint {
+
+// The hours and the approaches of a line as the run reads them, none where they fail, and
+// where its type code puts the hours.
+struct FieldReadings {
+  // None read yet.
+  FieldReadings() = default;
+  // All of `entry`'s, read by the tally's own reading of an entry, made where they are kept.
+  explicit FieldReadings(const LogEntry& entry)
+      : terms(readEntryTerms(entry)), hoursRead(true), approachesRead(true) {}
+
+  EntryTerms terms;  // as far as they were read; the kind only when all were
+  bool hoursRead = false;
+  bool approachesRead = false;
+
+  const NumberReading* hours() const { return hoursRead ? &terms.hours : nullptr; }
+  const NumberReading* approaches() const { return approachesRead ? &terms.approaches : nullptr; }
+};
+
+// Checks the lines of one log in order. Every counted line is fed to a tally of the check's
+// own, as the run feeds its tally, so that a total that overflows is found where it does.
+// The order of the run and the failures it stops on are in lint_line_checker.cpp; the rules
+// on what counts otherwise than it reads, one function each, in lint_line_rules.cpp.
+class LineChecker {
+ public:
+  LineChecker(const MonthWindow& window, LineJudging judging)
+      : window_(window), months_(window), tally_(window), judging_(judging) {}
+
+  // The findings on `line`, line `number` of the log, by column; they stay until the next line
+  // is checked. Nearly every line is a plain entry, passed the quick way inline with the
+  // tally's steps; the other lines are checked in full out of line. Always inline, so that the
+  // quick way is taken inline in the loop over the lines.
+  [[gnu::always_inline]] std::span<const LintFinding> check(TextView line, std::size_t number) {
+    if (passesQuickly(line, number)) return {};
+    return checkInFull(line, number);
+  }
+
+  // After the last line: the error on the entry with which the total hours came to overflow,
+  // when they still do, so that the run stops on them once the log is read.
+  std::optional<LintFinding> totalHoursFinding() const;
+
+ private:
+  // Whether `line`, line `number` of the log, is a plain entry dated up to the current month,
+  // which is then fed to the tally when it is counted: only the tally's own steps were left,
+  // and its fields read as they are written. False for any other line, and for one on which
+  // the window or the tally fails, which the full check then names: the window places the
+  // line by the same answer again, and the tally has added nothing of it. Always inline, so
+  // that the tally's readings are taken inline too.
+  [[gnu::always_inline]] bool passesQuickly(TextView line, std::size_t number) {
+    if (judging_ != LineJudging::kUsual) return false;
+    try {
+      const int monthsBack = months_.monthsBack(line);
+      // A line dated before the window is placed by the remembered answer; one of month 0 or
+      // of a later month is no plain entry.
+      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : months_.monthsAgo(line);
+      if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago)) ||
+          !window_.hasDayOfItsMonth(line, ago)) {
+        return false;
+      }
+      // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
+      if (monthsBack != MonthWindow::kNotCounted) tally_.addInWindow(line, monthsBack, number);
+      return true;
+    } catch (const RunFailure&) {
+      // The tally fails only where a total overflows, which the few digits of a plain entry
+      // cannot make; the window, on a line whose date cannot be read.
+      return false;
+    }
+  }
+
+  // ---- The run's order on a line, and the failures it stops on (lint_line_checker.cpp). ----
+  [[gnu::cold, gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line,
+                                                                        std::size_t number);
+  void checkLine();
+  [[gnu::cold, gnu::noinline]] void stopsEverywhere(const RunFailure& failure);
+  [[gnu::cold, gnu::noinline]] void stopsInWindow(const RunFailure& failure);
+  [[gnu::cold, gnu::noinline]] FieldReadings readFields(int monthsBack);
+  FieldReadings readAllFields(int monthsBack);
+  [[gnu::cold, gnu::noinline]] FieldReadings readFieldsAfter(const RunFailure& failure);
+  void addToTally(int monthsBack, const EntryTerms& terms);
+  void noteTotalHours();
+
+  // ---- What counts otherwise than it reads (lint_line_rules.cpp). ----
+  [[gnu::cold, gnu::noinline]] void checkNotAnEntry();
+  [[gnu::cold, gnu::noinline]] void checkTab();
+  [[gnu::cold, gnu::noinline]] bool checkDate(float back);
+  [[gnu::cold, gnu::noinline]] void checkDay(int back);
+  std::string answersStopped() const;
+  [[gnu::cold, gnu::noinline]] void checkHours(const NumberReading* hours);
+  void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
+                      const char* what, std::size_t pointColumn = 0);
+  [[gnu::cold, gnu::noinline]] void checkTypeCode(const FieldReadings& read);
+  [[gnu::cold, gnu::noinline]] void checkApproaches(const NumberReading* approaches);
+
+  void add(std::size_t column, LintSeverity severity, LintKind kind, std::string reason,
+           std::string detail, std::optional<RunFailure> failure = std::nullopt) {
+    findings_.push_back(
+        {number_, column, severity, kind, std::move(reason), std::move(detail), failure});
+  }
+  void warn(std::size_t column, LintKind kind, std::string reason, std::string detail = {}) {
+    add(column, LintSeverity::kWarning, kind, std::move(reason), std::move(detail));
+  }
+
+  // How a reading counts: now for an in-window entry, only if it were one for another line.
+  const char* counts() const { return inWindow_ ? "count" : "would count"; }
+
+  const MonthWindow& window_;
+  RememberedMonths months_;  // the window's answers for the dates the log repeats
+  CurrencyTally tally_;
+  LineJudging judging_;
+  std::vector<LintFinding> findings_;
+  // The line being checked.
+  TextView line_;
+  LogEntry entry_{TextView()};
+  std::size_t number_ = 0;
+  bool inWindow_ = false;
+  float back_ = 0;         // the months it is dated before the current one, when it is dated
+  std::size_t point_ = 0;  // the column of its first ".", or 0
+  // The entry with which the total hours last came to overflow, and the column of its hours;
+  // line 0 while they fit.
+  struct {
+    std::size_t line = 0;
+    std::size_t column = 0;
+  } totalOverflow_;
+};
+
+}  // namespace pellastrovin::lint
