@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <new>
 
 #include "app/end_sequence.h"
@@ -31,10 +32,27 @@ void writeToStandardError(std::string_view text) {
 
 }  // namespace
 
+void appendLintFindingLine(std::string& lines, std::string_view logName,
+                           const LintFinding& finding) {
+  const auto appendNumber = [&lines](std::size_t number) {
+    char digits[24];
+    lines.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  };
+  lines.append(logName);
+  lines += ':';
+  appendNumber(finding.line);
+  lines += ':';
+  appendNumber(finding.column);
+  lines.append(isError(finding) ? ": error: " : ": warning: ");
+  lines.append(finding.reason);
+  lines.append(finding.detail);
+  lines += '\n';
+}
+
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding) {
-  return escapedText(logName) + ":" + std::to_string(finding.line) + ":" +
-         std::to_string(finding.column) + ": " + (isError(finding) ? "error" : "warning") + ": " +
-         finding.message() + "\n";
+  std::string line;
+  appendLintFindingLine(line, escapedText(logName), finding);
+  return line;
 }
 
 std::string lintSummaryLine(const LintSummary& summary) {
@@ -64,8 +82,10 @@ int runLint(FileSystem& fileSystem, const DateSource& today, std::string_view di
     std::string logPath;
     LintSummary summary =
         lintLog(fileSystem, window, [&](std::string_view logName, const LintFinding& finding) {
-          if (logPath.empty()) logPath = std::string(directoryAsGiven) + std::string(logName);
-          lines += lintFindingLine(logPath, finding);
+          // Escaped once: the path as given may hold any byte.
+          if (logPath.empty())
+            logPath = escapedText(std::string(directoryAsGiven) + std::string(logName));
+          appendLintFindingLine(lines, logPath, finding);
           return lines.size() < kLintBlockSize || flush();
         });
     summary.logName = std::string(directoryAsGiven) + summary.logName;

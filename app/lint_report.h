@@ -15,8 +15,11 @@ inline constexpr int kLintCleanExit = 0;
 inline constexpr int kLintWarningsExit = 1;
 inline constexpr int kLintErrorsExit = 2;
 
-// One finding as "IFR.DAT:17:13: error: message", with its line end.
+// One finding as "IFR.DAT:17:13: error: message", with its line end; appended to `lines`, the
+// output block, with no text made on the way.
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding);
+void appendLintFindingLine(std::string& lines, std::string_view logName,
+                           const LintFinding& finding);
 
 // The count of errors and warnings, as "IFR.DAT: 1 error, 3 warnings", with its line end.
 std::string lintSummaryLine(const LintSummary& summary);

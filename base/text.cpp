@@ -3,20 +3,23 @@
 
 namespace pellastrovin {
 
-Text escapedText(TextView text) {
-  Text out;
-  out.reserve(text.size());
+void appendEscaped(Text& into, TextView text) {
   for (const char byte : text) {
     const auto code = static_cast<unsigned char>(byte);
     if (code >= 32 && code < 127) {
-      out += byte;
+      into += byte;
     } else {
       constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[code >> 4];
-      out += kHex[code & 15];
+      const char escaped[] = {'\\', 'x', kHex[code >> 4], kHex[code & 15]};
+      into.append(escaped, sizeof escaped);
     }
   }
+}
+
+Text escapedText(TextView text) {
+  Text out;
+  out.reserve(text.size());
+  appendEscaped(out, text);
   return out;
 }
 

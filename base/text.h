@@ -84,6 +84,8 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
 // line ends too, as \xNN, so that a text from outside (a path, an option) can neither act on
 // the terminal nor split the message's line.
 Text escapedText(TextView text);
+// `escapedText` of `text` written onto the end of `into`.
+void appendEscaped(Text& into, TextView text);
 
 // A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
 Text upperCase(TextView text);

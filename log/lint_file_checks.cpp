@@ -124,19 +124,19 @@ std::vector<LintFinding> wholeFileFindings(const RecordingFileSystem& file,
   if (zeros > 0 && zeros == file.bytesBeforeMark()) {
     findings.push_back(fileWarning(
         {}, LintKind::kOnlyBytesZero, "the file holds bytes 0 only, no entries",
-        " (" + countText(zeros, "byte", "bytes") +
+        " (" + countOf(zeros, "byte", "bytes") +
             "): it may have been blanked, as a crash can leave a file; restore the log from a "
             "copy"));
   } else if (zero && !utf16) {
     findings.push_back(fileWarning(
-        *zero, LintKind::kByteZero, countText(zeros, "byte 0", "bytes 0") + " in the file",
+        *zero, LintKind::kByteZero, countOf(zeros, "byte 0", "bytes 0") + " in the file",
         ", the first here: they are dropped, and the columns after them count without them"));
   }
   const std::size_t unread = file.linesAfterMark().value_or(0);
   if (mark && unread > 0) {
     findings.push_back(fileWarning(*mark, LintKind::kEndMarkBeforeEnd,
                                    "a byte 26 (Ctrl-Z) ends the log here",
-                                   ": " + countText(unread, "line", "lines") + " after it " +
+                                   ": " + countOf(unread, "line", "lines") + " after it " +
                                        (unread == 1 ? "is" : "are") + " not read"));
   }
   if (totalHours) findings.push_back(*totalHours);

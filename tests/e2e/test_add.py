@@ -46,7 +46,7 @@ class AddTest(ProgramTestCase):
         self.write_log([log_line("12-10-26", "3.0", 4, "GRT"), log_line("12-12-26", "2.0", 1, "ACT")])
         status, out, err = self.add(*ON, "--add", *OPERANDS)
         self.assertEqual((status, err), (0, ""))
-        self.assertEqual(out, f"IFR.DAT:3: {LINE}\nIFR current through 2027-05-31\n")
+        self.assertEqual(out, f"IFR.DAT:3: {LINE}\nIFR current through 2027-05-31 (146 days)\n")
         self.assertTrue(self.read().endswith(LINE.encode() + b"\r\n"))
         # The run's own reading takes it as written: the check finds nothing.
         lint = subprocess.run([PROGRAM, *ON, "--lint"], capture_output=True, cwd=self.workdir)
@@ -264,7 +264,7 @@ class AddTest(ProgramTestCase):
                                     "2", "SIM")
         self.assertEqual((status, err), (0, ""))
         self.assertEqual(out, "logbook/IFR.DAT:2: 06-30-26   3.0  2  SIM\n"
-                              "IFR current through 2026-11-30\n")
+                              "IFR current through 2026-11-30 (153 days)\n")
         status, _, err = self.add("-C", "logbook", "--on", "2026-06-30", "--add", "2026-07-01",
                                   "3", "2", "SIM")
         self.assertEqual(status, 64)
