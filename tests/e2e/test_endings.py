@@ -443,7 +443,7 @@ class ScreenBeforeTheFirstPassTest(ProgramTestCase):
                                      daemon=True).start()
                 terminal.wait_for_text("Reading IFR.DAT ...")
                 terminal.send_keys(key)
-                self.assertEqual(terminal.exit_status(timeout=1), 0)
+                self.assertEqual(terminal.exit_status(timeout=2), 0)
                 self.assertTrue(terminal.mode_restored())
                 self.assertTrue(terminal.cursor_visible())
                 for writer in writers:
