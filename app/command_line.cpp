@@ -259,11 +259,12 @@ std::string optionsText() {
 }
 
 constexpr std::string_view kUsageStart =
-    "Usage: pellastrovin [-C DIR] [--on DATE]\n"
+    "Usage: pellastrovin [-C DIR] [--on DATE] [LOG]\n"
     "       pellastrovin [-C DIR] [--on DATE] {--status | --json} [--warn DAYS]\n"
+    "                    [LOG...]\n"
     "       pellastrovin [-C DIR] [--on DATE] --history [--month] [--json]\n"
-    "                    [--warn DAYS]\n"
-    "       pellastrovin [-C DIR] [--on DATE] --lint\n"
+    "                    [--warn DAYS] [LOG...]\n"
+    "       pellastrovin [-C DIR] [--on DATE] --lint [LOG...]\n"
     "       pellastrovin {--help | --version}\n"
     "\n"
     "Reads the flight log IFR.DAT in the current directory and shows whether you\n"
@@ -274,6 +275,11 @@ constexpr std::string_view kUsageStart =
     "\n"
     "With no option it shows the summary screen. Keys: R reviews the entries\n"
     "counted, Q quits; in the review C shows the next page and Q quits.\n"
+    "\n"
+    "A LOG names the log to read instead: its file, a directory holding IFR.DAT,\n"
+    "or - for standard input (not for the screens). With several, --status writes\n"
+    "a line for each, --json a JSON object on a line for each, and --history and\n"
+    "--lint head each log's lines with its path; a log that fails stops no other.\n"
     "\n";
 
 constexpr std::string_view kUsageEnd =
@@ -285,7 +291,10 @@ constexpr std::string_view kUsageEnd =
     "but lapsing within --warn DAYS; with --lint 0 nothing found, 1 only warnings,\n"
     "2 errors; 64 a command line that cannot be used; the failure's number after\n"
     "a failure report (53 when IFR.DAT is missing); 128 plus the signal's number\n"
-    "when a signal ended it. See pellastrovin(1).\n";
+    "when a signal ended it. With several logs: the first failing log's number if\n"
+    "any failed, else 1 if any is expired, else 2 if any lapses within --warn DAYS\n"
+    "(with --lint 2 if any has errors, else 1 if any has warnings), else 0. See\n"
+    "pellastrovin(1).\n";
 
 constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
 
@@ -318,8 +327,19 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
       return refused(std::move(reason));
     }
   }
-  if (optind < argc) return refused("unexpected argument '" + std::string(argv[optind]) + "'");
+  // After "--" an operand may begin with "-"; before it, one that does is an option too late.
+  const bool optionsEnded = optind > 1 && std::string_view(argv[optind - 1]) == "--";
+  for (int index = optind; index < argc; ++index) {
+    const std::string_view operand = argv[index];
+    if (!optionsEnded && index > optind && operand.size() > 1 && operand.front() == '-') {
+      return refused("option '" + std::string(operand) + "' after the logs; options go first");
+    }
+    line.logs.emplace_back(operand);
+  }
   line.mode = modeChosen != nullptr ? *modeChosen->mode : RunMode::kScreens;
+  if (!line.logs.empty() && (line.mode == RunMode::kHelp || line.mode == RunMode::kVersion)) {
+    return refused("unexpected argument '" + line.logs.front() + "'");
+  }
   if (line.historyByMonth && !line.history) return refused("--month goes with --history");
   if (line.history) {
     if (line.mode != RunMode::kScreens && line.mode != RunMode::kJson) {
@@ -328,6 +348,12 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
     }
     // The history alone is its own plain answer; with --json it joins the JSON one.
     if (line.mode == RunMode::kScreens) line.mode = RunMode::kHistory;
+  }
+  if (line.mode == RunMode::kScreens && line.logs.size() > 1) {
+    return refused("the screens read one LOG at most, not " + std::to_string(line.logs.size()));
+  }
+  if (line.mode == RunMode::kScreens && !line.logs.empty() && line.logs.front() == "-") {
+    return refused("the screens read their keys from standard input: '-' is no LOG for them");
   }
   if (line.warnDays && line.mode != RunMode::kStatus && line.mode != RunMode::kJson &&
       line.mode != RunMode::kHistory) {

@@ -38,6 +38,10 @@ struct CommandLine {
   bool history = false;
   // With --month as well: every month's window instead of the periods.
   bool historyByMonth = false;
+  // The LOG operands, in the order given: each a log's file, a directory holding the log, or
+  // "-" for standard input; none for the log in the current directory. The screens take one
+  // at most, and not "-".
+  std::vector<std::string> logs;
 };
 
 // What the command line asks, or why it cannot be used.
@@ -47,9 +51,11 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments the POSIX way (getopt_long: "--warn=30" and "--warn 30" alike, "-CDIR"
-// and "-C DIR", and any unambiguous abbreviation of a long option). Unknown options, operands,
-// a second mode, a bad DAYS or DATE, --warn without --status, --json or --history, --history
-// with another mode than --json, and --month without --history are errors.
+// and "-C DIR", and any unambiguous abbreviation of a long option); the options come before the
+// LOG operands. Unknown options, an option after the operands (but after "--"), a second mode,
+// a bad DAYS or DATE, --warn without --status, --json or --history, --history with another mode
+// than --json, --month without --history, operands with --help or --version, and more than one
+// operand or "-" for the screens are errors.
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
 
 // The day the run takes for today: the --on date when given, else the system's date.

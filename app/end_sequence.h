@@ -5,8 +5,8 @@
 #include "base/text.h"
 #include "console/screen_device.h"
 #include "console/screen_writer.h"
-#include "terminal/keyboard_input.h"
 #include "log/flight_log_reader.h"
+#include "terminal/keyboard_input.h"
 
 namespace pellastrovin {
 

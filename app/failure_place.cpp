@@ -8,8 +8,8 @@
 #include <new>
 #include <system_error>
 
-#include "terminal/descriptor_output.h"
 #include "log/log_lint.h"
+#include "terminal/descriptor_output.h"
 
 namespace pellastrovin {
 namespace {
@@ -27,7 +27,7 @@ FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& lo
                             FileSystem& fileSystem, const MonthWindow* window) noexcept {
   FailurePlace place;
   try {
-    place.file = log.openedName().empty() ? std::string(kLogFileName) : log.openedName();
+    place.file = log.openedName().empty() ? fileSystem.shownName(kLogFileName) : log.openedName();
     if (failure.systemError() != 0) {
       place.systemMessage = std::strerror(failure.systemError());
       place.directory = currentDirectory();

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/end_sequence.h"
 #include "app/lint_report.h"
+#include "app/log_operand.h"
 #include "app/program_run.h"
 #include "app/status_report.h"
 #include "terminal/descriptor_output.h"
@@ -46,9 +47,11 @@ int main(int argc, char* argv[]) {
     case RunMode::kHistory:
       return runStatusReport(line, hostFileSystem(), today);
     case RunMode::kLint:
-      return runLint(hostFileSystem(), today);
+      return runLint(line.logs, hostFileSystem(), today);
     case RunMode::kScreens:
       break;
   }
-  return runProgram(today);
+  if (line.logs.empty()) return runProgram(today);
+  OperandLogs operand(hostFileSystem());
+  return runProgram(today, operand.enter(line.logs.front()));
 }

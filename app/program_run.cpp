@@ -12,13 +12,13 @@
 #include "console/review_pager.h"
 #include "console/screen_writer.h"
 #include "console/summary_screen.h"
-#include "terminal/keyboard_input.h"
-#include "terminal/signal_watch.h"
-#include "terminal/terminal_screen.h"
 #include "log/currency_forecast.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/month_window.h"
+#include "terminal/keyboard_input.h"
+#include "terminal/signal_watch.h"
+#include "terminal/terminal_screen.h"
 
 namespace pellastrovin {
 namespace {
@@ -60,7 +60,7 @@ void runSteps(RunResources& run, const DateSource& today, std::optional<MonthWin
 
 // The report of a failure and the end after it, and once the terminal is given back where the
 // failure stands in the log; the failure's number is the exit status.
-int endAfterFailure(const RunFailure& failure, RunResources& run,
+int endAfterFailure(const RunFailure& failure, RunResources& run, FileSystem& fileSystem,
                     const std::optional<MonthWindow>& window) {
   try {
     reportFailure(failure, run);
@@ -68,20 +68,20 @@ int endAfterFailure(const RunFailure& failure, RunResources& run,
     // The report could not be written either; the end tells the output's error instead.
   }
   endProgram(run, true);
-  tellFailurePlace(placeOfFailure(failure, run.log, hostFileSystem(), window ? &*window : nullptr));
+  tellFailurePlace(placeOfFailure(failure, run.log, fileSystem, window ? &*window : nullptr));
   return failure.number();
 }
 
 // Runs the steps and ends through the end sequence; returns the exit status.
-int runAndEnd(RunResources& run, const DateSource& today) {
+int runAndEnd(RunResources& run, FileSystem& fileSystem, const DateSource& today) {
   std::optional<MonthWindow> window;
   try {
     runSteps(run, today, window);
   } catch (const RunFailure& failure) {
-    return endAfterFailure(failure, run, window);
+    return endAfterFailure(failure, run, fileSystem, window);
   } catch (const std::bad_alloc&) {
     return endAfterFailure(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory),
-                           run, window);
+                           run, fileSystem, window);
   } catch (const EndBySignal& end) {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());
@@ -105,14 +105,14 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogH
   return tally.finish();
 }
 
-int runProgram(const DateSource& today) {
+int runProgram(const DateSource& today, FileSystem& fileSystem) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
-  FlightLogReader log;
+  FlightLogReader log(fileSystem);
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};
 
-  const int status = runAndEnd(run, today);
+  const int status = runAndEnd(run, fileSystem, today);
   if (const int error = device->outputError(); error != 0) return endForOutputError(error);
   return status;
 }

@@ -13,10 +13,11 @@ namespace pellastrovin {
 CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window,
                            LogHistory* history = nullptr);
 
-// Runs the program once, with today from `today`, and returns its exit status: 0 after a
-// normal end or the end of the keys, the failure's number after a failure report. A signal
-// that asks the program to end ends the process by that signal once the terminal is given
-// back.
-int runProgram(const DateSource& today = systemLocalDate);
+// Runs the program once, with today from `today` and the log read through `fileSystem`, and
+// returns its exit status: 0 after a normal end or the end of the keys, the failure's number
+// after a failure report. A signal that asks the program to end ends the process by that signal
+// once the terminal is given back.
+int runProgram(const DateSource& today = systemLocalDate,
+               FileSystem& fileSystem = hostFileSystem());
 
 }  // namespace pellastrovin

@@ -37,6 +37,9 @@ class FileSystem {
   virtual int close(int descriptor) = 0;
   // The names in the current directory, in no particular order.
   virtual ListResult listCurrentDirectory() = 0;
+  // How the file opened as `name` is named to the pilot: the path as given on the command line
+  // when the log was named there ("pilots/ann/IFR.DAT"), else `name` itself.
+  virtual std::string shownName(const std::string& name) const { return name; }
 };
 
 // The host's POSIX file system; open uses O_RDONLY | O_CLOEXEC | O_NOCTTY.

@@ -105,7 +105,7 @@ FileSystem::OpenResult FlightLogReader::openOtherCase() {
     if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
   }
   if (chosen == nullptr) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
-  openedName_ = *chosen;
+  openedName_ = fileSystem_.shownName(*chosen);
   const FileSystem::OpenResult opened = openRetrying(chosen->c_str());
   if (opened.error != 0) {
     failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLogOtherCase);
@@ -125,7 +125,7 @@ void FlightLogReader::open() {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
   }
-  openedName_ = kLogFileName;
+  openedName_ = fileSystem_.shownName(kLogFileName);
   readsAgain_ = false;
   FileSystem::OpenResult opened = openRetrying(kLogFileName);
   if (opened.error == ENOENT) {

@@ -53,6 +53,7 @@ class RecordingFileSystem final : public FileSystem {
   // byte 0 before it is counted, and counts the lines after it.
   int close(int descriptor) override;
   ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
+  std::string shownName(const std::string& name) const override { return inner_.shownName(name); }
 
  private:
   // Takes in the next bytes of the file. The reader reads no block past the one holding the

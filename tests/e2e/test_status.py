@@ -89,7 +89,7 @@ class StatusTest(AnswerTestCase):
                 if name == "a flight later this month":
                     code, out, _ = self.run_program("--status", "--on", "2027-01-28")
                     self.assertEqual((code, out.splitlines()[0]),
-                                     (0, "IFR current through 2027-05-31"))
+                                     (0, "IFR current through 2027-05-31 (123 days)"))
 
     def test_a_byte_order_mark_does_not_hide_the_first_entry(self):
         lines = [self.entry(1, "6.0", 6, "SIM")]
@@ -167,7 +167,7 @@ class StatusTest(AnswerTestCase):
         self.write_log(self.current_log())
         cases = [
             (["--frob"], "unknown option '--frob'"),
-            (["IFR.DAT"], "unexpected argument 'IFR.DAT'"),
+            (["--version", "IFR.DAT"], "unexpected argument 'IFR.DAT'"),
             (["--status", "--json"], "--status and --json are two modes; give only one"),
             (["--status", "--warn"], "option '--warn' needs a value"),
             (["--status", "--warn", "soon"],
