@@ -1,5 +1,6 @@
 # Bash completion for pellastrovin: its options, less those that cannot go with what is already
-# given, directories after -C and --directory, and today's date after --on.
+# given, directories after -C and --directory, today's date after --on, and files and
+# directories for the LOG operands.
 
 # The long options; the program takes any unambiguous abbreviation of them.
 _pellastrovin_long_options="--directory --status --json --warn --history --month --on --lint"
@@ -85,6 +86,13 @@ _pellastrovin() {
     [--help]="*"
     [--version]="*"
   )
+  # A LOG: a log's file or a directory holding one; none after --help or --version.
+  if [[ $current != -* ]]; then
+    [[ $given == *" --help "* || $given == *" --version "* ]] && return
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$current")
+    return
+  fi
   local options="-C --directory --status --json --warn --history --month --on --lint -h --help"
   options+=" -V --version"
   local option offered=() conflict

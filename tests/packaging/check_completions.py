@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the shell completions as the shells do: bash's completion function and fish's
 `complete -C` offer the options, less those that cannot go with the options already given,
-after -C and --directory the directories, and after --on today's date; zsh reads its function
+after -C and --directory the directories, after --on today's date, and files and directories
+for the LOG operands; zsh reads its function
 without a syntax error. Every option of `pellastrovin --help` is offered.
 
 Usage: check_completions.py bash|fish|zsh <completion file> <program>
@@ -76,6 +77,10 @@ def check_bash(completion, options, directory):
         (["pellastrovin", "--version", "-"], []),
         (["pellastrovin", "--on", ""], [TODAY]),
         (["pellastrovin", "--on", "=", ""], [TODAY]),
+        # A LOG: files and directories alike.
+        (["pellastrovin", "--status", "lo"], ["log book", "logbook"]),
+        (["pellastrovin", "--lint", "I"], ["IFR.DAT"]),
+        (["pellastrovin", "--help", ""], []),
     ]
     return [f"bash offers {offered} for {words!r}, wanted {wanted}"
             for words, wanted in cases
@@ -97,6 +102,9 @@ def check_fish(completion, options, directory):
         ("pellastrovin --version -", []),
         ("pellastrovin --on ", [TODAY]),
         ("pellastrovin --on=", [f"--on={TODAY}"]),
+        ("pellastrovin --status lo", ["log book/", "logbook/"]),
+        ("pellastrovin --lint I", ["IFR.DAT"]),
+        ("pellastrovin --version ", []),
     ]
     return [f"fish offers {offered} for {line!r}, wanted {wanted}"
             for line, wanted in cases
