@@ -20,8 +20,14 @@ class BlockOutput {
   // Gathers `text`, writing the block when it is full; false once a write has failed.
   bool add(std::string_view text) {
     gathered_ += text;
-    return gathered_.size() < kBlockSize || flush();
+    return flushWhenFull();
   }
+
+  // The text gathered so far, to append to in place; `flushWhenFull` after.
+  std::string& gathered() noexcept { return gathered_; }
+
+  // Writes the block once it is full; false once a write has failed.
+  bool flushWhenFull() { return gathered_.size() < kBlockSize || flush(); }
 
   // Writes what is gathered; false once a write has failed, when nothing more is written.
   bool flush() {

@@ -90,6 +90,11 @@ std::string applyMonth(CommandLine& line, std::string_view) {
   return {};
 }
 
+std::string applyDryRun(CommandLine& line, std::string_view) {
+  line.dryRun = true;
+  return {};
+}
+
 // An option that chooses `mode`.
 constexpr OptionRow modeOption(std::string_view longName, char shortName, std::string_view help,
                                RunMode mode) {
@@ -137,6 +142,16 @@ constexpr std::array kOptions = {
                "name every line of IFR.DAT that stops the run or counts\n"
                "otherwise than it reads, as FILE:LINE:COLUMN: lines",
                RunMode::kLint),
+    modeOption("add", '\0',
+               "add DATE HOURS APPROACHES TYPE [AIRCRAFT] as a line at\n"
+               "the end of IFR.DAT, in its columns; see below",
+               RunMode::kAdd),
+    OptionRow{"dry-run",
+              'n',
+              {},
+              "with --add: print the line it would add; write nothing",
+              std::nullopt,
+              applyDryRun},
     modeOption("help", 'h', "print this text", RunMode::kHelp),
     modeOption("version", 'V', "print the version", RunMode::kVersion),
 };
@@ -265,6 +280,8 @@ constexpr std::string_view kUsageStart =
     "       pellastrovin [-C DIR] [--on DATE] --history [--month] [--json]\n"
     "                    [--warn DAYS] [LOG...]\n"
     "       pellastrovin [-C DIR] [--on DATE] --lint [LOG...]\n"
+    "       pellastrovin [-C DIR] [--on DATE] --add [--dry-run] DATE HOURS APPROACHES\n"
+    "                    TYPE [AIRCRAFT]\n"
     "       pellastrovin {--help | --version}\n"
     "\n"
     "Reads the flight log IFR.DAT in the current directory and shows whether you\n"
@@ -284,17 +301,24 @@ constexpr std::string_view kUsageStart =
 
 constexpr std::string_view kUsageEnd =
     "\n"
+    "--add writes one entry in the log's columns: DATE is YYYY-MM-DD or today (not\n"
+    "after today), HOURS 0.0 to 99.9 with one decimal at most, APPROACHES 0 to 999,\n"
+    "TYPE GRT, SIM or ACT, AIRCRAFT up to 11 characters. It keeps the log's line\n"
+    "ends, locks it against other adds and syncs it before it says it is done:\n"
+    "  pellastrovin --add 2027-01-04 1.5 2 sim C172\n"
+    "\n"
     "With its output redirected the screen run writes the screens as plain lines:\n"
     "  pellastrovin < /dev/null > status.txt\n"
     "\n"
     "Exit status: 0 current (or after the screens' normal end), 1 expired, 2 current\n"
     "but lapsing within --warn DAYS; with --lint 0 nothing found, 1 only warnings,\n"
     "2 errors; 64 a command line that cannot be used; the failure's number after\n"
-    "a failure report (53 when IFR.DAT is missing); 128 plus the signal's number\n"
-    "when a signal ended it. With several logs: the first failing log's number if\n"
-    "any failed, else 1 if any is expired, else 2 if any lapses within --warn DAYS\n"
-    "(with --lint 2 if any has errors, else 1 if any has warnings), else 0. See\n"
-    "pellastrovin(1).\n";
+    "a failure report (53 when IFR.DAT is missing); with --add 0 added, 73 when\n"
+    "the log cannot be written, 74 when writing it failed; 128 plus the signal's\n"
+    "number when a signal ended it. With several logs: the first failing log's\n"
+    "number if any failed, else 1 if any is expired, else 2 if any lapses within\n"
+    "--warn DAYS (with --lint 2 if any has errors, else 1 if any has warnings),\n"
+    "else 0. See pellastrovin(1).\n";
 
 constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
 
@@ -327,6 +351,13 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
       return refused(std::move(reason));
     }
   }
+  if (modeChosen != nullptr && modeChosen->mode == RunMode::kAdd) {
+    line.addOperands.assign(argv + optind, argv + argc);
+    optind = argc;
+    if (line.addOperands.size() < 4 || line.addOperands.size() > 5) {
+      return refused("--add needs DATE HOURS APPROACHES TYPE [AIRCRAFT]");
+    }
+  }
   // After "--" an operand may begin with "-"; before it, one that does is an option too late.
   const bool optionsEnded = optind > 1 && std::string_view(argv[optind - 1]) == "--";
   for (int index = optind; index < argc; ++index) {
@@ -341,6 +372,7 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
     return refused("unexpected argument '" + line.logs.front() + "'");
   }
   if (line.historyByMonth && !line.history) return refused("--month goes with --history");
+  if (line.dryRun && line.mode != RunMode::kAdd) return refused("--dry-run goes with --add");
   if (line.history) {
     if (line.mode != RunMode::kScreens && line.mode != RunMode::kJson) {
       return refused("--history and " + modeOptionName(line.mode) +
@@ -368,6 +400,17 @@ DateSource todayOf(const CommandLine& line) {
   return systemLocalDate;
 }
 
+std::string directoryAsGiven(const CommandLine& line) {
+  std::string path;
+  for (const std::string& directory : line.directories) {
+    if (directory.empty()) continue;
+    if (directory.front() == '/') path.clear();
+    path += directory;
+    if (path.back() != '/') path += '/';
+  }
+  return path;
+}
+
 std::string enterDirectories(const CommandLine& line) {
   for (const std::string& directory : line.directories) {
     if (::chdir(directory.c_str()) != 0) {
@@ -378,7 +421,8 @@ std::string enterDirectories(const CommandLine& line) {
 }
 
 std::string usageErrorText(std::string_view reason) {
-  return "pellastrovin: " + std::string(reason) +
+  // The reason may quote an option or a directory as given, whose bytes must not act.
+  return "pellastrovin: " + escapedText(reason) +
          "\nTry 'pellastrovin --help' for more information.\n";
 }
 

@@ -19,6 +19,7 @@ enum class RunMode {
   kJson,     // the answer as one JSON object on standard output
   kLint,     // the log's lines that stop the run or count otherwise than they read
   kHistory,  // the periods current and lapsed (or every month) as plain lines
+  kAdd,      // one entry added at the end of the log
 };
 
 // The exit status of a command line that cannot be used.
@@ -38,6 +39,10 @@ struct CommandLine {
   bool history = false;
   // With --month as well: every month's window instead of the periods.
   bool historyByMonth = false;
+  // With --add: DATE HOURS APPROACHES TYPE [AIRCRAFT], as given.
+  std::vector<std::string> addOperands;
+  // With --dry-run: the line --add would write, and nothing written.
+  bool dryRun = false;
   // The LOG operands, in the order given: each a log's file, a directory holding the log, or
   // "-" for standard input; none for the log in the current directory. The screens take one
   // at most, and not "-".
@@ -52,14 +57,21 @@ struct ParsedCommandLine {
 
 // Reads the arguments the POSIX way (getopt_long: "--warn=30" and "--warn 30" alike, "-CDIR"
 // and "-C DIR", and any unambiguous abbreviation of a long option); the options come before the
-// LOG operands. Unknown options, an option after the operands (but after "--"), a second mode,
+// operands. Unknown options, an option after the LOG operands (but after "--"), a second mode,
 // a bad DAYS or DATE, --warn without --status, --json or --history, --history with another mode
-// than --json, --month without --history, operands with --help or --version, and more than one
-// operand or "-" for the screens are errors.
+// than --json, --month without --history, --dry-run without --add, operands with --help or
+// --version, and more than one LOG or "-" for the screens are errors; --add takes its four or
+// five operands, and no LOG.
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
 
 // The day the run takes for today: the --on date when given, else the system's date.
 DateSource todayOf(const CommandLine& line);
+
+// The directories of `line`'s -C options as one path as they were given, with a "/" after it
+// ("pilot/" for -C pilot, "a/b/" for -C a -C b, "/srv/c/" once -C /srv/c is given): what the
+// log's name follows in a message, so that it names the file from where the program started.
+// Empty without -C.
+std::string directoryAsGiven(const CommandLine& line);
 
 // Makes each directory of `line` in turn the current one. Empty when all were entered, else
 // the reason, naming the directory and the system's error, as a usage error gives it.

@@ -49,14 +49,24 @@ FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& lo
 }
 
 std::string failurePlaceLine(const FailurePlace& place) {
-  const std::string start = "pellastrovin: " + place.file;
+  const std::string start = "pellastrovin: " + escapedText(place.directoryAsGiven + place.file);
   if (place.line && place.column && place.reason) {
+    // The reason and the pointer to the check on lines of their own, so that each fits an
+    // 80-column terminal; the check named as it would be run from here.
+    std::string lint = "pellastrovin --lint";
+    if (place.namedAsOperand) {
+      lint += " " + escapedText(place.directoryAsGiven + place.file);
+    } else if (!place.directoryAsGiven.empty()) {
+      lint = "pellastrovin -C " + escapedText(place.directoryAsGiven) + " --lint";
+    }
     return start + ":" + std::to_string(*place.line) + ":" + std::to_string(*place.column) + ": " +
-           *place.reason + " (pellastrovin --lint lists every line)\n";
+           *place.reason + "\npellastrovin: " + lint + " lists every line\n";
   }
   if (!place.systemMessage.empty()) {
     return start + ": " + place.systemMessage +
-           (place.directory.empty() ? std::string() : " (in " + place.directory + ")") + "\n";
+           (place.directory.empty() ? std::string()
+                                    : " (in " + escapedText(place.directory) + ")") +
+           "\n";
   }
   return {};
 }

@@ -22,6 +22,11 @@ struct FailurePlace {
   std::optional<std::string> reason;  // why the line stops the run, as --lint says it
   std::string systemMessage;          // "No such file or directory"; empty for a line's failure
   std::string directory;              // where the file was looked for; empty when not known
+  // The -C directories as given ("pilot/"), which the file's name follows in the line, so that
+  // it names the file from where the program was started; empty without -C.
+  std::string directoryAsGiven;
+  // Whether the log was named by a LOG operand: the check is then named with the log's path.
+  bool namedAsOperand = false;
 };
 
 // Where `failure` stands, for a run with `window` (none when it was not made yet) that read the
@@ -32,10 +37,11 @@ struct FailurePlace {
 FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& log,
                             FileSystem& fileSystem, const MonthWindow* window) noexcept;
 
-// The place as one line for standard error, in the form --lint writes a finding, with its line
-// end: "pellastrovin: IFR.DAT:14:12: the hours have no decimal point (pellastrovin --lint lists
-// every line)", or for the file "pellastrovin: IFR.DAT: No such file or directory (in
-// /home/pilot/logbook)"; empty when the failure stands nowhere in the log.
+// The place as lines for standard error, each with its line end: for a line of the log, the
+// line in the form --lint writes a finding, "pellastrovin: IFR.DAT:14:12: the hours have no
+// decimal point", and one more, "pellastrovin: pellastrovin --lint lists every line"; for the
+// file, "pellastrovin: IFR.DAT: No such file or directory (in /home/pilot/logbook)"; empty when
+// the failure stands nowhere in the log. Texts from outside (the path) are escaped.
 std::string failurePlaceLine(const FailurePlace& place);
 
 // Writes the place's line on standard error, if it has one. Nobody is left to tell when

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <new>
 #include <optional>
 
@@ -32,14 +33,31 @@ void writeToStandardError(std::string_view text) {
 
 }  // namespace
 
+void appendLintFindingLine(std::string& lines, std::string_view logName,
+                           const LintFinding& finding) {
+  const auto appendNumber = [&lines](std::size_t number) {
+    char digits[24];
+    lines.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  };
+  lines.append(logName);
+  lines += ':';
+  appendNumber(finding.line);
+  lines += ':';
+  appendNumber(finding.column);
+  lines.append(isError(finding) ? ": error: " : ": warning: ");
+  lines.append(finding.reason);
+  lines.append(finding.detail);
+  lines += '\n';
+}
+
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding) {
-  return std::string(logName) + ":" + std::to_string(finding.line) + ":" +
-         std::to_string(finding.column) + ": " + (isError(finding) ? "error" : "warning") + ": " +
-         finding.message() + "\n";
+  std::string line;
+  appendLintFindingLine(line, escapedText(logName), finding);
+  return line;
 }
 
 std::string lintSummaryLine(const LintSummary& summary) {
-  return summary.logName + ": " + counted(summary.errors, "error", "errors") + ", " +
+  return escapedText(summary.logName) + ": " + counted(summary.errors, "error", "errors") + ", " +
          counted(summary.warnings, "warning", "warnings") + "\n";
 }
 
@@ -59,14 +77,24 @@ struct LintOutcome {
 
 // Checks the log that `fileSystem` reads with `window`: its findings gathered into `output` as
 // they are found (so that the check of a log with many takes no more memory than that of a
-// clean one), then the count on standard error when there are any; a failure's report line and
-// where it stands go to standard error, after the findings before it.
-LintOutcome lintOneLog(FileSystem& fileSystem, const MonthWindow& window, BlockOutput& output) {
+// clean one), named with `directoryAsGiven` before the log's name, then the count on standard
+// error when there are any; a failure's report line and where it stands go to standard error,
+// after the findings before it.
+LintOutcome lintOneLog(FileSystem& fileSystem, const MonthWindow& window, BlockOutput& output,
+                       std::string_view directoryAsGiven, bool namedAsOperand) {
   try {
-    const LintSummary summary =
+    // The log named by a path that works from where the program was started, so that an
+    // editor run there finds it; escaped once, as the path as given may hold any byte.
+    std::string logPath;
+    LintSummary summary =
         lintLog(fileSystem, window, [&](std::string_view logName, const LintFinding& finding) {
-          return output.add(lintFindingLine(logName, finding));
+          if (logPath.empty()) {
+            logPath = escapedText(std::string(directoryAsGiven) + std::string(logName));
+          }
+          appendLintFindingLine(output.gathered(), logPath, finding);
+          return output.flushWhenFull();
         });
+    summary.logName = std::string(directoryAsGiven) + summary.logName;
     if (summary.errors + summary.warnings > 0 && output.flush()) {
       writeToStandardError(lintSummaryLine(summary));
     }
@@ -75,7 +103,10 @@ LintOutcome lintOneLog(FileSystem& fileSystem, const MonthWindow& window, BlockO
     // Only the file can fail the check (a line's failure is a finding): say which and where.
     output.flush();
     const int status = reportFailureOnStandardError(failure);
-    tellFailurePlace(placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr));
+    FailurePlace place = placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr);
+    place.directoryAsGiven = directoryAsGiven;
+    place.namedAsOperand = namedAsOperand;
+    tellFailurePlace(place);
     return {true, status};
   } catch (const std::bad_alloc&) {
     output.flush();
@@ -86,7 +117,8 @@ LintOutcome lintOneLog(FileSystem& fileSystem, const MonthWindow& window, BlockO
 
 }  // namespace
 
-int runLint(const std::vector<std::string>& logs, FileSystem& fileSystem, const DateSource& today) {
+int runLint(FileSystem& fileSystem, const DateSource& today, std::string_view directoryAsGiven,
+            const std::vector<std::string>& logs) {
   std::optional<MonthWindow> window;
   try {
     window.emplace(dateText(today()));
@@ -96,19 +128,22 @@ int runLint(const std::vector<std::string>& logs, FileSystem& fileSystem, const 
   BlockOutput output;
   std::optional<int> failure;  // the first failing log's number
   int worst = kLintCleanExit;
-  const auto checked = [&](FileSystem& logFiles) {
-    const LintOutcome outcome = lintOneLog(logFiles, *window, output);
+  const auto checked = [&](FileSystem& logFiles, std::string_view directory) {
+    const LintOutcome outcome = lintOneLog(logFiles, *window, output, directory, !logs.empty());
     if (outcome.failed && !failure) failure = outcome.status;
     if (!outcome.failed) worst = std::max(worst, outcome.status);
   };
   if (logs.empty()) {
-    checked(fileSystem);
+    checked(fileSystem, directoryAsGiven);
   } else {
     OperandLogs operands(fileSystem);
     for (std::size_t index = 0; index < logs.size() && output.error() == 0; ++index) {
-      FileSystem& logFiles = operands.enter(logs[index]);
-      if (logs.size() > 1) output.add((index == 0 ? "==> " : "\n==> ") + logs[index] + " <==\n");
-      checked(logFiles);
+      const std::string& given = logs[index];
+      FileSystem& logFiles = operands.enter(given);
+      if (logs.size() > 1) {
+        output.add((index == 0 ? "==> " : "\n==> ") + escapedText(given) + " <==\n");
+      }
+      checked(logFiles, given.starts_with('/') ? std::string_view() : directoryAsGiven);
     }
   }
   // Findings that could not be written must not end as a clean check.

@@ -18,31 +18,6 @@ namespace {
 
 constexpr char kStandardInputName[] = "-";
 
-// Writes all `count` bytes of `bytes` to `descriptor`; 0 or the system's error.
-int writeAllTo(int descriptor, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = ::write(descriptor, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
-// A scratch file with no name, in $TMPDIR or /tmp, for reading and writing; -1 with errno set
-// when none can be made.
-int scratchFile() {
-  const char* directory = ::getenv("TMPDIR");
-  std::string pattern = directory != nullptr && *directory != '\0' ? directory : "/tmp";
-  pattern += "/pellastrovin-XXXXXX";
-  const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (descriptor >= 0) ::unlink(pattern.c_str());
-  return descriptor;
-}
-
 }  // namespace
 
 void OperandFileSystem::readInDirectory(std::string prefix) {
@@ -100,7 +75,7 @@ std::string OperandFileSystem::shownName(const std::string& name) const {
   return way_ == Way::kInDirectory ? shown_ + name : shown_;
 }
 
-OperandLogs::OperandLogs(FileSystem& host) : fileSystem_(host) {
+OperandLogs::OperandLogs(FileSystem& host) : host_(host), fileSystem_(host) {
 #ifdef O_PATH
   startDirectory_ = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 #else
@@ -115,7 +90,7 @@ OperandLogs::~OperandLogs() {
     static_cast<void>(::fchdir(startDirectory_));
     ::close(startDirectory_);
   }
-  if (standardInput_ > STDIN_FILENO) ::close(standardInput_);
+  if (standardInput_ > STDIN_FILENO) host_.close(standardInput_);
 }
 
 FileSystem& OperandLogs::enter(const std::string& given) {
@@ -162,23 +137,24 @@ void OperandLogs::takeStandardInput() {
       return;
     }
   }
-  // A pipe, a terminal or a device gives its bytes once: they are kept, block by block, so
-  // that memory stays flat however long the log.
-  const int copy = scratchFile();
-  if (copy < 0) {
-    standardInputError_ = errno;
+  // A pipe, a terminal or a device gives its bytes once: they are kept, block by block, in a
+  // scratch file, so that memory stays flat however long the log.
+  const FileSystem::OpenResult scratch = host_.openScratchFile();
+  if (scratch.error != 0) {
+    standardInputError_ = scratch.error;
     return;
   }
+  const int copy = scratch.descriptor;
   const auto block = std::make_unique_for_overwrite<char[]>(FlightLogReader::kDefaultBlockSize);
   for (;;) {
     const ssize_t count = ::read(STDIN_FILENO, block.get(), FlightLogReader::kDefaultBlockSize);
     if (count == 0) break;
     if (count < 0 && errno == EINTR) continue;
     const int error =
-        count < 0 ? errno : writeAllTo(copy, block.get(), static_cast<std::size_t>(count));
+        count < 0 ? errno : host_.append(copy, block.get(), static_cast<std::size_t>(count));
     if (error != 0) {
       standardInputError_ = error;
-      ::close(copy);
+      host_.close(copy);
       return;
     }
   }

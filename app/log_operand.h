@@ -31,6 +31,13 @@ class OperandFileSystem final : public FileSystem {
   // A log named by its file has no directory of its own to look in for another spelling.
   ListResult listCurrentDirectory() override;
   std::string shownName(const std::string& name) const override;
+  OpenResult openScratchFile() override { return host_.openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return host_.append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return host_.readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   enum class Way { kInDirectory, kFile, kDescriptor, kFailing };
@@ -68,6 +75,7 @@ class OperandLogs {
   // Takes standard input, once: its start when it is a regular file, else its copy.
   void takeStandardInput();
 
+  FileSystem& host_;
   OperandFileSystem fileSystem_;
   int startDirectory_ = -1;
   int startError_ = 0;  // why the start directory could not be kept; 0 when it was

@@ -1,6 +1,7 @@
 // The program's entry: the command line read, then the screens or an answer without them.
 #include <unistd.h>
 
+#include "app/add_entry.h"
 #include "app/command_line.h"
 #include "app/end_sequence.h"
 #include "app/lint_report.h"
@@ -47,11 +48,15 @@ int main(int argc, char* argv[]) {
     case RunMode::kHistory:
       return runStatusReport(line, hostFileSystem(), today);
     case RunMode::kLint:
-      return runLint(line.logs, hostFileSystem(), today);
+      return runLint(hostFileSystem(), today, directoryAsGiven(line), line.logs);
+    case RunMode::kAdd:
+      return runAdd(line, hostLogFiles(), hostFileSystem(), today);
     case RunMode::kScreens:
       break;
   }
-  if (line.logs.empty()) return runProgram(today);
+  if (line.logs.empty()) return runProgram(today, directoryAsGiven(line));
+  const std::string& log = line.logs.front();
   OperandLogs operand(hostFileSystem());
-  return runProgram(today, operand.enter(line.logs.front()));
+  return runProgram(today, log.starts_with('/') ? std::string() : directoryAsGiven(line),
+                    operand.enter(log));
 }

@@ -61,27 +61,32 @@ void runSteps(RunResources& run, const DateSource& today, std::optional<MonthWin
 // The report of a failure and the end after it, and once the terminal is given back where the
 // failure stands in the log; the failure's number is the exit status.
 int endAfterFailure(const RunFailure& failure, RunResources& run, FileSystem& fileSystem,
-                    const std::optional<MonthWindow>& window) {
+                    const std::optional<MonthWindow>& window, std::string_view directoryAsGiven) {
   try {
     reportFailure(failure, run);
   } catch (const OutputFailed&) {
     // The report could not be written either; the end tells the output's error instead.
   }
   endProgram(run, true);
-  tellFailurePlace(placeOfFailure(failure, run.log, fileSystem, window ? &*window : nullptr));
+  FailurePlace place = placeOfFailure(failure, run.log, fileSystem, window ? &*window : nullptr);
+  place.directoryAsGiven = directoryAsGiven;
+  // The host's own file system reads the log of the current directory, any other a LOG's.
+  place.namedAsOperand = &fileSystem != &hostFileSystem();
+  tellFailurePlace(place);
   return failure.number();
 }
 
 // Runs the steps and ends through the end sequence; returns the exit status.
-int runAndEnd(RunResources& run, FileSystem& fileSystem, const DateSource& today) {
+int runAndEnd(RunResources& run, FileSystem& fileSystem, const DateSource& today,
+              std::string_view directoryAsGiven) {
   std::optional<MonthWindow> window;
   try {
     runSteps(run, today, window);
   } catch (const RunFailure& failure) {
-    return endAfterFailure(failure, run, fileSystem, window);
+    return endAfterFailure(failure, run, fileSystem, window, directoryAsGiven);
   } catch (const std::bad_alloc&) {
     return endAfterFailure(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory),
-                           run, fileSystem, window);
+                           run, fileSystem, window, directoryAsGiven);
   } catch (const EndBySignal& end) {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());
@@ -105,14 +110,16 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogH
   return tally.finish();
 }
 
-int runProgram(const DateSource& today, FileSystem& fileSystem) {
+int runProgram(const DateSource& today, std::string_view directoryAsGiven, FileSystem& fileSystem) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
   FlightLogReader log(fileSystem);
+  // The review reads the log again: a FIFO's bytes are kept from the first pass for it.
+  log.keepOnceOnlyLogs();
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
   RunResources run{log, *device, writer, keyboard};
 
-  const int status = runAndEnd(run, fileSystem, today);
+  const int status = runAndEnd(run, fileSystem, today, directoryAsGiven);
   if (const int error = device->outputError(); error != 0) return endForOutputError(error);
   return status;
 }

@@ -357,9 +357,13 @@ HistoryPart historyPartOf(const CommandLine& line) {
                                : HistoryPart::kPeriods;
 }
 
-// The answer for the log that `fileSystem` reads, with today from `today`, or its failure.
-LogOutcome outcomeOf(FileSystem& fileSystem, const DateSource& today, HistoryPart part, bool asOf) {
+// The answer for the log that `fileSystem` reads, with today from `today`, or its failure, the
+// log named with `directoryAsGiven` before it.
+LogOutcome outcomeOf(FileSystem& fileSystem, const DateSource& today, HistoryPart part, bool asOf,
+                     std::string_view directoryAsGiven, bool namedAsOperand) {
   FlightLogReader log(fileSystem);
+  // The history's second pass reads the log again: a FIFO's bytes are kept from the first.
+  if (part != HistoryPart::kNone) log.keepOnceOnlyLogs();
   std::optional<CalendarDate> date;
   const auto failed = [&](const RunFailure& failure) {
     std::optional<MonthWindow> window;
@@ -368,8 +372,10 @@ LogOutcome outcomeOf(FileSystem& fileSystem, const DateSource& today, HistoryPar
     } catch (const RunFailure&) {
       // Today's date made no window: the pass read no line.
     }
-    return LogOutcome{std::nullopt, failure,
-                      placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr)};
+    FailurePlace place = placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
+    place.directoryAsGiven = directoryAsGiven;
+    place.namedAsOperand = namedAsOperand;
+    return LogOutcome{std::nullopt, failure, std::move(place)};
   };
   try {
     date = today();
@@ -393,11 +399,12 @@ std::size_t shownWidth(std::string_view text) {
 // Where a failure stands, in one line: "pilots/cy/IFR.DAT:14:12: the hours have no decimal
 // point", "pilots/zed: No such file or directory", or the file and the failure's message.
 std::string failureInOneLine(const RunFailure& failure, const FailurePlace& place) {
+  const std::string file = escapedText(place.file);
   if (place.line && place.column && place.reason) {
-    return place.file + ":" + std::to_string(*place.line) + ":" + std::to_string(*place.column) +
-           ": " + *place.reason;
+    return file + ":" + std::to_string(*place.line) + ":" + std::to_string(*place.column) + ": " +
+           *place.reason;
   }
-  return place.file + ": " +
+  return file + ": " +
          (place.systemMessage.empty() ? std::string(failure.message()) : place.systemMessage);
 }
 
@@ -438,6 +445,12 @@ class CombinedStatus {
   bool lapsing_ = false;
 };
 
+// The directories of -C as given, before the log of the LOG operand `given`: none before an
+// absolute path.
+std::string directoryBefore(const CommandLine& line, const std::string& given) {
+  return given.starts_with('/') ? std::string() : directoryAsGiven(line);
+}
+
 // Answers for each LOG of `line` in turn, all on one day, each as its own part of the output:
 // a line of --status, a JSON line, or the history headed by its path.
 int answerEveryLog(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
@@ -450,25 +463,29 @@ int answerEveryLog(const CommandLine& line, FileSystem& fileSystem, const DateSo
   const DateSource day = [date] { return date; };
   const HistoryPart part = historyPartOf(line);
   std::size_t width = 0;
-  for (const std::string& given : line.logs) width = std::max(width, shownWidth(given));
+  for (const std::string& given : line.logs) {
+    width = std::max(width, shownWidth(escapedText(given)));
+  }
   OperandLogs operands(fileSystem);
   BlockOutput output;
   CombinedStatus combined;
   for (std::size_t index = 0; index < line.logs.size(); ++index) {
     const std::string& given = line.logs[index];
     FileSystem& logFiles = operands.enter(given);
-    const LogOutcome outcome = outcomeOf(logFiles, day, part, line.onDate.has_value());
+    const LogOutcome outcome =
+        outcomeOf(logFiles, day, part, line.onDate.has_value(), directoryBefore(line, given), true);
     combined.add(outcome, line.warnDays);
+    const std::string shownGiven = escapedText(given);
     bool written = true;
     if (line.mode == RunMode::kStatus) {
-      written = output.add(given + std::string(width - shownWidth(given) + 2, ' ') +
+      written = output.add(shownGiven + std::string(width - shownWidth(shownGiven) + 2, ' ') +
                            statusWords(outcome) + "\n");
     } else if (line.mode == RunMode::kJson) {
       written = output.add(
           outcome.answer ? statusJson(*outcome.answer, JsonLayout::kOneLine)
                          : failureJson(*outcome.failure, outcome.place, JsonLayout::kOneLine));
     } else {
-      written = output.add((index == 0 ? "==> " : "\n==> ") + given + " <==\n");
+      written = output.add((index == 0 ? "==> " : "\n==> ") + shownGiven + " <==\n");
       if (outcome.answer) {
         written = written && output.add(historyLines(*outcome.answer, localeGlyphSet()));
       } else {
@@ -492,7 +509,9 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
   FileSystem& logFiles =
       line.logs.empty() ? fileSystem : operands.emplace(fileSystem).enter(line.logs[0]);
   const LogOutcome outcome =
-      outcomeOf(logFiles, today, historyPartOf(line), line.onDate.has_value());
+      outcomeOf(logFiles, today, historyPartOf(line), line.onDate.has_value(),
+                line.logs.empty() ? directoryAsGiven(line) : directoryBefore(line, line.logs[0]),
+                !line.logs.empty());
   if (outcome.failure) {
     const RunFailure& failure = *outcome.failure;
     if (line.mode == RunMode::kJson) {

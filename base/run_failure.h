@@ -1,4 +1,6 @@
-// The one kind of failure that ends a run: its number, its message and where it happened.
+// The three ways a run ends before its last step: a failure (RunFailure, with its number, its
+// message and where it happened), an end by a signal (EndBySignal) and output refused
+// (OutputFailed). README.md, "For developers", says who throws and who catches each.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,7 @@ inline constexpr FailureLocation kOpenLogBuffer{0x1000, 0x0070};
 inline constexpr FailureLocation kListLogDirectory{0x1000, 0x0080};
 inline constexpr FailureLocation kOpenLogOtherCase{0x1000, 0x0090};
 inline constexpr FailureLocation kReadLineNoSpace{0x1000, 0x00A0};
+inline constexpr FailureLocation kReadLogCopy{0x1000, 0x00B0};
 
 inline constexpr FailureLocation kLeftPart{0x2000, 0x0010};
 inline constexpr FailureLocation kMiddlePart{0x2000, 0x0020};
@@ -92,7 +95,12 @@ inline constexpr std::uint8_t kPathNotFound = 76;
 // The message of a failure number; numbers without a row of their own are "Unprintable error".
 std::string_view failureMessage(std::uint8_t number);
 
-// Thrown where a step fails; only the outermost level of the program catches it.
+// Thrown where a step fails. The outermost level of each mode catches it and ends the run with
+// its number (runAndEnd in app/program_run.cpp, runStatusReport, runLint). Below that it is
+// caught only where a failure is the answer asked for, not an end: the log's check turns a
+// line's failure into a finding and goes on (log/lint_*.cpp), the failure's place in the log
+// is looked up after the run and is unknown when that fails (app/failure_place.cpp), and the
+// end sequence closes the log whether or not the close fails (app/end_sequence.cpp).
 class RunFailure : public std::exception {
  public:
   // `systemError` is the system's error number (errno) behind a failed system call, else 0.
@@ -109,6 +117,27 @@ class RunFailure : public std::exception {
   std::uint8_t number_;
   FailureLocation location_;
   int systemError_;
+};
+
+// Another process sent SIGTERM, SIGHUP, SIGINT or SIGQUIT, or the terminal went away (a hang-up,
+// SIGHUP whether or not the signal came). Thrown by the key input (terminal/keyboard_input.cpp)
+// at a key wait or a look at the recorded signals; the run ends, then the signal is raised again
+// with its default action (reraiseSignal), so the sender sees how it ended.
+class EndBySignal : public std::exception {
+ public:
+  explicit EndBySignal(int signalNumber) noexcept : signalNumber_(signalNumber) {}
+  int signalNumber() const noexcept { return signalNumber_; }
+  const char* what() const noexcept override { return "ended by a signal"; }
+
+ private:
+  int signalNumber_;
+};
+
+// Standard output refused the screen's bytes: the run stops at once, and its end names the error
+// the device keeps (ScreenDevice::outputError).
+class OutputFailed : public std::exception {
+ public:
+  const char* what() const noexcept override { return "output failed"; }
 };
 
 }  // namespace pellastrovin

@@ -3,6 +3,26 @@
 
 namespace pellastrovin {
 
+void appendEscaped(Text& into, TextView text) {
+  for (const char byte : text) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code >= 32 && code < 127) {
+      into += byte;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const char escaped[] = {'\\', 'x', kHex[code >> 4], kHex[code & 15]};
+      into.append(escaped, sizeof escaped);
+    }
+  }
+}
+
+Text escapedText(TextView text) {
+  Text out;
+  out.reserve(text.size());
+  appendEscaped(out, text);
+  return out;
+}
+
 Text upperCase(TextView text) {
   Text upper(text);
   for (char& byte : upper) {

@@ -65,7 +65,8 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   std::size_t from = 0;
   if (pattern.size() == 1 && text.size() >= kQuickBytes) {
     // A pattern of one byte, as the hours' "." of every line, is a search for that byte, which
-    // usually stands among the first 16: they are tested at once before any other search.
+    // usually stands among the first 16: they are tested at once before any other search. It
+    // must find what the plain search finds; the fuzz target text_search checks it.
     if (const std::uint32_t marks = byte_vectors::bytesEqual(text.data(), pattern.front())) {
       return static_cast<TextCount>(std::countr_zero(marks) + 1);
     }
@@ -78,6 +79,13 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
   if (found == TextView::npos) return 0;
   return static_cast<TextCount>(found + 1);
 }
+
+// `text` for a message on a terminal: every byte that is no printable ASCII, control codes and
+// line ends too, as \xNN, so that a text from outside (a path, an option) can neither act on
+// the terminal nor split the message's line.
+Text escapedText(TextView text);
+// `escapedText` of `text` written onto the end of `into`.
+void appendEscaped(Text& into, TextView text);
 
 // A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
 Text upperCase(TextView text);

@@ -18,7 +18,7 @@ TYPE_CODES = ["GRT", "SIM", "ACT"]
 # Distinct lines the logs are drawn from; enough that no pattern repeats in step with a cache.
 POOL_SIZE = 10007
 # Raise it whenever the logs' content changes, so that logs kept from earlier runs are rebuilt.
-GENERATOR_VERSION = 2
+GENERATOR_VERSION = 3
 
 # How many times the program's time mawk must take on a log of so many lines.
 MAWK_GOALS = {1_000: 1.2, 50_000: 10, 2_000_000: 20}
@@ -51,9 +51,11 @@ def months_before(today, months_back):
 
 # The layouts of the generated logs: the usual one, and the odd ones the first pass must read
 # nearly as fast: hours written in columns 11-13, three in ten lines outside the window, and
-# lines ended by a line feed alone.
+# lines ended by a line feed alone. And one that --lint must check nearly as fast as a clean
+# log: a finding on every line.
 USUAL = "usual layout"
 ODD_LAYOUTS = ["hours in columns 11-13", "30% outside the window", "LF line ends"]
+FINDINGS = "a finding on every line"
 
 
 def log_line(chooser, today, layout=USUAL):
@@ -73,6 +75,18 @@ def log_line(chooser, today, layout=USUAL):
     end = "\n" if layout == "LF line ends" else "\r\n"
     if layout == "hours in columns 11-13":
         return f"{day:%m-%d-%y}  {hours:3.1f}  {approaches:2d}  {type_code}     {aircraft}{end}", in_window
+    if layout == FINDINGS:
+        # One of the usual slips on each line: a type code in lower case, a second decimal
+        # (counted as one), or the hours one column right of their columns (digits not read).
+        slip = chooser.randrange(3)
+        if slip == 0:
+            type_code = type_code.lower()
+        elif slip == 1:
+            return (f"{day:%m-%d-%y}  {hours:4.2f} {approaches:2d}  {type_code}     "
+                    f"{aircraft}{end}"), in_window
+        else:
+            return (f"{day:%m-%d-%y} 1{hours:4.1f} {approaches:2d}  {type_code}     "
+                    f"{aircraft}{end}"), in_window
     return f"{day:%m-%d-%y}  {hours:4.1f} {approaches:2d}  {type_code}     {aircraft}{end}", in_window
 
 
@@ -176,18 +190,19 @@ def awk_command(today):
             "IFR.DAT"]
 
 
-def run_once(launcher, command, directory, output_path):
+def run_once(launcher, command, directory, output_path, statuses=(0,)):
     """Runs `command` in `directory` through the stopwatch `launcher`, with input at its end and
-    output to a file; returns the wall time in seconds and the peak resident memory in KiB."""
+    output to a file; returns the wall time in seconds and the peak resident memory in KiB. An
+    exit status outside `statuses` ends the bench."""
     report = subprocess.run([launcher, output_path, *command], cwd=directory, check=True,
                             stdout=subprocess.PIPE, text=True).stdout.split()
     seconds, peak, status = float(report[0]), int(report[1]), int(report[2])
-    if status != 0:
+    if status not in statuses:
         sys.exit(f"{command[0]} ended with status {status} in {directory}")
     return seconds, peak
 
 
-def measure(launcher, commands, directory, runs, output=None, elsewhere=None):
+def measure(launcher, commands, directory, runs, output=None, elsewhere=None, statuses=(0,)):
     """Runs each command `runs` times, after one warm-up run each, in turn so that any drift
     of the machine touches all alike, in `directory` or the one `elsewhere` names for it, with
     output to `output` or to a file of its own; returns each one's wall times and peak
@@ -199,7 +214,7 @@ def measure(launcher, commands, directory, runs, output=None, elsewhere=None):
             where = (elsewhere or {}).get(name, directory)
             output_path = output or os.path.join(
                 where, "out-" + "".join(c for c in name if c.isalnum() or c == "-") + ".txt")
-            elapsed, peak = run_once(launcher, command, where, output_path)
+            elapsed, peak = run_once(launcher, command, where, output_path, statuses)
             if round_number > 0:  # the first round only fills the page cache
                 times[name].append(elapsed)
                 peaks[name].append(peak)
@@ -336,6 +351,17 @@ def main():
                                      for name, values in times.items()},
                             {name: min(values) for name, values in times.items()}))
 
+    # --lint on the largest log with a finding on every line, beside --lint on the clean log of
+    # the usual layout: the findings' cost, each written into the output as it is found.
+    findings_directory = os.path.abspath(os.path.join(arguments.scratch,
+                                                      f"lines-{largest_lines}-findings"))
+    write_log(os.path.join(findings_directory, "IFR.DAT"), largest_lines, today, FINDINGS)
+    lint_commands = {FINDINGS: [program, "--lint"], USUAL: [program, "--lint"]}
+    lint_times, _ = measure(launcher, lint_commands, findings_directory, arguments.runs,
+                            elsewhere={USUAL: largest_directory}, statuses=(0, 1))
+    lint_medians = {name: statistics.median(values) for name, values in lint_times.items()}
+    lint_fastest = {name: min(values) for name, values in lint_times.items()}
+
     # The review piped: "R" at the summary, then "C" at every page, until the log ends.
     review_commands = {
         "review": ["sh", "-c", '(echo r; yes c) | "$0"', program],
@@ -381,6 +407,12 @@ def main():
         print(f"On {arguments.pilot_lines:,} lines the whole run took {whole / startup:.2f} times "
               "the start-up, --version (goal: at most 1.5); fastest "
               f"{pilot_fastest['pellastrovin'] / pilot_fastest['--version']:.2f}.")
+    print(f"--lint with {FINDINGS} ({largest_lines:,} findings): "
+          f"{milliseconds(lint_medians[FINDINGS])} against {milliseconds(lint_medians[USUAL])} on "
+          f"the clean log: {lint_medians[FINDINGS] / lint_medians[USUAL]:.2f} times the clean "
+          f"check (goal: at most 3); fastest "
+          f"{lint_fastest[FINDINGS] / lint_fastest[USUAL]:.2f}; "
+          f"{(lint_medians[FINDINGS] - lint_medians[USUAL]) / largest_lines * 1e9:.0f} ns a finding.")
     review_cost = review["review"] - review["summary"]
     review_fastest_cost = review_fastest["review"] - review_fastest["summary"]
     print(f"The review piped through all {entries:,} entries of the window took "

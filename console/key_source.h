@@ -2,25 +2,12 @@
 // waiting for a key asks of the screen (the screen writer provides it).
 #pragma once
 
-#include <exception>
 #include <optional>
 
+#include "base/run_failure.h"  // EndBySignal
 #include "base/text.h"
 
 namespace pellastrovin {
-
-// Another process sent SIGTERM, SIGHUP, SIGINT or SIGQUIT, or the terminal went away (a hang-up,
-// SIGHUP whether or not the signal came). The run ends, then the signal is
-// raised again with its default action (reraiseSignal), so the sender sees how it ended.
-class EndBySignal : public std::exception {
- public:
-  explicit EndBySignal(int signalNumber) noexcept : signalNumber_(signalNumber) {}
-  int signalNumber() const noexcept { return signalNumber_; }
-  const char* what() const noexcept override { return "ended by a signal"; }
-
- private:
-  int signalNumber_;
-};
 
 // Where a prompt polls its keys; poll() throws EndBySignal when the run must end.
 class KeySource {

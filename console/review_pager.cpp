@@ -61,14 +61,15 @@ int ReviewPager::entriesPerPage(int rows) noexcept {
 
 void ReviewPager::run(FlightLogReader& log, const MonthWindow& window) {
   KeyChoice choice(keys_);
-  while (writePage(log, window, entriesPerPage(screenRows_()))) {
+  RememberedMonths months(window);
+  while (writePage(log, months, entriesPerPage(screenRows_()))) {
     writer_.write("(C)ontinue, (Q)uit? ", Ending::EndLine);
     // A quit, or input that ran out, ends the review.
     if (choice.choose("CQ") != "C") return;
   }
 }
 
-bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int entries) {
+bool ReviewPager::writePage(FlightLogReader& log, RememberedMonths& months, int entries) {
   // The frame's rows, the same on every page, made once.
   static const Text kTop = frameRow(kTopLeft, kTopJoint, kTopRight, kTableColumns);
   static const Text kHeading = joined({Text(1, kVertical), "  Date  ", Text(1, kSeparator), " Hrs ",
@@ -85,7 +86,7 @@ bool ReviewPager::writePage(FlightLogReader& log, const MonthWindow& window, int
   while (listed < entries && !log.atEnd()) {
     // Viewed in the reader's block, which stays as it is until the row has been written.
     const TextView line = log.readLineView();
-    if (!window.admits(line)) continue;
+    if (months.monthsBack(line) == MonthWindow::kNotCounted) continue;
     writeEntryRow(writer_, LogEntry(line));
     ++listed;
   }

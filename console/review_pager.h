@@ -41,7 +41,7 @@ class ReviewPager {
 
  private:
   // Writes one page of at most `entries` entries; returns whether the log has lines left.
-  bool writePage(FlightLogReader& log, const MonthWindow& window, int entries);
+  bool writePage(FlightLogReader& log, RememberedMonths& months, int entries);
 
   ScreenWriter& writer_;
   KeySource& keys_;

@@ -1,19 +1,12 @@
 // What the screen writer tells the device that shows its grid: a terminal or a plain transcript.
 #pragma once
 
-#include <exception>
 #include <string_view>
 
+#include "base/run_failure.h"  // OutputFailed
 #include "console/screen_grid.h"
 
 namespace pellastrovin {
-
-// Standard output refused the screen's bytes: the run stops at once, and its end names the error
-// the device keeps (ScreenDevice::outputError).
-class OutputFailed : public std::exception {
- public:
-  const char* what() const noexcept override { return "output failed"; }
-};
 
 class ScreenDevice {
  public:

@@ -44,16 +44,6 @@ std::vector<CurrencySums> sumsByMonth(const LogHistory& history) {
   return months;
 }
 
-// The sums of the months `first` to `last` months back (inclusive) that `months` holds.
-CurrencySums sumOfMonths(const std::vector<CurrencySums>& months, int first, int last) {
-  CurrencySums sums;
-  for (int monthsAgo = first; monthsAgo <= last && monthsAgo < static_cast<int>(months.size());
-       ++monthsAgo) {
-    sums.add(months[static_cast<std::size_t>(monthsAgo)]);
-  }
-  return sums;
-}
-
 // A current period whose first month is `monthsAgo` months back: from the day on which that
 // month's window first met the minimums.
 CurrencyPeriod currentPeriodFrom(const LogHistory& history, const std::vector<CurrencySums>& months,
@@ -176,7 +166,7 @@ bool startsToFind(const std::vector<CurrencyPeriod>& periods) {
 
 PeriodStartFinder::PeriodStartFinder(const MonthWindow& window, const LogHistory& history,
                                      std::vector<CurrencyPeriod>& periods)
-    : window_(window),
+    : months_(window),
       history_(history),
       periods_(periods),
       periodStartingIn_(static_cast<std::size_t>(history.monthsSpanned()), kNoPeriod) {
@@ -198,7 +188,7 @@ void PeriodStartFinder::add(TextView line, std::size_t lineNumber) {
   const std::optional<int> day = entry.day();
   // The day first, as it needs no number reading: most lines are of other days.
   if (!mayStartOnDay_[day ? static_cast<std::size_t>(*day) + 1 : 0]) return;
-  const int monthsAgo = window_.monthsAgo(line);
+  const int monthsAgo = months_.monthsAgo(line);
   // A line older than every entry of the first pass can only be one the log gained since.
   if (monthsAgo == MonthWindow::kNotCounted || monthsAgo >= history_.monthsSpanned()) return;
   const std::size_t index = periodStartingIn_[static_cast<std::size_t>(monthsAgo)];

@@ -150,7 +150,7 @@ class PeriodStartFinder {
   void add(TextView line, std::size_t lineNumber);
 
  private:
-  const MonthWindow& window_;
+  RememberedMonths months_;  // the window's answers for the dates the log repeats
   const LogHistory& history_;
   std::vector<CurrencyPeriod>& periods_;
   // By months back: the period that starts in that month and still waits for its entry.

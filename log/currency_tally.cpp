@@ -20,7 +20,7 @@ void CurrencyTally::failTotalOverflow(bool toInFlight, double newHoursTotal) {
 
 void CurrencyTally::addToRunningSums(TextView line) {
   const LogEntry entry(line);
-  const EntryTerms terms = readEntryTerms(entry);
+  const EntryTerms terms = readEntryTerms(entry, readings_);
   const ExactDecimal noHours;
   runningTotalHours_.add(terms.kind != HoursKind::kNone ? terms.hours.exact : noHours);
   runningInFlightHours_.add(terms.kind == HoursKind::kInFlight ? terms.hours.exact : noHours);
@@ -36,7 +36,7 @@ void CurrencyTally::addWithHistory(TextView line, int monthsAgo) {
   const bool inWindow = monthsAgo < MonthWindow::kMonths;
   const LogEntry entry(line);
   // Every counted entry is cut for hours, whatever its type.
-  const EntryTerms terms = readEntryTerms(entry);
+  const EntryTerms terms = readEntryTerms(entry, readings_);
   // The window's part first: the only one that can still fail, so that then nothing of the
   // line has been added anywhere.
   if (inWindow) addTerms(entry, monthsAgo, terms);
@@ -57,12 +57,13 @@ void CurrencySums::addApproachesInFull(const LogEntry& entry) {
   approaches.addInFull(entry.approachesReading().exact);
 }
 
-CurrencySums windowSums(const MonthlySums& sums, int monthsAhead) {
-  CurrencySums window;
-  for (int monthsBack = 0; monthsBack + monthsAhead < MonthWindow::kMonths; ++monthsBack) {
-    window.add(sums[static_cast<std::size_t>(monthsBack)]);
+CurrencySums sumOfMonths(std::span<const CurrencySums> months, int first, int last) {
+  CurrencySums sums;
+  for (int monthsAgo = first; monthsAgo <= last && monthsAgo < static_cast<int>(months.size());
+       ++monthsAgo) {
+    sums.add(months[static_cast<std::size_t>(monthsAgo)]);
   }
-  return window;
+  return sums;
 }
 
 CurrencyStatus CurrencyTally::finish() const {

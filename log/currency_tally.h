@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "base/text.h"
 #include "log/exact_decimal.h"
@@ -32,11 +33,19 @@ struct EntryTerms {
 };
 
 // The terms of `entry`, whatever its date. Fails as its hours fail (5, 6, 13), 6 when they do
-// not fit a 32-bit float, and then as its approaches fail (6, 13).
+// not fit a 32-bit float, and then as its approaches fail (6, 13). With `readings`, its numbers
+// are read through the readings remembered there.
 inline EntryTerms readEntryTerms(const LogEntry& entry) {
   const NumberReading hours = entry.hoursReading();
   const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
   return {hours, storedHours, entry.hoursKind(), entry.approachesReading()};
+}
+// Always inline, as every counted line of a pass is read so.
+[[gnu::always_inline]] inline EntryTerms readEntryTerms(const LogEntry& entry,
+                                                        RememberedReadings& readings) {
+  const NumberReading hours = entry.hoursReading(readings);
+  const float storedHours = storeAsFloat(hours.value, failure_site::kTallyHours);
+  return {hours, storedHours, entry.hoursKind(), entry.approachesReading(readings)};
 }
 
 // The exact sums of what the entries of some months add, as the log writes them.
@@ -60,7 +69,8 @@ struct CurrencySums {
   // kind. An entry of no hours kind adds its hours nowhere; nearly every entry is of a kind that
   // does, so that test is a branch the processor foresees. A term that a sum cannot take by its
   // quick units is read again from the entry, out of line: so a pass need not keep every term's
-  // exact parts for a step that nearly no line takes.
+  // exact parts for a step that nearly no line takes. The sums must equal ExactSum::add of the
+  // terms; the fuzz target exact_sum checks addQuick against addInFull.
   void add(const EntryTerms& terms, const LogEntry& entry) {
     const bool toInFlight = terms.kind == HoursKind::kInFlight;
     if (terms.kind != HoursKind::kNone) {
@@ -95,9 +105,15 @@ inline MinimumsMet minimumsMetBy(const CurrencySums& sums) {
 // The sums of each month of the window, by months back: the current month first.
 using MonthlySums = std::array<CurrencySums, MonthWindow::kMonths>;
 
+// The sums of the months `first` to `last` months back (inclusive) that `months` holds, by
+// months back: the one sum of a window's months.
+CurrencySums sumOfMonths(std::span<const CurrencySums> months, int first, int last);
+
 // The sums of the window `monthsAhead` months after the current one: of `sums`, the months it
 // still reaches (all of them for the current window).
-CurrencySums windowSums(const MonthlySums& sums, int monthsAhead = 0);
+inline CurrencySums windowSums(const MonthlySums& sums, int monthsAhead = 0) {
+  return sumOfMonths(sums, 0, MonthWindow::kMonths - 1 - monthsAhead);
+}
 
 // What one pass over the log found. The totals are 32-bit floats as shown; whether each
 // minimum is met is decided on the exact decimal sums of what the log says.
@@ -123,7 +139,7 @@ struct CurrencyStatus {
 class CurrencyTally {
  public:
   explicit CurrencyTally(const MonthWindow& window, LogHistory* history = nullptr) noexcept
-      : window_(window), history_(history) {}
+      : window_(window), history_(history), months_(window) {}
 
   // Takes the log's next line, and adds it when it is an in-window entry: its hours to the
   // ground-trainer ("GRT") or in-flight ("SIM", "ACT") total, its approaches whatever its type;
@@ -134,7 +150,7 @@ class CurrencyTally {
   // Inline, with its rare steps out of line, as the first pass adds every line.
   void add(TextView line) {
     ++linesTaken_;
-    const int monthsAgo = window_.monthsAgo(line);
+    const int monthsAgo = months_.monthsAgo(line);
     // With a history every entry up to the current month counts; without, the window's alone.
     if (history_ != nullptr) {
       if (monthsAgo != MonthWindow::kNotCounted) addWithHistory(line, monthsAgo);
@@ -152,7 +168,7 @@ class CurrencyTally {
   void addInWindow(TextView line, int monthsBack, std::uint64_t lineNumber) {
     linesTaken_ = lineNumber;
     const LogEntry entry(line);
-    addTerms(entry, monthsBack, readEntryTerms(entry));
+    addTerms(entry, monthsBack, readEntryTerms(entry, readings_));
   }
 
   // The last step of `add`, for a caller that takes each step itself (the log's check): adds
@@ -209,6 +225,10 @@ class CurrencyTally {
 
   const MonthWindow& window_;
   LogHistory* history_;
+  // The window's answers for the dates, and the readings of the hours and approaches texts,
+  // that the log repeats line after line.
+  RememberedMonths months_;
+  RememberedReadings readings_;
   // The ground-trainer and the in-flight hours, and the empty total of an entry of no kind, by
   // the HoursKind of each.
   static constexpr auto kGroundTrainerTotal = static_cast<std::size_t>(HoursKind::kGroundTrainer);

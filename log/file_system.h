@@ -37,12 +37,24 @@ class FileSystem {
   virtual int close(int descriptor) = 0;
   // The names in the current directory, in no particular order.
   virtual ListResult listCurrentDirectory() = 0;
+
+  // Makes a scratch file of the program's own, for reading and writing: anonymous (it has no
+  // name in any directory and is gone once closed), so nothing is left behind however the run
+  // ends.
+  virtual OpenResult openScratchFile() = 0;
+  // Writes all `count` bytes of `bytes` at the end of the scratch file; 0 or the error number.
+  virtual int append(int descriptor, const char* bytes, std::size_t count) = 0;
+  // Reads up to `capacity` bytes of the scratch file from `offset` on.
+  virtual ReadResult readAt(int descriptor, std::size_t offset, char* into,
+                            std::size_t capacity) = 0;
   // How the file opened as `name` is named to the pilot: the path as given on the command line
   // when the log was named there ("pilots/ann/IFR.DAT"), else `name` itself.
   virtual std::string shownName(const std::string& name) const { return name; }
 };
 
-// The host's POSIX file system; open uses O_RDONLY | O_CLOEXEC | O_NOCTTY.
+// The host's POSIX file system; open uses O_RDONLY | O_CLOEXEC | O_NOCTTY. A scratch file is
+// made in $TMPDIR, or /tmp when that is not set, and takes no more than the file size limit
+// (ulimit -f) allows: a write beyond it fails with EFBIG rather than raise SIGXFSZ.
 FileSystem& hostFileSystem();
 
 }  // namespace pellastrovin

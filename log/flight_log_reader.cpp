@@ -77,12 +77,22 @@ bool isLogNameInOtherCase(const std::string& name) {
 
 }  // namespace
 
+std::optional<std::string> logNameInOtherCase(const std::vector<std::string>& names) {
+  const std::string* chosen = nullptr;
+  for (const std::string& name : names) {
+    if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
+  }
+  if (chosen == nullptr) return std::nullopt;
+  return *chosen;
+}
+
 FlightLogReader::FlightLogReader(FileSystem& fileSystem, std::size_t blockSize)
     : fileSystem_(fileSystem), blockSize_(std::max<std::size_t>(blockSize, 1)) {}
 
 FlightLogReader::~FlightLogReader() {
   // A failure already ends the run; a close error here has nobody left to tell.
-  if (isOpen()) fileSystem_.close(descriptor_);
+  if (isOpen() && !copy_.reading) fileSystem_.close(descriptor_);
+  if (copy_.descriptor >= 0) fileSystem_.close(copy_.descriptor);
 }
 
 FileSystem::OpenResult FlightLogReader::openRetrying(const char* name) {
@@ -100,11 +110,8 @@ FileSystem::OpenResult FlightLogReader::openOtherCase() {
     failOnSystemError(listing.error, SystemCall::kOpen, failure_site::kListLogDirectory);
   }
   // Any other listing trouble leaves the log not found, which is what the pilot needs to hear.
-  const std::string* chosen = nullptr;
-  for (const std::string& name : listing.names) {
-    if (isLogNameInOtherCase(name) && (chosen == nullptr || name < *chosen)) chosen = &name;
-  }
-  if (chosen == nullptr) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
+  std::optional<std::string> chosen = logNameInOtherCase(listing.names);
+  if (!chosen) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
   openedName_ = fileSystem_.shownName(*chosen);
   const FileSystem::OpenResult opened = openRetrying(chosen->c_str());
   if (opened.error != 0) {
@@ -125,8 +132,15 @@ void FlightLogReader::open() {
       fail(failure_number::kOutOfMemory, failure_site::kOpenLogBuffer);
     }
   }
-  openedName_ = fileSystem_.shownName(kLogFileName);
   readsAgain_ = false;
+  filled_ = next_ = blockOffset_ = linesRead_ = 0;
+  atEnd_ = false;
+  atLogStart_ = true;
+  if (copy_.descriptor >= 0 || copy_.error != 0) {
+    openCopy();
+    return;
+  }
+  openedName_ = fileSystem_.shownName(kLogFileName);
   FileSystem::OpenResult opened = openRetrying(kLogFileName);
   if (opened.error == ENOENT) {
     opened = openOtherCase();
@@ -135,21 +149,52 @@ void FlightLogReader::open() {
   }
   descriptor_ = opened.descriptor;
   readsAgain_ = opened.regular;
-  filled_ = next_ = blockOffset_ = linesRead_ = 0;
-  atEnd_ = false;
-  atLogStart_ = true;
+  if (!readsAgain_ && keepsOnceOnlyLogs_) {
+    // Made once the log is open, as only then is it known not to be a regular file.
+    const FileSystem::OpenResult scratch = fileSystem_.openScratchFile();
+    copy_.descriptor = scratch.descriptor;
+    copy_.error = scratch.error;
+  }
+}
+
+void FlightLogReader::openCopy() {
+  if (copy_.error != 0) {
+    failOnSystemError(copy_.error, SystemCall::kRead, failure_site::kReadLogCopy);
+  }
+  descriptor_ = copy_.descriptor;
+  copy_.reading = true;
+  copy_.next = 0;
+}
+
+void FlightLogReader::keepInCopy(const char* bytes, std::size_t count) {
+  if (copy_.descriptor < 0 || copy_.reading || count == 0) return;
+  const int error = fileSystem_.append(copy_.descriptor, bytes, count);
+  if (error == 0) return;
+  // Given up at once, so that a full disk gets its room back while the log is still read.
+  fileSystem_.close(copy_.descriptor);
+  copy_.descriptor = -1;
+  copy_.error = error;
 }
 
 std::size_t FlightLogReader::readInto(char* into, std::size_t capacity) {
   FileSystem::ReadResult block;
   for (;;) {
     checkInterruption();
-    block = fileSystem_.read(descriptor_, into, capacity);
+    block = copy_.reading ? fileSystem_.readAt(descriptor_, copy_.next, into, capacity)
+                          : fileSystem_.read(descriptor_, into, capacity);
     if (block.error != EINTR) break;
   }
-  if (block.error != 0)
-    failOnSystemError(block.error, SystemCall::kRead, failure_site::kReadLogBlock);
-  return std::min(block.count, capacity);
+  if (block.error != 0) {
+    failOnSystemError(block.error, SystemCall::kRead,
+                      copy_.reading ? failure_site::kReadLogCopy : failure_site::kReadLogBlock);
+  }
+  const std::size_t count = std::min(block.count, capacity);
+  if (copy_.reading) {
+    copy_.next += count;
+  } else {
+    keepInCopy(into, count);
+  }
+  return count;
 }
 
 void FlightLogReader::skipByteOrderMark() {
@@ -215,18 +260,26 @@ void FlightLogReader::failPastEnd() {
 
 void FlightLogReader::assembleLine() {
   line_.clear();
+  // Every byte the line takes counts toward its limit, the bytes 0 it drops too: a log of
+  // nothing but bytes 0 (/dev/zero) ends as a line too long does, not never.
+  std::size_t dropped = 0;
+  const auto failIfTooLong = [&](std::size_t more) {
+    if (line_.size() + dropped + more > kMaxTextLength) {
+      fail(failure_number::kOutOfStringSpace, failure_site::kReadLineTooLong);
+    }
+  };
   try {
     for (;;) {
       if (next_ == filled_ && !fillBuffer()) break;  // the end of the file ends the line
       const std::size_t stop = nextSpecial();
       const std::size_t count = stop - next_;
-      if (line_.size() + count > kMaxTextLength) {
-        fail(failure_number::kOutOfStringSpace, failure_site::kReadLineTooLong);
-      }
+      failIfTooLong(count);
       line_.append(buffer_.get() + next_, count);
       next_ = stop;
       if (stop == filled_) continue;
       if (buffer_[stop] == '\0') {
+        failIfTooLong(1);
+        ++dropped;
         ++next_;  // a byte 0 vanishes from the line
         continue;
       }
@@ -265,6 +318,8 @@ void FlightLogReader::closeAll() {
   descriptor_ = -1;
   filled_ = next_ = blockOffset_ = 0;
   atEnd_ = false;
+  // The copy stays open for the next reading.
+  if (std::exchange(copy_.reading, false)) return;
   // After EINTR the descriptor is already released, so the close is done.
   const int error = fileSystem_.close(descriptor);
   if (error != 0 && error != EINTR)

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "log/file_system.h"
@@ -18,6 +20,10 @@ inline constexpr char kLogFileName[] = "IFR.DAT";
 
 // The UTF-8 byte-order mark some editors write at the start of a file; the log skips it.
 inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Of the names in a directory, the one the log is read from when "IFR.DAT" itself does not
+// exist: the first in byte order that equals it ignoring letter case; none when no name does.
+std::optional<std::string> logNameInOtherCase(const std::vector<std::string>& names);
 
 // Reads the log block by block. A line ends at a carriage return (a line feed right after it
 // belongs to the same line end), at a line feed, or at the end of the log; byte 0 is dropped
@@ -50,8 +56,8 @@ class FlightLogReader {
 
   // The next line, without its line end, as a view that stays valid until the reader is used
   // again (an end test may read the next block into the buffer the view shows). Fails 62 at
-  // the end of the log or when closed, 14 for a line longer than 32,767 bytes, and on a read
-  // error.
+  // the end of the log or when closed, 14 for a line that takes more than 32,767 bytes of the
+  // file (the bytes 0 it drops counted), and on a read error.
   TextView readLineView() {
     TextView line;
     if (!readLineUnlessAtEnd(line)) failPastEnd();
@@ -66,7 +72,9 @@ class FlightLogReader {
     // last byte (so that the byte after a carriage return is at hand), and holds no byte 0: it
     // is viewed where it stands, inline, as the first pass reads every line. Such a line is not
     // at the end of the log, so the end test is left to the other lines; a byte 26 (which the
-    // search stops at too), the end of the block and a closed log lead to them.
+    // search stops at too), the end of the block and a closed log lead to them. It must give
+    // the line gatherLineUnlessAtEnd gives; the fuzz target log_pass checks that the lines are
+    // the same whatever the block and read sizes, which move lines off this way.
     if (next_ < filled_) {
       const char* const block = buffer_.get();
       const char* const begin = block + next_;
@@ -118,8 +126,15 @@ class FlightLogReader {
   std::size_t linesRead() const noexcept { return linesRead_; }
 
   // Whether the file the last open opened is a regular one, which reads the same when opened
-  // again (not a FIFO or a device).
+  // again (not a FIFO or a device). False too while the reader gives its copy of such a log.
   bool readsAgain() const noexcept { return readsAgain_; }
+
+  // Makes every later reading of a log that cannot be read twice (a FIFO, a device) give the
+  // bytes its first reading gave: that reading keeps them, as it takes them, in a scratch file
+  // of the file system (so memory stays flat), and each open after it reads them from there
+  // instead of opening the log again, which might wait for ever for a writer that has gone.
+  // A regular file is read again from the file system each time, and nothing is kept of it.
+  void keepOnceOnlyLogs() noexcept { keepsOnceOnlyLogs_ = true; }
 
   // The name the last open opened, "IFR.DAT" or that name in other case, as the file system
   // shows it (with the path given on the command line), from the moment the open tries it (so
@@ -166,6 +181,19 @@ class FlightLogReader {
   bool gatherLineUnlessAtEnd();
   // Fails 62: a line is read at the end of the log.
   [[noreturn]] static void failPastEnd();
+  // Opens the kept copy of the log in place of the log; fails as the copy's write failed.
+  void openCopy();
+  // Keeps `count` bytes just read from a log that cannot be read twice; a copy that cannot take
+  // them is given up, and the next open fails with its error.
+  void keepInCopy(const char* bytes, std::size_t count);
+
+  // The bytes of a log that cannot be read twice, kept for the readings after the first.
+  struct OnceOnlyCopy {
+    int descriptor = -1;   // the scratch file; -1 when none is kept
+    int error = 0;         // why the copy was given up; 0 while it holds every byte read
+    bool reading = false;  // the open log is the copy
+    std::size_t next = 0;  // while reading it, the offset of the next block
+  };
 
   FileSystem& fileSystem_;
   std::size_t blockSize_;
@@ -181,6 +209,8 @@ class FlightLogReader {
   Text line_;                // the last line read, when it could not be viewed in the buffer
   std::string openedName_;   // the file the last open opened
   std::function<void()> interruptionCheck_;  // asked between blocks, see above
+  bool keepsOnceOnlyLogs_ = false;
+  OnceOnlyCopy copy_;
 };
 
 }  // namespace pellastrovin

@@ -23,7 +23,8 @@ constexpr bool isLineSpecial(char byte) {
 
 // The first line special from `from` up to `to`, or `to` when none is there. Sixteen bytes are
 // tested at once: where none is below 27 none is a special, which is most of a line. Three such
-// tests make each step, so that a line of up to 47 bytes ends in the first one.
+// tests make each step, so that a line of up to 47 bytes ends in the first one. It must find
+// what the plain loop at its end finds; the fuzz target log_pass reads every line through it.
 inline const char* findLineSpecial(const char* from, const char* const to) {
   constexpr std::ptrdiff_t kVector = byte_vectors::kBytes;
   constexpr std::ptrdiff_t kStep = 3 * kVector;

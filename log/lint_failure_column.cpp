@@ -19,12 +19,15 @@ Fault faultOf(const RunFailure& failure, const LogEntry& entry) {
   const FailureLocation where = failure.location();
   const bool overflow = failure.number() == failure_number::kOverflow;
   if (where == failure_site::kWindowLineMonth) {
-    return {static_cast<std::size_t>(kMonthColumns.first), LintKind::kNumberFails,
-            "the month in " + columnsText(kMonthColumns) + " cannot be read as a number", ""};
+    return {
+        static_cast<std::size_t>(kMonthColumns.first), LintKind::kNumberFails,
+        "the month in " + textOf({Piece::columns(kMonthColumns)}) + " cannot be read as a number",
+        ""};
   }
   if (where == failure_site::kWindowLineYear) {
     return {static_cast<std::size_t>(kYearColumns.first), LintKind::kNumberFails,
-            "the year in " + columnsText(kYearColumns) + " cannot be read as a number", ""};
+            "the year in " + textOf({Piece::columns(kYearColumns)}) + " cannot be read as a number",
+            ""};
   }
   if (where == failure_site::kEntryHoursCut) {
     const auto point = static_cast<std::size_t>(entry.pointColumn());
@@ -35,7 +38,7 @@ Fault faultOf(const RunFailure& failure, const LogEntry& entry) {
     return {point, LintKind::kPointBeforeHours,
             "the first \".\" is in column " + std::to_string(point) + ", before the hours",
             " (a date written with points?); write the date as MM-DD-YY and the hours in " +
-                columnsText(kHoursShownColumns)};
+                textOf({Piece::columns(kHoursShownColumns)})};
   }
   if (where == failure_site::kEntryHours) {
     return {hoursColumn(line), LintKind::kNumberFails,
@@ -44,25 +47,26 @@ Fault faultOf(const RunFailure& failure, const LogEntry& entry) {
             ""};
   }
   if (where == failure_site::kTallyHours) {
-    return {hoursColumn(line), LintKind::kNumberFails,
-            "the hours, " + numberText(entry.hours()) + ", overflow their 32-bit number", ""};
+    return {
+        hoursColumn(line), LintKind::kNumberFails,
+        "the hours, " + textOf({Piece::number(entry.hours())}) + ", overflow their 32-bit number",
+        ""};
   }
   if (where == failure_site::kEntryApproaches) {
     return {approachesColumn(line), LintKind::kNumberFails,
-            "the approaches in " + columnsText(kApproachesColumns) +
-                (overflow ? " are too large for a 64-bit number" : " cannot be read as a number"),
+            overflow ? "the approaches are too large for a 64-bit number"
+                     : "the approaches cannot be read as a number",
             ""};
   }
   if (where == failure_site::kTallyGroundTrainer || where == failure_site::kTallyInFlight) {
     return {hoursColumn(line), LintKind::kTotalOverflows,
-            std::string(where == failure_site::kTallyInFlight ? "the in-flight hours"
-                                                              : "the ground-trainer hours") +
-                " overflow their 32-bit total with this entry",
+            std::string("this entry overflows the 32-bit ") +
+                (where == failure_site::kTallyInFlight ? "in-flight" : "ground-trainer") + " total",
             ""};
   }
   if (where == failure_site::kTallyApproaches) {
     return {approachesColumn(line), LintKind::kTotalOverflows,
-            "the approaches overflow their 32-bit total with this entry", ""};
+            "this entry overflows the 32-bit approaches total", ""};
   }
   // The window's arithmetic, which two columns of digits cannot overflow.
   return {1, LintKind::kNumberFails, "the date cannot be placed in the window", ""};

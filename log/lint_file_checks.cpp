@@ -30,6 +30,13 @@ class AfterMarkFileSystem final : public FileSystem {
   }
   int close(int) override { return 0; }  // the file is closed by its opener
   ListResult listCurrentDirectory() override { return {}; }
+  OpenResult openScratchFile() override { return inner_.openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return inner_.append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return inner_.readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   FileSystem& inner_;
@@ -46,12 +53,12 @@ LintFinding fileWarning(Place place, LintKind kind, std::string reason, std::str
 
 int RecordingFileSystem::close(int descriptor) {
   std::array<char, 64 * 1024> block;
-  while (readOnAtClose_ && !mark_ && !ended_) {
+  while (readOnAtClose_ && regular_ && !mark_ && !ended_) {
     const ReadResult more = read(descriptor, block.data(), block.size());
     // A read error here only leaves the rest of the file unknown.
     if (more.error != 0 && more.error != EINTR) break;
   }
-  if (readOnAtClose_ && mark_) countLinesAfterMark(descriptor);
+  if (readOnAtClose_ && regular_ && mark_) countLinesAfterMark(descriptor);
   return inner_.close(descriptor);
 }
 
@@ -117,19 +124,19 @@ std::vector<LintFinding> wholeFileFindings(const RecordingFileSystem& file,
   if (zeros > 0 && zeros == file.bytesBeforeMark()) {
     findings.push_back(fileWarning(
         {}, LintKind::kOnlyBytesZero, "the file holds bytes 0 only, no entries",
-        " (" + countText(zeros, "byte", "bytes") +
+        " (" + countOf(zeros, "byte", "bytes") +
             "): it may have been blanked, as a crash can leave a file; restore the log from a "
             "copy"));
   } else if (zero && !utf16) {
     findings.push_back(fileWarning(
-        *zero, LintKind::kByteZero, countText(zeros, "byte 0", "bytes 0") + " in the file",
+        *zero, LintKind::kByteZero, countOf(zeros, "byte 0", "bytes 0") + " in the file",
         ", the first here: they are dropped, and the columns after them count without them"));
   }
   const std::size_t unread = file.linesAfterMark().value_or(0);
   if (mark && unread > 0) {
     findings.push_back(fileWarning(*mark, LintKind::kEndMarkBeforeEnd,
                                    "a byte 26 (Ctrl-Z) ends the log here",
-                                   ": " + countText(unread, "line", "lines") + " after it " +
+                                   ": " + countOf(unread, "line", "lines") + " after it " +
                                        (unread == 1 ? "is" : "are") + " not read"));
   }
   if (totalHours) findings.push_back(*totalHours);

@@ -43,17 +43,29 @@ class RecordingFileSystem final : public FileSystem {
   // The close that follows reads no further: the rest of the file is not wanted.
   void readNoFurther() noexcept { readOnAtClose_ = false; }
 
-  OpenResult openForReading(const char* name) override { return inner_.openForReading(name); }
+  OpenResult openForReading(const char* name) override {
+    const OpenResult opened = inner_.openForReading(name);
+    regular_ = opened.regular;
+    return opened;
+  }
   ReadResult read(int descriptor, char* into, std::size_t capacity) override {
     const ReadResult result = inner_.read(descriptor, into, capacity);
     if (result.error == 0) note(TextView(into, std::min(result.count, capacity)));
     return result;
   }
   // Reads on to the mark when the reader stopped before it (a line too long), so that every
-  // byte 0 before it is counted, and counts the lines after it.
+  // byte 0 before it is counted, and counts the lines after it. Only in a regular file, which
+  // ends: a FIFO or a device (/dev/zero) may go on for ever.
   int close(int descriptor) override;
   ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
   std::string shownName(const std::string& name) const override { return inner_.shownName(name); }
+  OpenResult openScratchFile() override { return inner_.openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return inner_.append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return inner_.readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   // Takes in the next bytes of the file. The reader reads no block past the one holding the
@@ -69,6 +81,7 @@ class RecordingFileSystem final : public FileSystem {
   char previous_ = '\0';
   bool ended_ = false;  // a read found the end of the file
   bool readOnAtClose_ = true;
+  bool regular_ = true;  // the file opened is a regular one
   std::size_t zeroCount_ = 0;
   std::optional<std::size_t> firstZero_;
   std::optional<std::size_t> mark_;

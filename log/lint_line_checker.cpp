@@ -3,6 +3,7 @@
 #include "log/lint_line_checker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "log/lint_failure_column.h"
 #include "log/lint_texts.h"
@@ -20,9 +21,9 @@ std::optional<LintFinding> LineChecker::totalHoursFinding() const {
                        totalOverflow_.column,
                        LintSeverity::kError,
                        LintKind::kTotalOverflows,
-                       "the total hours overflow their 32-bit number with this entry",
+                       "this entry overflows the 32-bit total hours",
                        " (ground trainer plus in flight); the run stops with " +
-                           failureName(failure) + " once the log is read",
+                           textOf({Piece::failure(failure)}) + " once the log is read",
                        failure};
   }
   return std::nullopt;
@@ -30,18 +31,19 @@ std::optional<LintFinding> LineChecker::totalHoursFinding() const {
 
 // Every judgement on `line`, line `number` of the log: its findings, by column.
 std::span<const LintFinding> LineChecker::checkInFull(TextView line, std::size_t number) {
-  findings_.clear();
+  count_ = 0;
   line_ = line;
   entry_ = LogEntry(line);
   number_ = number;
   checkLine();
-  // The fields are checked in the run's order; a line's findings are given by column.
-  if (findings_.size() > 1) {
-    std::stable_sort(
-        findings_.begin(), findings_.end(),
-        [](const LintFinding& a, const LintFinding& b) { return a.column < b.column; });
+  // The fields are checked in the run's order; a line's findings are given by column, each
+  // moved back past those of later columns (a few: no sort's scratch room needed).
+  for (std::size_t at = 1; at < count_; ++at) {
+    for (std::size_t to = at; to > 0 && findings_[to - 1].column > findings_[to].column; --to) {
+      std::swap(findings_[to - 1], findings_[to]);
+    }
   }
-  return findings_;
+  return {findings_.data(), count_};
 }
 
 void LineChecker::checkLine() {
@@ -49,18 +51,24 @@ void LineChecker::checkLine() {
   int monthsBack = MonthWindow::kNotCounted;
   float back = 0;
   try {
-    monthsBack = window_.monthsBack(line_);
+    monthsBack = months_.monthsBack(line_);
     if (monthsBack == MonthWindow::kNotCounted) {
-      // A line dated before the window is placed by the answer the window remembers; only
-      // a line of month 0 or of a later month needs it worked out.
-      const int ago = window_.monthsAgo(line_);
-      const std::optional<float> before =
-          ago != MonthWindow::kNotCounted ? static_cast<float>(ago) : window_.monthsBefore(line_);
-      if (!before) {
+      // A line dated before the window is placed by the remembered answer; only a line that
+      // is no entry or is dated after today needs it worked out. The run reads the month
+      // first, and the year only of a month 1-12: a line of another month dates nothing.
+      const int ago = months_.monthsAgo(line_);
+      if (ago != MonthWindow::kNotCounted) {
+        back = static_cast<float>(ago);
+      } else if (const double month = entry_.month(failure_site::kWindowLineMonth); month == 0) {
         checkNotAnEntry();
         return;
+      } else if (!(month >= 1 && month <= 12 && month == std::floor(month))) {
+        checkTab();
+        checkDate(0);
+        return;
+      } else {
+        back = *window_.monthsBefore(line_);
       }
-      back = *before;
     }
   } catch (const RunFailure& failure) {
     // The window places every line first, so this line stops the run wherever it is dated.
@@ -82,22 +90,27 @@ void LineChecker::checkLine() {
 
 // A failure of the window, which stops the run on this line wherever it is dated.
 void LineChecker::stopsEverywhere(const RunFailure& failure) {
-  Fault fault = faultOf(failure, entry_);
-  add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
-      fault.detail + "; this line stops the run with " + failureName(failure), failure);
+  const Fault fault = faultOf(failure, entry_);
+  LintFinding& finding = nextFinding(fault.column, LintSeverity::kError, fault.kind, failure);
+  finding.reason = fault.reason;
+  append(finding.detail,
+         {TextView(fault.detail), "; this line stops the run with ", Piece::failure(failure)});
 }
 
 // A failure that stops the run on an in-window entry, and only would on another line.
 void LineChecker::stopsInWindow(const RunFailure& failure) {
-  Fault fault = faultOf(failure, entry_);
+  const Fault fault = faultOf(failure, entry_);
+  LintFinding& finding = nextFinding(
+      fault.column, inWindow_ ? LintSeverity::kError : LintSeverity::kWarning, fault.kind, failure);
+  finding.reason = fault.reason;
   if (inWindow_) {
-    add(fault.column, LintSeverity::kError, fault.kind, std::move(fault.reason),
-        fault.detail + "; this entry stops the run with " + failureName(failure), failure);
+    append(finding.detail,
+           {TextView(fault.detail), "; this entry stops the run with ", Piece::failure(failure)});
   } else {
-    add(fault.column, LintSeverity::kWarning, fault.kind, std::move(fault.reason),
-        fault.detail + "; it does not stop today's run (the line is outside the window), but " +
-            "stops " + answersStopped() + " with " + failureName(failure),
-        failure);
+    append(finding.detail,
+           {TextView(fault.detail),
+            "; it does not stop today's run (the line is outside the window), but stops ",
+            TextView(answersStopped()), " with ", Piece::failure(failure)});
   }
 }
 
@@ -134,7 +147,7 @@ FieldReadings LineChecker::readFields(int monthsBack) {
 // All the fields of the line, read by the tally's own reading of an entry, and an in-window
 // entry fed to the tally.
 FieldReadings LineChecker::readAllFields(int monthsBack) {
-  FieldReadings read(entry_);
+  FieldReadings read(entry_, readings_);
   if (inWindow_) addToTally(monthsBack, read.terms);
   return read;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "base/text.h"
 #include "log/currency_tally.h"
 #include "log/lint_plain_entry.h"
+#include "log/lint_texts.h"
 #include "log/log_entry.h"
 #include "log/log_lint.h"
 #include "log/month_window.h"
@@ -23,9 +25,10 @@ namespace pellastrovin::lint {
 struct FieldReadings {
   // None read yet.
   FieldReadings() = default;
-  // All of `entry`'s, read by the tally's own reading of an entry, made where they are kept.
-  explicit FieldReadings(const LogEntry& entry)
-      : terms(readEntryTerms(entry)), hoursRead(true), approachesRead(true) {}
+  // All of `entry`'s, read by the tally's own reading of an entry through `readings`, made
+  // where they are kept.
+  FieldReadings(const LogEntry& entry, RememberedReadings& readings)
+      : terms(readEntryTerms(entry, readings)), hoursRead(true), approachesRead(true) {}
 
   EntryTerms terms;  // as far as they were read; the kind only when all were
   bool hoursRead = false;
@@ -42,7 +45,7 @@ struct FieldReadings {
 class LineChecker {
  public:
   LineChecker(const MonthWindow& window, LineJudging judging)
-      : window_(window), tally_(window), judging_(judging) {}
+      : window_(window), months_(window), tally_(window), judging_(judging) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
   // is checked. Nearly every line is a plain entry, passed the quick way inline with the
@@ -67,10 +70,10 @@ class LineChecker {
   [[gnu::always_inline]] bool passesQuickly(TextView line, std::size_t number) {
     if (judging_ != LineJudging::kUsual) return false;
     try {
-      const int monthsBack = window_.monthsBack(line);
-      // A line dated before the window is placed by the answer the window remembers; one of
-      // month 0 or of a later month is no plain entry.
-      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : window_.monthsAgo(line);
+      const int monthsBack = months_.monthsBack(line);
+      // A line dated before the window is placed by the remembered answer; one of month 0 or
+      // of a later month is no plain entry.
+      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : months_.monthsAgo(line);
       if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago)) ||
           !window_.hasDayOfItsMonth(line, ago)) {
         return false;
@@ -86,12 +89,11 @@ class LineChecker {
   }
 
   // ---- The run's order on a line, and the failures it stops on (lint_line_checker.cpp). ----
-  [[gnu::cold, gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line,
-                                                                        std::size_t number);
+  [[gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line, std::size_t number);
   void checkLine();
   [[gnu::cold, gnu::noinline]] void stopsEverywhere(const RunFailure& failure);
   [[gnu::cold, gnu::noinline]] void stopsInWindow(const RunFailure& failure);
-  [[gnu::cold, gnu::noinline]] FieldReadings readFields(int monthsBack);
+  FieldReadings readFields(int monthsBack);
   FieldReadings readAllFields(int monthsBack);
   [[gnu::cold, gnu::noinline]] FieldReadings readFieldsAfter(const RunFailure& failure);
   void addToTally(int monthsBack, const EntryTerms& terms);
@@ -99,32 +101,52 @@ class LineChecker {
 
   // ---- What counts otherwise than it reads (lint_line_rules.cpp). ----
   [[gnu::cold, gnu::noinline]] void checkNotAnEntry();
-  [[gnu::cold, gnu::noinline]] void checkTab();
-  [[gnu::cold, gnu::noinline]] bool checkDate(float back);
-  [[gnu::cold, gnu::noinline]] void checkDay(int back);
+  void checkTab();
+  bool checkDate(float back);
+  void checkDay(int back);
   std::string answersStopped() const;
-  [[gnu::cold, gnu::noinline]] void checkHours(const NumberReading* hours);
+  void checkHours(const NumberReading* hours);
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
                       const char* what, std::size_t pointColumn = 0);
-  [[gnu::cold, gnu::noinline]] void checkTypeCode(const FieldReadings& read);
-  [[gnu::cold, gnu::noinline]] void checkApproaches(const NumberReading* approaches);
+  void checkTypeCode(const FieldReadings& read);
+  void checkApproaches(const NumberReading* approaches);
 
-  void add(std::size_t column, LintSeverity severity, LintKind kind, std::string reason,
-           std::string detail, std::optional<RunFailure> failure = std::nullopt) {
-    findings_.push_back(
-        {number_, column, severity, kind, std::move(reason), std::move(detail), failure});
+  // The next finding on the line checked, at `column`, with empty texts. It is written into a
+  // slot kept from line to line with the room its texts took, so that once the slots have
+  // grown a finding costs no allocation; the reference holds until the next finding.
+  LintFinding& nextFinding(std::size_t column, LintSeverity severity, LintKind kind,
+                           const std::optional<RunFailure>& failure = std::nullopt) {
+    if (count_ == findings_.size()) findings_.emplace_back();
+    LintFinding& finding = findings_[count_++];
+    finding.line = number_;
+    finding.column = column;
+    finding.severity = severity;
+    finding.kind = kind;
+    finding.reason.clear();
+    finding.detail.clear();
+    finding.failure = failure;
+    return finding;
   }
-  void warn(std::size_t column, LintKind kind, std::string reason, std::string detail = {}) {
-    add(column, LintSeverity::kWarning, kind, std::move(reason), std::move(detail));
+  // A warning at `column`, its reason and its detail written from `reason` and `detail`; more
+  // may be appended to its texts through the reference, which holds until the next finding.
+  LintFinding& warn(std::size_t column, LintKind kind, std::initializer_list<Piece> reason,
+                    std::initializer_list<Piece> detail = {}) {
+    LintFinding& finding = nextFinding(column, LintSeverity::kWarning, kind);
+    append(finding.reason, reason);
+    append(finding.detail, detail);
+    return finding;
   }
 
   // How a reading counts: now for an in-window entry, only if it were one for another line.
   const char* counts() const { return inWindow_ ? "count" : "would count"; }
 
   const MonthWindow& window_;
+  RememberedMonths months_;      // the window's answers for the dates the log repeats
+  RememberedReadings readings_;  // and the readings of the fields it repeats
   CurrencyTally tally_;
   LineJudging judging_;
-  std::vector<LintFinding> findings_;
+  std::vector<LintFinding> findings_;  // the first count_ are the line's
+  std::size_t count_ = 0;
   // The line being checked.
   TextView line_;
   LogEntry entry_{TextView()};

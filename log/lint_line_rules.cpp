@@ -20,27 +20,25 @@ void LineChecker::checkNotAnEntry() {
   const std::size_t code = typeCodeColumn(line_);
   if (date == 0 && code == 0) return;  // a blank line, or figures without a date
   checkTab();
-  std::string detail;
+  LintFinding& finding = warn(date != 0 ? date : code, LintKind::kMonthReadsZero,
+                              {"the month in ", Piece::columns(kMonthColumns),
+                               " reads as 0, so this line is not read as an entry"});
   if (date > 1) {
-    detail = "; its date starts in column " + std::to_string(date) + ": write it in " +
-             columnsText(kDateColumns);
+    append(finding.detail,
+           {"; its date starts in column ", date, ": write it in ", Piece::columns(kDateColumns)});
   } else if (date == 1) {
-    detail = ": write a month 01-12";
+    append(finding.detail, {": write a month 01-12"});
   } else {
-    detail = "; write the date as MM-DD-YY in " + columnsText(kDateColumns);
+    append(finding.detail, {"; write the date as MM-DD-YY in ", Piece::columns(kDateColumns)});
   }
-  warn(date != 0 ? date : code, LintKind::kMonthReadsZero,
-       "the month in " + columnsText(kMonthColumns) +
-           " reads as 0, so this line is not read as an entry",
-       std::move(detail));
 }
 
 void LineChecker::checkTab() {
   const std::size_t tab = line_.find('\t');
   if (tab == TextView::npos) return;
-  warn(tab + 1, LintKind::kTab, "a tab",
-       ": columns are counted in bytes, so the fields after it stand in other columns; write "
-       "blanks instead");
+  warn(tab + 1, LintKind::kTab, {"a tab"},
+       {": columns are counted in bytes, so the fields after it stand in other columns; write "
+        "blanks instead"});
 }
 
 // The month and the year of a line, placed `back` months before the current month; whether
@@ -51,8 +49,8 @@ bool LineChecker::checkDate(float back) {
   const bool wholeMonth = month >= 1 && month <= 12 && month == std::floor(month);
   if (!wholeMonth) {
     warn(1, LintKind::kMonthOutOfRange,
-         "the month reads as " + numberText(month) + ", which is no month 1-12",
-         " (a day-first date?); write the date as MM-DD-YY; the line is not counted");
+         {"the month reads as ", Piece::number(month), ", which is no month 1-12"},
+         {" (a day-first date?); write the date as MM-DD-YY; the line is not counted"});
     return false;
   }
   const auto yearFirst = static_cast<std::size_t>(kYearColumns.first);
@@ -60,21 +58,21 @@ bool LineChecker::checkDate(float back) {
     const double year = entry_.year();
     const bool wholeYear = year >= 0 && year <= 99 && year == std::floor(year);
     const std::size_t date = dateColumn(line_);
-    warn(yearFirst, LintKind::kYearNotTwoDigits,
-         "the year in " + columnsText(kYearColumns) + " reads as " + numberText(year),
-         (digitsAt(line_, yearFirst - 1, 4) == 4 ? " (a four-digit year?)" : "") +
-             (date > 1 ? "; the date starts in column " + std::to_string(date) : std::string()) +
-             "; write the date as MM-DD-YY in " + columnsText(kDateColumns) +
-             ", the year as two digits in " + rangeText(kYearColumns) +
-             (wholeYear ? "" : "; the line is not counted"));
+    LintFinding& finding =
+        warn(yearFirst, LintKind::kYearNotTwoDigits,
+             {"the year in ", Piece::columns(kYearColumns), " reads as ", Piece::number(year)},
+             {digitsAt(line_, yearFirst - 1, 4) == 4 ? " (a four-digit year?)" : ""});
+    if (date > 1) append(finding.detail, {"; the date starts in column ", date});
+    append(finding.detail, {"; write the date as MM-DD-YY in ", Piece::columns(kDateColumns),
+                            ", the year as two digits in ", Piece::range(kYearColumns),
+                            wholeYear ? "" : "; the line is not counted"});
     if (!wholeYear) return false;
   }
   if (back < 0) {
     const CalendarMonth when = window_.monthBefore(static_cast<int>(back));
     warn(1, LintKind::kDateAfterThisMonth,
-         "the date reads as month " + std::to_string(when.month) + " of " +
-             std::to_string(when.year) + ", after the current month",
-         ": the entry is not counted (a typo in the year?)");
+         {"the date reads as month ", when.month, " of ", when.year, ", after the current month"},
+         {": the entry is not counted (a typo in the year?)"});
     return true;
   }
   checkDay(static_cast<int>(back));
@@ -86,44 +84,41 @@ bool LineChecker::checkDate(float back) {
 void LineChecker::checkDay(int back) {
   const auto dayFirst = static_cast<std::size_t>(LogEntry::kDayColumns.first);
   const CalendarMonth month = window_.monthBefore(back);
-  const std::string monthText = std::to_string(month.year) + "-" + (month.month < 10 ? "0" : "") +
-                                std::to_string(month.month);
+  const char* const zero = month.month < 10 ? "0" : "";
   if (!window_.hasDayOfItsMonth(line_, back)) {
     warn(dayFirst, LintKind::kDayNotOfItsMonth,
-         "the day in " + columnsText(LogEntry::kDayColumns) + ", " +
-             quoted(LogEntry::kDayColumns.of(line_)) + ", is no day of " + monthText,
-         ": the entry counts by its month, as on its last day; write the day as two digits");
+         {"the day in ", Piece::columns(LogEntry::kDayColumns), ", ",
+          Piece::quoted(LogEntry::kDayColumns.of(line_)), ", is no day of ", month.year, "-", zero,
+          month.month},
+         {": the entry counts by its month, as on its last day; write the day as two digits"});
     return;
   }
   if (back == 0 && !window_.flownByToday(line_)) {
-    const std::string day = std::string(LogEntry::kDayColumns.of(line_));
+    const TextView day = LogEntry::kDayColumns.of(line_);
     warn(dayFirst, LintKind::kDateAfterToday,
-         "the date is " + monthText + "-" + day + ", after today",
-         ": the entry is not counted until that day (--on " + monthText + "-" + day +
-             " counts it ahead)");
+         {"the date is ", month.year, "-", zero, month.month, "-", day, ", after today"},
+         {": the entry is not counted until that day (--on ", month.year, "-", zero, month.month,
+          "-", day, " counts it ahead)"});
   }
 }
 
 void LineChecker::checkHours(const NumberReading* hours) {
   if (!hours) return;  // their failure is named
   const std::size_t point = point_;
-  // The texts of the messages are made only for a finding, not for every line.
-  const auto counted = [&] {
-    return std::string("the hours ") + counts() + " " + numberText(hours->value);
-  };
+  const Piece value = Piece::number(hours->value);
   // A first "." beyond where the hours are shown is theirs only when their number runs up to
   // it, as 1E39. does.
   if (point > kLastHoursPointColumn && hours->end < point - kHoursFirstColumn) {
-    warn(hoursColumn(line_), LintKind::kNoHoursPoint, "the hours have no decimal point",
-         ": they are read up to the first \".\" in column " + std::to_string(point) + " and " +
-             counts() + " " + numberText(hours->value) + "; write the hours with a point, as 1.0");
+    warn(hoursColumn(line_), LintKind::kNoHoursPoint, {"the hours have no decimal point"},
+         {": they are read up to the first \".\" in column ", point, " and ", counts(), " ", value,
+          "; write the hours with a point, as 1.0"});
     return;
   }
   if (point == kEmptyHoursPointColumn) {
     warn(kEmptyHoursPointColumn, LintKind::kEmptyHoursField,
-         "the first \".\" is in column " + std::to_string(kEmptyHoursPointColumn),
-         std::string(", so the hours ") + counts() + " 0; write the hours in " +
-             columnsText(kHoursShownColumns) + ", as \" 1.5\"");
+         {"the first \".\" is in column ", kEmptyHoursPointColumn},
+         {", so the hours ", counts(), " 0; write the hours in ",
+          Piece::columns(kHoursShownColumns), ", as \" 1.5\""});
     return;
   }
   // Digits between the date and the hours that run on from the date belong to it (a
@@ -133,24 +128,24 @@ void LineChecker::checkHours(const NumberReading* hours) {
   std::size_t first = beforeHours;
   while (first > afterDate && isNumberStartAtColumn(line_, first - 1)) --first;
   if (isNumberStartAtColumn(line_, beforeHours) && !isDigitAtColumn(line_, first - 1)) {
-    warn(
-        first, LintKind::kDigitsNotRead,
-        quoted(columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(beforeHours))) +
-            " before column " + std::to_string(kHoursFirstColumn) + " is not read",
-        ": " + counted() + "; write the hours in " + columnsText(kHoursShownColumns));
+    warn(first, LintKind::kDigitsNotRead,
+         {Piece::quoted(
+              columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(beforeHours))),
+          " before column ", kHoursFirstColumn, " is not read"},
+         {": the hours ", counts(), " ", value, "; write the hours in ",
+          Piece::columns(kHoursShownColumns)});
   }
   // Only one digit after the point is read; the column after it is the approaches' own.
   if (point + 2 < kApproachesFirstColumn && isDigitAtColumn(line_, point + 2)) {
     warn(point + 2, LintKind::kHoursMoreDecimals,
-         "the digit in column " + std::to_string(point + 2) + " is not read",
-         ": " + counted() + ", as only one digit after the point is read");
+         {"the digit in column ", point + 2, " is not read"},
+         {": the hours ", counts(), " ", value, ", as only one digit after the point is read"});
   }
   checkNumberEnd(entry_.hoursFieldTo(static_cast<TextCount>(point)), *hours, kHoursFirstColumn,
                  "hours", point);
   if (hours->value < 0) {
-    warn(hoursColumn(line_), LintKind::kNegative, "negative hours",
-         ": " + numberText(hours->value) + (inWindow_ ? " are" : " would be") +
-             " taken off the totals");
+    warn(hoursColumn(line_), LintKind::kNegative, {"negative hours"},
+         {": ", value, inWindow_ ? " are" : " would be", " taken off the totals"});
   }
 }
 
@@ -166,8 +161,8 @@ void LineChecker::checkNumberEnd(TextView field, const NumberReading& reading,
     return;
   }
   warn(firstColumn + at, LintKind::kNumberEndsEarly,
-       quoted(field.substr(at, 1)) + " ends the " + what,
-       std::string(": they ") + counts() + " " + numberText(reading.value));
+       {Piece::quoted(field.substr(at, 1)), " ends the ", what},
+       {": they ", counts(), " ", Piece::number(reading.value)});
 }
 
 void LineChecker::checkTypeCode(const FieldReadings& read) {
@@ -177,41 +172,38 @@ void LineChecker::checkTypeCode(const FieldReadings& read) {
   if (isTypeCode(code)) return;  // a line whose hours failed
   const char* const nowhere =
       inWindow_ ? "count nowhere (its approaches count)" : "would count nowhere";
-  if (isTypeCode(upperCase(code))) {
+  if (const Text upper = upperCase(code); isTypeCode(upper)) {
     warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
-         "type code " + quoted(code) + " is not " + quoted(upperCase(code)),
-         std::string(": its hours ") + nowhere);
+         {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper)},
+         {": its hours ", nowhere});
     return;
   }
   for (const std::size_t first : {kTypeCodeColumn - 1, kTypeCodeColumn + 1}) {
     const TextView shifted =
         columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(first + 2));
     if (isTypeCode(upperCase(shifted))) {
-      warn(
-          first, LintKind::kTypeCodeOffColumn,
-          "type code " + quoted(shifted) + " stands in columns " + std::to_string(first) + "-" +
-              std::to_string(first + 2) + ", one column off",
-          std::string(": its hours ") + nowhere + "; write it in " + columnsText(kTypeCodeColumns));
+      warn(first, LintKind::kTypeCodeOffColumn,
+           {"type code ", Piece::quoted(shifted), " stands in columns ", first, "-", first + 2,
+            ", one column off"},
+           {": its hours ", nowhere, "; write it in ", Piece::columns(kTypeCodeColumns)});
       return;
     }
   }
   if (hours && hours->value != 0) {
-    warn(kTypeCodeColumn, LintKind::kTypeCodeUnknown,
-         code.empty() ? "no type code in " + columnsText(kTypeCodeColumns)
-                      : "type code " + quoted(code) + " is not \"GRT\", \"SIM\" or \"ACT\"",
-         ": its hours (" + numberText(hours->value) + ") " + nowhere);
+    LintFinding& finding = warn(kTypeCodeColumn, LintKind::kTypeCodeUnknown, {},
+                                {": its hours (", Piece::number(hours->value), ") ", nowhere});
+    if (code.empty()) {
+      append(finding.reason, {"no type code in ", Piece::columns(kTypeCodeColumns)});
+    } else {
+      append(finding.reason,
+             {"type code ", Piece::quoted(code), " is not \"GRT\", \"SIM\" or \"ACT\""});
+    }
   }
 }
 
 void LineChecker::checkApproaches(const NumberReading* approaches) {
   if (!approaches) return;  // their failure is named
-  // The texts of the messages are made only for a finding, not for every line.
-  const auto counted = [&] {
-    return std::string("the approaches ") + counts() + " " + numberText(approaches->value);
-  };
-  const auto writeThem = [] {
-    return "; write the approaches in " + columnsText(kApproachesColumns);
-  };
+  const Piece value = Piece::number(approaches->value);
   // The column before them belongs to the hours when their field or their second decimal
   // reaches it.
   const std::size_t point = point_;
@@ -219,10 +211,10 @@ void LineChecker::checkApproaches(const NumberReading* approaches) {
   if (point + 2 < beforeFirst && isNumberStartAtColumn(line_, beforeFirst) &&
       isDigitAtColumn(line_, kApproachesFirstColumn)) {
     warn(beforeFirst, LintKind::kDigitsNotRead,
-         quoted(columns(line_, static_cast<TextCount>(beforeFirst),
-                        static_cast<TextCount>(beforeFirst))) +
-             " before column " + std::to_string(kApproachesFirstColumn) + " is not read",
-         ": " + counted() + writeThem());
+         {Piece::quoted(line_.substr(beforeFirst - 1, 1)), " before column ",
+          kApproachesFirstColumn, " is not read"},
+         {": the approaches ", counts(), " ", value, "; write the approaches in ",
+          Piece::columns(kApproachesColumns)});
   }
   // Between the approaches and the type code, and between the type code and the aircraft,
   // nothing is read: a digit there is lost, unless it belongs to a word (an aircraft name
@@ -230,26 +222,23 @@ void LineChecker::checkApproaches(const NumberReading* approaches) {
   const std::size_t afterLast = kApproachesLastColumn + 1;
   if (isDigitAtColumn(line_, afterLast)) {
     warn(afterLast, LintKind::kDigitsNotRead,
-         quoted(
-             columns(line_, static_cast<TextCount>(afterLast), static_cast<TextCount>(afterLast))) +
-             " in column " + std::to_string(afterLast) + " is not read",
-         ": " + counted() + writeThem());
+         {Piece::quoted(line_.substr(afterLast - 1, 1)), " in column ", afterLast, " is not read"},
+         {": the approaches ", counts(), " ", value, "; write the approaches in ",
+          Piece::columns(kApproachesColumns)});
   }
   const ColumnRange unread = kUnreadAfterTypeCode;
   for (auto column = static_cast<std::size_t>(unread.first); unread.holds(column); ++column) {
     if (!isDigitAtColumn(line_, column) || isInWordOfLetters(line_, column)) continue;
     warn(column, LintKind::kDigitsNotRead,
-         quoted(columns(line_, static_cast<TextCount>(column), static_cast<TextCount>(column))) +
-             " in column " + std::to_string(column) + " is not read",
-         ": nothing is read from " + columnsText(unread) + "; " + counted() + ", from " +
-             columnsText(kApproachesColumns));
+         {Piece::quoted(line_.substr(column - 1, 1)), " in column ", column, " is not read"},
+         {": nothing is read from ", Piece::columns(unread), "; the approaches ", counts(), " ",
+          value, ", from ", Piece::columns(kApproachesColumns)});
     break;
   }
   checkNumberEnd(kApproachesColumns.of(line_), *approaches, kApproachesFirstColumn, "approaches");
   if (approaches->value < 0) {
-    warn(approachesColumn(line_), LintKind::kNegative, "negative approaches",
-         ": " + numberText(approaches->value) + (inWindow_ ? " are" : " would be") +
-             " taken off the total");
+    warn(approachesColumn(line_), LintKind::kNegative, {"negative approaches"},
+         {": ", value, inWindow_ ? " are" : " would be", " taken off the total"});
   }
 }
 

@@ -4,43 +4,80 @@
 #include <charconv>
 
 namespace pellastrovin::lint {
+namespace {
 
-std::string quoted(TextView text) {
-  std::string out = "\"";
-  for (const char byte : text) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code >= 32 && code < 127) {
-      out += byte;
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[code >> 4];
-      out += kHex[code & 15];
-    }
-  }
-  return out + "\"";
-}
-
-std::string numberText(double value) {
+// `value` in decimal, or in the fewest digits that give it back, onto the end of `text`.
+template <typename Value>
+void appendNumber(std::string& text, Value value) {
   char digits[32];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
+  text.append(digits, end);
 }
 
-std::string countText(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+}  // namespace
+
+Piece Piece::number(double value) noexcept {
+  Piece piece(Kind::kNumber);
+  piece.number_ = value;
+  return piece;
 }
 
-std::string rangeText(ColumnRange range) {
-  return std::to_string(range.first) + "-" + std::to_string(range.last);
+Piece Piece::quoted(TextView text) noexcept {
+  Piece piece(Kind::kQuoted);
+  piece.text_ = text;
+  return piece;
 }
 
-std::string columnsText(ColumnRange range) {
-  return "columns " + rangeText(range);
+Piece Piece::range(ColumnRange range) noexcept {
+  Piece piece(Kind::kRange);
+  piece.range_ = range;
+  return piece;
 }
 
-std::string failureName(const RunFailure& failure) {
-  return "\"" + std::string(failure.message()) + "\"";
+Piece Piece::columns(ColumnRange range) noexcept {
+  Piece piece(Kind::kColumns);
+  piece.range_ = range;
+  return piece;
+}
+
+Piece Piece::failure(const RunFailure& failure) noexcept {
+  Piece piece(Kind::kQuoted);
+  // A failure's message is printable ASCII, which the quoting keeps as it is.
+  piece.text_ = failure.message();
+  return piece;
+}
+
+void Piece::appendTo(std::string& text) const {
+  switch (kind_) {
+    case Kind::kText:
+      text.append(text_);
+      return;
+    case Kind::kWhole:
+      appendNumber(text, whole_);
+      return;
+    case Kind::kNumber:
+      appendNumber(text, number_);
+      return;
+    case Kind::kQuoted:
+      text += '"';
+      appendEscaped(text, text_);
+      text += '"';
+      return;
+    case Kind::kColumns:
+      text.append("columns ");
+      [[fallthrough]];
+    case Kind::kRange:
+      appendNumber(text, range_.first);
+      text += '-';
+      appendNumber(text, range_.last);
+      return;
+  }
+}
+
+void appendCount(std::string& text, std::size_t count, const char* one, const char* many) {
+  appendNumber(text, count);
+  text += ' ';
+  text.append(count == 1 ? one : many);
 }
 
 }  // namespace pellastrovin::lint

@@ -98,29 +98,27 @@ class LogEntry {
   TextView hoursFieldTo(TextCount point) const {
     // The usual point's field is cut at fixed places, behind a branch that the processor
     // foresees on a log that keeps its layout, so that reading the field need not wait for the
-    // search for the point.
+    // search for the point. It must cut what the general cut does; the fuzz target log_entry
+    // checks the usual cuts below against plain cuts of the same columns.
     if (cutsAtUsualPoint(point)) [[likely]]
       return usualHoursField();
     return hoursFieldElsewhere(point);
   }
   // The hours read from the hours field, with their exact value; fails as `hoursField` and
-  // as `readNumber`.
-  NumberReading hoursReading() const {
-    // The usual field read on a way of its own, where its length is known to the reading.
-    const TextCount point = pointColumn();
-    if (cutsAtUsualPoint(point)) [[likely]]
-      return readNumber(usualHoursField(), failure_site::kEntryHours);
-    return readNumber(hoursFieldElsewhere(point), failure_site::kEntryHours);
+  // as `readNumber`. With `readings`, read through the readings remembered there.
+  NumberReading hoursReading() const { return readHours(readNumber); }
+  NumberReading hoursReading(RememberedReadings& readings) const {
+    return readHours(
+        [&readings](TextView field, FailureLocation where) { return readings.read(field, where); });
   }
   double hours() const { return hoursReading().value; }
 
-  // The approaches read from their columns, with their exact value.
-  NumberReading approachesReading() const {
-    // A line that holds the columns whole, as nearly every line does, on a way of its own,
-    // where the field's length is known to the reading.
-    if (holdsWhole(kApproachesColumns)) [[likely]]
-      return readNumber(wholeColumns(kApproachesColumns), failure_site::kEntryApproaches);
-    return readNumber(kApproachesColumns.of(line_), failure_site::kEntryApproaches);
+  // The approaches read from their columns, with their exact value; with `readings`, read
+  // through the readings remembered there.
+  NumberReading approachesReading() const { return readApproaches(readNumber); }
+  NumberReading approachesReading(RememberedReadings& readings) const {
+    return readApproaches(
+        [&readings](TextView field, FailureLocation where) { return readings.read(field, where); });
   }
   double approaches() const { return approachesReading().value; }
 
@@ -129,7 +127,7 @@ class LogEntry {
   // Where this entry's hours go, by its type code.
   HoursKind hoursKind() const noexcept {
     // A line that holds the code's columns whole on a way of its own, where the code's length
-    // is known.
+    // is known; it must give what the plain cut gives (fuzz target log_entry).
     if (holdsWhole(kTypeCodeColumns)) [[likely]]
       return hoursKindOf(wholeColumns(kTypeCodeColumns));
     return hoursKindOf(typeCode());
@@ -140,6 +138,27 @@ class LogEntry {
   TextView approachesShown() const noexcept { return kApproachesColumns.of(line_); }
 
  private:
+  // The hours field read by `read`, a number reading.
+  template <typename Read>
+  NumberReading readHours(const Read& read) const {
+    // The usual field read on a way of its own, where its length is known to the reading; it
+    // must read what the general cut gives (fuzz target log_entry).
+    const TextCount point = pointColumn();
+    if (cutsAtUsualPoint(point)) [[likely]]
+      return read(usualHoursField(), failure_site::kEntryHours);
+    return read(hoursFieldElsewhere(point), failure_site::kEntryHours);
+  }
+  // The approaches' columns read by `read`, a number reading.
+  template <typename Read>
+  NumberReading readApproaches(const Read& read) const {
+    // A line that holds the columns whole, as nearly every line does, on a way of its own,
+    // where the field's length is known to the reading; it must read what the plain cut gives
+    // (fuzz target log_entry).
+    if (holdsWhole(kApproachesColumns)) [[likely]]
+      return read(wholeColumns(kApproachesColumns), failure_site::kEntryApproaches);
+    return read(kApproachesColumns.of(line_), failure_site::kEntryApproaches);
+  }
+
   // Whether a line whose first "." is in column `point` has its hours field cut at the usual
   // point's fixed places.
   bool cutsAtUsualPoint(TextCount point) const noexcept {

@@ -56,7 +56,7 @@ class LogCheck {
       placeZero(lineStart_ + kMaxTextLength + 1);
       emit({number_, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
             "the line is longer than 32,767 bytes",
-            "; it stops the run with " + lint::failureName(failure) +
+            "; it stops the run with " + lint::textOf({lint::Piece::failure(failure)}) +
                 ", and the lines after it are not checked",
             failure});
     }

@@ -123,10 +123,6 @@ MonthWindow::MonthWindow(TextView dateText)
   daysInCurrentMonth_ = static_cast<int>(unsigned{monthsEnd.day()});
   const double day = textToNumber(columns(dateText, 4, 5), failure_site::kWindowDateText);
   today_ = isWholeWithin(day, 1, daysInCurrentMonth_) ? static_cast<int>(day) : daysInCurrentMonth_;
-  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
-  static_assert(slotOf(0) != slotOf(1));
-  rememberedAnswers_.fill({0, kNotCounted});
-  rememberedAnswers_[slotOf(0)] = {1, kNotCounted};
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
 }
@@ -171,11 +167,6 @@ bool MonthWindow::flownByToday(TextView line) const noexcept {
   return !day || *day < 1 || *day > daysInCurrentMonth_ || *day <= today_;
 }
 
-int MonthWindow::monthsAgoByRules(TextView line) const {
-  const int ago = monthsAgoOfMonth(line);
-  return ago == 0 && !flownByToday(line) ? kNotCounted : ago;
-}
-
 std::optional<CalendarDate> MonthWindow::entryDate(TextView line) const {
   const int back = monthsBack(line);
   const std::optional<int> day = LogEntry(line).day();
@@ -195,6 +186,13 @@ std::optional<float> MonthWindow::monthsBefore(TextView line) const {
   const float month = lineMonth(entry);
   if (month == 0.0f) return std::nullopt;
   return monthsBeforeNow(currentMonth_, currentYear_, month, lineYear(entry));
+}
+
+RememberedMonths::RememberedMonths(const MonthWindow& window) noexcept : window_(window) {
+  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
+  static_assert(slotOf(0) != slotOf(1));
+  answers_.fill({0, MonthWindow::kNotCounted});
+  answers_[slotOf(0)] = {1, MonthWindow::kNotCounted};
 }
 
 }  // namespace pellastrovin

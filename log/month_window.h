@@ -74,27 +74,18 @@ class MonthWindow {
 
   // For an entry dated today or before, however long ago: how many months before the current
   // one (0 on); kNotCounted for a line that is no entry or is dated after today. Reads and fails
-  // as `monthsBack`.
-  int monthsAgo(TextView line) const {
-    // The months back depend only on the bytes of the month's and the year's columns, so they
-    // are remembered by them: a log repeats a few dates on every line. A failure is not
-    // remembered: the rules raise it again. Of the current month, only the days up to today's
-    // have been flown.
-    int ago = 0;
-    if (line.size() < kDateColumnsEnd) {
-      ago = monthsAgoOfMonth(line);
-    } else {
-      const std::uint32_t dateBytes = dateBytesOf(line);
-      RememberedAnswer& remembered = rememberedAnswers_[slotOf(dateBytes)];
-      if (remembered.dateBytes != dateBytes) remembered = {dateBytes, monthsAgoOfMonth(line)};
-      ago = remembered.monthsAgo;
-    }
-    return ago == 0 && !flownByToday(line) ? kNotCounted : ago;
-  }
+  // as `monthsBack`. Of the current month, only the days up to today's have been flown.
+  // RememberedMonths remembers its answers.
+  int monthsAgo(TextView line) const { return monthsAgoOf(monthsAgoOfMonth(line), line); }
 
-  // `monthsAgo` worked out by the rules every time, never remembered: what the remembered
-  // answers are checked against.
-  int monthsAgoByRules(TextView line) const;
+  // `monthsAgo` by the month and the year alone, before the day of an entry of the current
+  // month is looked at: what RememberedMonths remembers.
+  int monthsAgoOfMonth(TextView line) const;
+
+  // `monthsAgo` of `line`, whose `monthsAgoOfMonth` is `agoOfMonth`.
+  int monthsAgoOf(int agoOfMonth, TextView line) const noexcept {
+    return agoOfMonth == 0 && !flownByToday(line) ? kNotCounted : agoOfMonth;
+  }
 
   // Whether an entry of the current month has been flown by today: its day (columns 4-5) is
   // no later than today's, or is no day of this month, or cannot be read.
@@ -143,30 +134,58 @@ class MonthWindow {
   CalendarMonth lastCountedMonth() const noexcept { return lastCounted_; }
 
  private:
-  // `monthsAgo` by the month and the year alone, before the day of an entry of the current
-  // month is looked at: what the remembered answers hold.
-  int monthsAgoOfMonth(TextView line) const;
-
   float currentMonth_ = 0;
   float currentYear_ = 0;
   int today_ = 1;
   int daysInCurrentMonth_ = 31;
   CalendarMonth firstCounted_;
   CalendarMonth lastCounted_;
-  // The answers of `monthsAgo` for lines that hold the month's and the year's columns whole,
-  // each by those columns' four bytes in the slot they lead to. An empty slot holds bytes that
-  // lead to another slot, so that no line finds an answer there.
+};
+
+// The answers of a window's `monthsAgo`, remembered, for a reader of many log lines (the tally
+// and the log's check each hold one): the answer depends only on the bytes of a line's month's
+// and year's columns, and a log repeats a few dates on every line. A failure is not remembered:
+// the rules raise it again. Answers exactly as the window does; the fuzz target month_window
+// checks it. Keeps a reference to the window, which must outlive it.
+class RememberedMonths {
+ public:
+  explicit RememberedMonths(const MonthWindow& window) noexcept;
+
+  const MonthWindow& window() const noexcept { return window_; }
+
+  // `window().monthsAgo(line)`, its months by the month and the year remembered for a line
+  // that holds the date's columns.
+  int monthsAgo(TextView line) {
+    if (line.size() < kDateColumnsEnd) return window_.monthsAgo(line);
+    const std::uint32_t dateBytes = dateBytesOf(line);
+    Answer& remembered = answers_[slotOf(dateBytes)];
+    if (remembered.dateBytes != dateBytes) {
+      remembered = {dateBytes, window_.monthsAgoOfMonth(line)};
+    }
+    return window_.monthsAgoOf(remembered.monthsAgo, line);
+  }
+
+  // `window().monthsBack(line)`, from the remembered `monthsAgo`.
+  int monthsBack(TextView line) {
+    const int ago = monthsAgo(line);
+    return ago < MonthWindow::kMonths ? ago : MonthWindow::kNotCounted;
+  }
+
+ private:
   static_assert(LogEntry::kMonthColumns.last - LogEntry::kMonthColumns.first == 1 &&
                     LogEntry::kYearColumns.last - LogEntry::kYearColumns.first == 1,
                 "the remembered dates are two columns of month and two of year");
   static constexpr std::size_t kDateColumnsEnd =
       static_cast<std::size_t>(std::max(LogEntry::kMonthColumns.last, LogEntry::kYearColumns.last));
   static constexpr int kSlotBits = 9;
-  struct RememberedAnswer {
+
+  // The months back by the month and the year of a line whose month's and year's columns are
+  // `dateBytes`. An empty slot
+  // holds bytes that lead to another slot, so that no line finds an answer there.
+  struct Answer {
     std::uint32_t dateBytes;
     std::int32_t monthsAgo;
   };
-  mutable std::array<RememberedAnswer, std::size_t{1} << kSlotBits> rememberedAnswers_;
 
   // The month's and the year's bytes of `line` (long enough to hold them), as one number.
   static std::uint32_t dateBytesOf(TextView line) noexcept {
@@ -179,6 +198,9 @@ class MonthWindow {
   static constexpr std::size_t slotOf(std::uint32_t dateBytes) noexcept {
     return (dateBytes * 0x9E3779B9u) >> (32 - kSlotBits);
   }
+
+  const MonthWindow& window_;
+  std::array<Answer, std::size_t{1} << kSlotBits> answers_;
 };
 
 }  // namespace pellastrovin

@@ -259,8 +259,10 @@ NumberReading readByRules(TextView text, FailureLocation where) {
   return readNumberInFull(text, where);
 }
 
+}  // namespace
+
 // `slot` holding `reading`, the reading of the text of `key`.
-void fill(RememberedReadings::Slot& slot, std::uint64_t key, const NumberReading& reading) {
+void RememberedReadings::fill(Slot& slot, std::uint64_t key, const NumberReading& reading) {
   slot = {key,
           reading.value,
           reading.exact.digits,
@@ -269,8 +271,6 @@ void fill(RememberedReadings::Slot& slot, std::uint64_t key, const NumberReading
           reading.exact.exponent,
           reading.exact.negative};
 }
-
-}  // namespace
 
 const RememberedReadings::Slot& RememberedReadings::readAndRemember(TextView text,
                                                                     std::uint64_t key,

@@ -22,9 +22,9 @@ struct NumberReading {
   // Where the reading ended in the text: the offset of the first character it did not take
   // (an accepted type mark is taken). What stands there is why the number ended.
   std::size_t end = 0;
-  // ExactSum::quickUnitsOf(exact), which readNumber works out with the reading it remembers,
-  // so that the tally adds a remembered reading to its sums in one step; kNotQuick from the
-  // other readers, and for a term the quick way does not take.
+  // ExactSum::quickUnitsOf(exact), which readNumber works out with the reading (and
+  // RememberedReadings remembers with it), so that the tally adds a reading to its sums in one
+  // step; kNotQuick from readNumberInFull, and for a term the quick way does not take.
   std::int64_t quickUnits = ExactSum::kNotQuick;
 };
 
@@ -98,11 +98,37 @@ inline bool readPlainNumber(TextView text, NumberReading& reading) {
   return true;
 }
 
-// The readings of short texts, remembered by their bytes: the hours and the approaches of a log
-// repeat a few texts line after line, and a reading depends on its text alone. A failure is
-// not remembered: the rules raise it again.
+// Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
+// largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
+// mismatch" on a type mark that is not accepted; `where` names the caller's step.
+inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
+  NumberReading reading;
+  if (!readPlainNumber(text, reading)) reading = readNumberInFull(text, where);
+  reading.quickUnits = ExactSum::quickUnitsOf(reading.exact);
+  return reading;
+}
+
+// The readings of short texts, remembered by their bytes, for a reader of many log lines (the
+// tally holds one): the hours and the approaches of a log repeat a few texts line after line,
+// and a reading depends on its text alone. A failure is not remembered: the rules raise it
+// again. Reads exactly as readNumber does; the fuzz target text_to_number checks it.
 class RememberedReadings {
  public:
+  // `readNumber(text, where)`, remembered. Every way ends at a slot, so that the reading comes
+  // from there and is not first written where the caller keeps it.
+  NumberReading read(TextView text, FailureLocation where) {
+    const Slot* slot = nullptr;
+    if (text.size() - 1 < kLongestText) {
+      const std::uint64_t key = keyOf(text);
+      slot = find(key);
+      if (slot == nullptr) slot = &readAndRemember(text, key, where);
+    } else {
+      slot = &readUnremembered(text, where);
+    }
+    return slot->reading();
+  }
+
+ private:
   // Texts of 1 to this many bytes are remembered, with their length, in one 64-bit key.
   static constexpr std::size_t kLongestText = 7;
 
@@ -152,7 +178,9 @@ class RememberedReadings {
   // reading reuses. Fails as `readNumber`.
   const Slot& readUnremembered(TextView text, FailureLocation where);
 
- private:
+  // `slot` holding `reading`, the reading of the text of `key`.
+  static void fill(Slot& slot, std::uint64_t key, const NumberReading& reading);
+
   static constexpr int kSlotBits = 9;
 
   // A slot for each key by Fibonacci hashing, which spreads keys that differ in a byte or two.
@@ -163,26 +191,6 @@ class RememberedReadings {
   std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
   Slot unremembered_;
 };
-
-// The readings `readNumber` remembers, one set for the whole program, which reads on one thread.
-inline RememberedReadings rememberedReadings;
-
-// Reads the number that `text` starts with. Fails 6 "Overflow" when the magnitude reaches the
-// largest 64-bit float or when a based number's digits do not fit in 32 bits, and 13 "Type
-// mismatch" on a type mark that is not accepted; `where` names the caller's step.
-inline NumberReading readNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {
-  // A short text is read once and then remembered. Every way ends at a slot, so that the
-  // reading comes from there and is not first written where the caller keeps it.
-  const RememberedReadings::Slot* slot = nullptr;
-  if (text.size() - 1 < RememberedReadings::kLongestText) {
-    const std::uint64_t key = RememberedReadings::keyOf(text);
-    slot = rememberedReadings.find(key);
-    if (slot == nullptr) slot = &rememberedReadings.readAndRemember(text, key, where);
-  } else {
-    slot = &rememberedReadings.readUnremembered(text, where);
-  }
-  return slot->reading();
-}
 
 // The 64-bit value of `readNumber`.
 inline double textToNumber(TextView text, FailureLocation where = failure_site::kReadNumber) {

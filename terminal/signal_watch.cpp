@@ -24,11 +24,29 @@ namespace {
 // Signals the key wait acts on: the handler records them and wakes the wait.
 constexpr std::array<int, 9> kRecordedSignals{SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGTSTP,
                                               SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
-// Signals whose default action ends the process: the terminal is restored first.
-constexpr std::array<int, 10> kDeadlySignals{SIGSEGV, SIGBUS,  SIGILL,  SIGFPE,  SIGABRT,
-                                             SIGSYS,  SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
-// And SIGPIPE, deadly too but while a write is guarded, and SIGALRM, which the timers send.
-constexpr std::size_t kHandledCount = kRecordedSignals.size() + kDeadlySignals.size() + 2;
+// Signals whose default action ends the process: the terminal is restored first. The
+// real-time signals (from SIGRTMIN to SIGRTMAX, a range the C library sets at run time) end it
+// too.
+constexpr std::array<int, 15> kDeadlySignals{SIGSEGV, SIGBUS,  SIGILL,    SIGFPE,  SIGABRT,
+                                             SIGTRAP, SIGSYS,  SIGUSR1,   SIGUSR2, SIGXCPU,
+                                             SIGXFSZ, SIGPROF, SIGVTALRM, SIGIO,   SIGPWR};
+// Room for them all: the recorded and the deadly ones, SIGSTKFLT where the system has it, the
+// real-time ones, and SIGPIPE (deadly too but while a write is guarded) and SIGALRM (which the
+// timers send).
+constexpr std::size_t kMostRealTimeSignals = 64;
+constexpr std::size_t kHandledCapacity =
+    kRecordedSignals.size() + kDeadlySignals.size() + 1 + kMostRealTimeSignals + 2;
+
+// The deadly signals of this system: the fixed ones, SIGSTKFLT and the real-time range.
+template <typename Each>
+void forEachDeadlySignal(Each&& each) {
+  for (const int signalNumber : kDeadlySignals) each(signalNumber);
+#ifdef SIGSTKFLT
+  each(SIGSTKFLT);
+#endif
+  const int realTimeCount = std::min<int>(SIGRTMAX - SIGRTMIN + 1, kMostRealTimeSignals);
+  for (int offset = 0; offset < realTimeCount; ++offset) each(SIGRTMIN + offset);
+}
 
 constexpr unsigned kContinueBit = 1;
 constexpr unsigned kResizeBit = 2;
@@ -72,7 +90,7 @@ struct Handled {
   bool replaced = false;
   struct sigaction previous {};
 };
-std::array<Handled, kHandledCount> handled{};
+std::array<Handled, kHandledCapacity> handled{};
 
 // Room for the crash handler to run on when the stack itself overflowed.
 alignas(16) std::array<char, 64 * 1024> alternateStack{};
@@ -252,7 +270,7 @@ void SignalWatch::install() {
   sigset_t handledSignals;
   sigemptyset(&handledSignals);
   for (const int signalNumber : kRecordedSignals) sigaddset(&handledSignals, signalNumber);
-  for (const int signalNumber : kDeadlySignals) sigaddset(&handledSignals, signalNumber);
+  forEachDeadlySignal([&](int signalNumber) { sigaddset(&handledSignals, signalNumber); });
   sigaddset(&handledSignals, SIGPIPE);
   sigaddset(&handledSignals, SIGALRM);
   sigset_t before;
@@ -264,10 +282,10 @@ void SignalWatch::install() {
     // reader looks at what came.
     installOne(handled[next++], signalNumber, actionOf(recordSignal, 0), mayIgnore);
   }
-  for (const int signalNumber : kDeadlySignals) {
+  forEachDeadlySignal([&](int signalNumber) {
     installOne(handled[next++], signalNumber, actionOf(restoreAndPassOn, SA_RESTART | SA_ONSTACK),
                true);
-  }
+  });
   Handled& pipeSignal = handled[next++];
   installOne(pipeSignal, SIGPIPE, actionOf(onPipeSignal, SA_RESTART | SA_ONSTACK), true);
   // A SIGPIPE blocked before would wait instead of coming to the handler: the guards block it

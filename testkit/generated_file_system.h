@@ -82,8 +82,18 @@ class GeneratedFileSystem final : public FileSystem {
     return {count, 0};
   }
 
-  int close(int) override { return 0; }
+  int close(int descriptor) override {
+    return descriptor == 3 ? 0 : hostFileSystem().close(descriptor);
+  }
   ListResult listCurrentDirectory() override { return {{"IFR.DAT"}, 0}; }
+  // The log is a regular file, which the reader keeps no copy of: scratch files are the host's.
+  OpenResult openScratchFile() override { return hostFileSystem().openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return hostFileSystem().append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return hostFileSystem().readAt(descriptor, offset, into, capacity);
+  }
 
  private:
   std::vector<Piece> pieces_;

@@ -22,11 +22,10 @@ inline ::testing::AssertionResult matchesStatusSchema(const std::string& documen
   ::close(descriptor);
   std::ofstream(path, std::ios::binary) << document;
   // Each path in single quotes, for the shell that popen runs; none of them holds one.
-  const std::string command =
-      std::string("'" PELLASTROVIN_PYTHON "' '" PELLASTROVIN_SOURCE_DIR
-                  "/testkit/check_json_schema.py' '" PELLASTROVIN_SOURCE_DIR
-                  "/share/status.schema.json' '") +
-      path + "' 2>&1";
+  const std::string command = std::string("'" PELLASTROVIN_PYTHON "' '" PELLASTROVIN_SOURCE_DIR
+                                          "/testkit/check_json_schema.py' '" PELLASTROVIN_SOURCE_DIR
+                                          "/share/status.schema.json' '") +
+                              path + "' 2>&1";
   std::string said;
   int status = -1;
   if (FILE* validator = ::popen(command.c_str(), "r")) {

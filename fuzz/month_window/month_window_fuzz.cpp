@@ -2,9 +2,10 @@
 //
 // Input: a header byte for today (even: a fixed date; odd: a date from the next three bytes),
 // then the lines, each ended by a line feed.
-// Checks: monthsAgo, asked for every line and once more for each after all the others, gives
-// exactly what monthsAgoByRules gives, or the same failure at the same place; monthsBack keeps
-// the answers below six months; only failures 6 and 13.
+// Checks: RememberedMonths' monthsAgo, asked for every line and once more for each after all
+// the others, gives exactly what the window's monthsAgo gives, or the same failure at the same
+// place; monthsBack, the window's and the remembered, keeps the answers below six months; only
+// failures 6 and 13.
 #include <string>
 #include <vector>
 
@@ -33,14 +34,17 @@ Answer answerOf(Ask&& ask) {
   }
 }
 
-void checkLine(const MonthWindow& window, TextView line) {
-  const Answer byRules = answerOf([&] { return window.monthsAgoByRules(line); });
-  check(answerOf([&] { return window.monthsAgo(line); }) == byRules,
+void checkLine(RememberedMonths& remembered, TextView line) {
+  const MonthWindow& window = remembered.window();
+  const Answer byRules = answerOf([&] { return window.monthsAgo(line); });
+  check(answerOf([&] { return remembered.monthsAgo(line); }) == byRules,
         "a remembered answer is the rules' answer");
-  const Answer back = answerOf([&] { return window.monthsBack(line); });
   const int expectedBack = byRules.months < MonthWindow::kMonths ? byRules.months : -1;
-  check(back == Answer{byRules.failure == 0 ? expectedBack : 0, byRules.failure, byRules.location},
+  const Answer back{byRules.failure == 0 ? expectedBack : 0, byRules.failure, byRules.location};
+  check(answerOf([&] { return window.monthsBack(line); }) == back,
         "monthsBack is monthsAgo within the window");
+  check(answerOf([&] { return remembered.monthsBack(line); }) == back,
+        "a remembered monthsBack is the window's");
 }
 
 }  // namespace
@@ -57,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lines.push_back(rest.substr(start, end - start));
     start = end + 1;
   }
-  for (const TextView line : lines) fuzz::checkLine(window, line);
-  for (const TextView line : lines) fuzz::checkLine(window, line);
+  RememberedMonths remembered(window);
+  for (const TextView line : lines) fuzz::checkLine(remembered, line);
+  for (const TextView line : lines) fuzz::checkLine(remembered, line);
   return 0;
 }

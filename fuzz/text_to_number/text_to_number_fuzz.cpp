@@ -5,10 +5,10 @@
 // type mark; a value that is a number, finite and below the largest 64-bit float; the value
 // agrees with the exact decimal reading (zero-ness, sign, within one unit in the last place
 // of the correctly rounded value, exactly for based numbers); textToNumber gives the same value;
-// characters past the examined stretch change nothing; the quick ways of readNumber (the plain
-// loop and the remembered short texts, asked twice) give exactly what readNumberInFull gives,
-// every part of the reading or the same failure at the same place; the reading carries the
-// exact sum's quick units of its exact value.
+// characters past the examined stretch change nothing; readNumber's plain loop, and the
+// readings RememberedReadings remembers (asked twice), give exactly what readNumberInFull
+// gives, every part of the reading or the same failure at the same place; the reading carries
+// the exact sum's quick units of its exact value, remembered or not.
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -29,6 +29,13 @@ constexpr FailureLocation kCaller{0xF000, 0x0010};
 
 ReadingOutcome readOutcome(TextView text) {
   return outcomeOf([&] { return readNumber(text, kCaller); });
+}
+
+// The readings remembered across the inputs, as a tally remembers them across a log's lines.
+RememberedReadings rememberedReadings;
+
+ReadingOutcome rememberedOutcome(TextView text) {
+  return outcomeOf([&] { return rememberedReadings.read(text, kCaller); });
 }
 
 ReadingOutcome readOutcomeInFull(TextView text) {
@@ -114,7 +121,12 @@ void runOne(TextView text) {
   const ReadingOutcome outcome = readOutcome(text);
   const ReadingOutcome inFull = readOutcomeInFull(text);
   check(identicalOutcome(outcome, inFull), "readNumber reads as readNumberInFull");
-  check(identicalOutcome(readOutcome(text), inFull), "a remembered reading is the same reading");
+  const ReadingOutcome remembered = rememberedOutcome(text);
+  check(identicalOutcome(remembered, inFull), "a reading remembered is the same reading");
+  check(identicalOutcome(rememberedOutcome(text), inFull),
+        "a reading asked again of what was remembered is the same reading");
+  check(!remembered.reading || remembered.reading->quickUnits == outcome.reading->quickUnits,
+        "a reading remembered carries the same quick units");
   if (outcome.failure) {
     const RunFailure& failure = *outcome.failure;
     checkFailure(failure, {failure_number::kOverflow, failure_number::kTypeMismatch}, "reading");

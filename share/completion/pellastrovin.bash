@@ -1,10 +1,10 @@
 # Bash completion for pellastrovin: its options, less those that cannot go with what is already
-# given, directories after -C and --directory, today's date after --on, and files and
-# directories for the LOG operands.
+# given, directories after -C and --directory, today's date after --on, files and directories
+# for the LOG operands, and today and the type codes among the operands of --add.
 
 # The long options; the program takes any unambiguous abbreviation of them.
 _pellastrovin_long_options="--directory --status --json --warn --history --month --on --lint"
-_pellastrovin_long_options+=" --help --version"
+_pellastrovin_long_options+=" --add --dry-run --help --version"
 
 # Sets _pellastrovin_name to the option that `word` names, in full ("--stat" is --status,
 # "-CDIR" and "--warn=30" are -C and --warn), or to the word itself when it names none.
@@ -14,6 +14,7 @@ _pellastrovin_name_of() {
   case $word in
     -h) _pellastrovin_name=--help ;;
     -V) _pellastrovin_name=--version ;;
+    -n) _pellastrovin_name=--dry-run ;;
     -C*) _pellastrovin_name=--directory ;;
     --?*)
       for name in $_pellastrovin_long_options; do
@@ -58,8 +59,33 @@ _pellastrovin() {
       return
       ;;
   esac
+  local index word
+  # Among the operands after --add: today for DATE, the codes for TYPE, nothing to offer for the
+  # numbers and the aircraft. Options may come between --add and DATE.
+  local operand=-1
+  for ((index = 1; index < COMP_CWORD; index++)); do
+    word=${COMP_WORDS[index]}
+    _pellastrovin_name_of "$word"
+    if ((operand > 0)) || { ((operand == 0)) && [[ $word != -* ]]; }; then
+      ((operand++))
+    elif [[ $_pellastrovin_name == --add ]]; then
+      operand=0
+    elif [[ $_pellastrovin_name == --directory || $_pellastrovin_name == --on ||
+            $_pellastrovin_name == --warn ]] && [[ $word != -C?* && $word != *=* ]]; then
+      [[ ${COMP_WORDS[index + 1]-} == = ]] && ((index++))
+      ((index++))
+    fi
+  done
+  if ((operand > 0)) || { ((operand == 0)) && [[ $current != -* ]]; }; then
+    case $operand in
+      0) mapfile -t COMPREPLY < <(compgen -W "today" -- "$current") ;;
+      3) mapfile -t COMPREPLY < <(compgen -W "GRT SIM ACT" -- "$current") ;;
+      *) COMPREPLY=() ;;
+    esac
+    return
+  fi
   # The options already given, in full; the value of one that takes a value is skipped.
-  local given=" " index word
+  local given=" "
   for ((index = 1; index < COMP_CWORD; index++)); do
     word=${COMP_WORDS[index]}
     [[ $word == -* ]] || continue
@@ -76,12 +102,14 @@ _pellastrovin() {
   done
   # What each option cannot go with: the other modes, and itself once given (but -C).
   local -A conflicts=(
-    [--status]="--status --json --history --month --lint --help --version"
-    [--json]="--json --status --lint --help --version"
-    [--history]="--history --status --lint --help --version"
-    [--lint]="--lint --status --json --history --month --warn --help --version"
-    [--warn]="--warn --lint --help --version"
-    [--month]="--month --status --lint --help --version"
+    [--status]="--status --json --history --month --lint --add --dry-run --help --version"
+    [--json]="--json --status --lint --add --dry-run --help --version"
+    [--history]="--history --status --lint --add --dry-run --help --version"
+    [--lint]="--lint --status --json --history --month --warn --add --dry-run --help --version"
+    [--warn]="--warn --lint --add --dry-run --help --version"
+    [--month]="--month --status --lint --add --dry-run --help --version"
+    [--add]="--add --status --json --history --month --lint --warn --help --version"
+    [--dry-run]="--dry-run --status --json --history --month --lint --warn --help --version"
     [--on]="--on"
     [--help]="*"
     [--version]="*"
@@ -93,8 +121,8 @@ _pellastrovin() {
     mapfile -t COMPREPLY < <(compgen -f -- "$current")
     return
   fi
-  local options="-C --directory --status --json --warn --history --month --on --lint -h --help"
-  options+=" -V --version"
+  local options="-C --directory --status --json --warn --history --month --on --lint --add -n"
+  options+=" --dry-run -h --help -V --version"
   local option offered=() conflict
   for option in $options; do
     _pellastrovin_name_of "$option"

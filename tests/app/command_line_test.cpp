@@ -181,6 +181,16 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
       // Named in the table's order, as getopt's own message names them.
       {{"--h"}, "option '--h' is ambiguous; possibilities: '--history' '--help'"},
       {{"--status", "--h=1"}, "option '--h' is ambiguous; possibilities: '--history' '--help'"},
+      {{"--add", "today", "1.5", "2"}, "--add needs DATE HOURS APPROACHES TYPE [AIRCRAFT]"},
+      {{"--add", "today", "1.5", "2", "SIM", "C172", "-n"},
+       "--add needs DATE HOURS APPROACHES TYPE [AIRCRAFT]"},
+      {{"-n", "--status"}, "--dry-run goes with --add"},
+      {{"--add", "--lint", "today", "1.5", "2", "SIM"},
+       "--add and --lint are two modes; give only one"},
+      {{"--add", "--history", "today", "1.5", "2", "SIM"},
+       "--history and --add are two modes; give only one"},
+      {{"--add", "--warn", "3", "today", "1.5", "2", "SIM"},
+       "--warn goes with --status, --json or --history"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = parse(c.arguments);
@@ -189,10 +199,58 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
   }
 }
 
+TEST(CommandLine, AddTakesItsOperandsAfterTheOptionsAsTheyAreGiven) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> operands;
+    bool dryRun;
+  };
+  const std::vector<Case> cases = {
+      {{"--add", "2027-01-04", "1.5", "2", "sim", "C172"},
+       {"2027-01-04", "1.5", "2", "sim", "C172"},
+       false},
+      {{"-n", "--add", "today", "1.5", "2", "SIM"}, {"today", "1.5", "2", "SIM"}, true},
+      {{"--add", "--dry-run", "-C", "log", "today", "-1", "2", "SIM"},
+       {"today", "-1", "2", "SIM"},
+       true},
+      {{"--add", "--", "-today", "1.5", "2", "SIM"}, {"-today", "1.5", "2", "SIM"}, false},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = parse(c.arguments);
+    ASSERT_TRUE(parsed.commandLine) << parsed.error;
+    EXPECT_EQ(parsed.commandLine->mode, RunMode::kAdd);
+    EXPECT_EQ(parsed.commandLine->addOperands, c.operands);
+    EXPECT_EQ(parsed.commandLine->dryRun, c.dryRun);
+  }
+}
+
 TEST(CommandLine, AUsageErrorIsTheReasonAndWhereToReadMore) {
   EXPECT_EQ(usageErrorText("unknown option '--frob'"),
             "pellastrovin: unknown option '--frob'\n"
             "Try 'pellastrovin --help' for more information.\n");
+  // What the reason quotes from outside stays one line and cannot act on the terminal.
+  EXPECT_EQ(usageErrorText("unknown option '--\x1b[2Jfrob\n'"),
+            "pellastrovin: unknown option '--\\x1B[2Jfrob\\x0A'\n"
+            "Try 'pellastrovin --help' for more information.\n");
+}
+
+TEST(CommandLine, TheDirectoriesAsGivenMakeOnePathBeforeTheLog) {
+  const struct {
+    std::vector<std::string> directories;
+    const char* path;
+  } cases[] = {
+      {{}, ""},
+      {{"pilot"}, "pilot/"},
+      {{"pilot/"}, "pilot/"},
+      {{"a", "b"}, "a/b/"},
+      {{"a", "/srv/c", "d"}, "/srv/c/d/"},
+      {{"~/logbook"}, "~/logbook/"},  // as given: the shell expands what it will
+  };
+  for (const auto& c : cases) {
+    CommandLine line;
+    line.directories = c.directories;
+    EXPECT_EQ(directoryAsGiven(line), c.path);
+  }
 }
 
 TEST_F(CommandLineDirectoryTest, EntersEachDirectoryFromTheOneBefore) {

@@ -53,8 +53,8 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
   const Case cases[] = {
       {"a line without a point",
        entries,
-       "pellastrovin: IFR.DAT:2:12: the hours have no decimal point (pellastrovin --lint lists "
-       "every line)\n",
+       "pellastrovin: IFR.DAT:2:12: the hours have no decimal point\n"
+       "pellastrovin: pellastrovin --lint lists every line\n",
        {{"file", "IFR.DAT"},
         {"line", 2},
         {"column", 12},
@@ -62,8 +62,8 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
       // The hours are stored before the approaches are read.
       {"hours that overflow the float",
        "12-01-26  1E39. %  SIM\r\n",
-       "pellastrovin: IFR.DAT:1:11: the hours, 1e+39, overflow their 32-bit number (pellastrovin "
-       "--lint lists every line)\n",
+       "pellastrovin: IFR.DAT:1:11: the hours, 1e+39, overflow their 32-bit number\n"
+       "pellastrovin: pellastrovin --lint lists every line\n",
        {{"file", "IFR.DAT"},
         {"line", 1},
         {"column", 11},
@@ -71,12 +71,12 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
       // After the last line, on the entry with which they came to overflow.
       {"total hours",
        "12-01-26  3E38.    GRT\r\n12-02-26  3E38.    ACT\r\n",
-       "pellastrovin: IFR.DAT:2:11: the total hours overflow their 32-bit number with this entry "
-       "(pellastrovin --lint lists every line)\n",
+       "pellastrovin: IFR.DAT:2:11: this entry overflows the 32-bit total hours\n"
+       "pellastrovin: pellastrovin --lint lists every line\n",
        {{"file", "IFR.DAT"},
         {"line", 2},
         {"column", 11},
-        {"reason", "the total hours overflow their 32-bit number with this entry"}}},
+        {"reason", "this entry overflows the 32-bit total hours"}}},
       {"a missing log",
        "",
        "pellastrovin: IFR.DAT: No such file or directory (in " + directory + ")\n",
@@ -106,9 +106,23 @@ TEST(FailurePlace, AnEntryOutsideTheWindowThatAHistoryReadsIsNamedToo) {
     ADD_FAILURE() << "the pass read through";
   } catch (const RunFailure& failure) {
     EXPECT_EQ(failurePlaceLine(placeOfFailure(failure, log, files, &kDecember)),
-              "pellastrovin: IFR.DAT:1:12: the hours have no decimal point (pellastrovin --lint "
-              "lists every line)\n");
+              "pellastrovin: IFR.DAT:1:12: the hours have no decimal point\n"
+              "pellastrovin: pellastrovin --lint lists every line\n");
   }
+}
+
+// Under -C the log is named by a path that works from where the program started, and the check
+// it points to is the one run there; a path's bytes never reach the terminal raw.
+TEST(FailurePlace, TheLogIsNamedAsGivenAndEscaped) {
+  FailurePlace place{"IFR.DAT", 3, 11, "the hours have no decimal point", "", "", "pilot/"};
+  EXPECT_EQ(failurePlaceLine(place),
+            "pellastrovin: pilot/IFR.DAT:3:11: the hours have no decimal point\n"
+            "pellastrovin: pellastrovin -C pilot/ --lint lists every line\n");
+  const std::string hostile = "/tmp/x\x1b]0;PWNED\x07\x1b[31m\nnext/";
+  place = FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", hostile, hostile};
+  EXPECT_EQ(failurePlaceLine(place),
+            "pellastrovin: /tmp/x\\x1B]0;PWNED\\x07\\x1B[31m\\x0Anext/IFR.DAT: No such file or "
+            "directory (in /tmp/x\\x1B]0;PWNED\\x07\\x1B[31m\\x0Anext/)\n");
 }
 
 TEST(FailurePlace, AFileThatWouldNotGiveItsLinesAgainIsNotReadAgain) {

@@ -67,6 +67,31 @@ json checkedJson(const StatusAnswer& answer) {
   return json::parse(text);
 }
 
+// The totals shown are the exact sums that decide: through the summary's pictures in "shown",
+// whole in the plain lines and the month table, whose columns stay apart however wide.
+TEST_F(StatusReportTest, TotalsAreShownFromTheExactSumsAndWrittenWhole) {
+  const StatusAnswer zero = answerOn(kDecember23, {logLine("12-01-26", " 0.7", " 1", "SIM"),
+                                                   logLine("12-01-26", "-0.6", " 1", "SIM"),
+                                                   logLine("12-01-26", "-0.1", " 1", "SIM")});
+  EXPECT_EQ(checkedJson(zero)["shown"]["inFlightHours"], "0.0");  // not -0.0
+  std::vector<std::string> many(10000, logLine("12-01-26", " 0.1", " 0", "SIM"));
+  const json answer = checkedJson(answerOn(kDecember23, many));
+  EXPECT_EQ(answer["shown"]["inFlightHours"], "%1000.0");  // not %999.9
+  EXPECT_EQ(answer["shown"]["totalHours"], "%1000.0");
+  std::vector<std::string> wide(16384, logLine("12-01-26", "99.9", "99", "GRT"));
+  wide.push_back(logLine("12-01-26", "99.9", "99", "SIM"));
+  const StatusAnswer big = historyOn(kDecember23, wide, HistoryPart::kMonths);
+  const std::string status = statusLines(big, GlyphSet::kUnicode);
+  EXPECT_NE(status.find("Totals: ground trainer 1636761.6 hours, in flight 99.9, total "
+                        "1636861.5; approaches 1622115\n"),
+            std::string::npos)
+      << status;
+  const std::string months = historyLines(big, GlyphSet::kUnicode);
+  EXPECT_NE(months.find("2026-12         1636761.6       99.9  1636861.5     1622115  current\n"),
+            std::string::npos)
+      << months;
+}
+
 TEST_F(StatusReportTest, TheJsonObjectParsesBackToTheAnswer) {
   const std::string text = statusJson(answerOn(kDecember23, kCurrentLog, "ifr.dat"));
   EXPECT_TRUE(testing::matchesStatusSchema(text));
@@ -334,7 +359,7 @@ TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
 TEST(StatusReport, AFailureIsAnErrorObject) {
   const std::string text =
       failureJson(RunFailure(failure_number::kFileNotFound, failure_site::kOpenLog),
-                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook"});
+                  FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook", ""});
   EXPECT_TRUE(testing::matchesStatusSchema(text));
   EXPECT_EQ(json::parse(text), json({{"schemaVersion", 1},
                                      {"log", "IFR.DAT"},

@@ -1,6 +1,7 @@
 """Ends that must never hang or stay silent: signals in every phase, hang-ups, closed and failing
 standard descriptors."""
 
+import json
 import os
 import shlex
 import signal
@@ -20,6 +21,39 @@ def process_state(pid):
         return stat.read().split(")")[-1].split()[0]
 
 
+def feed_fifo(path, data):
+    """Writes `data` into the FIFO at `path` from a thread, once the program opens it, as
+    `cat log > IFR.DAT &` would; returns the thread."""
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+        except BrokenPipeError:
+            pass  # the program ended before it read everything
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    return writer
+
+
+def feed_fifo_for_ever(path, stop):
+    """Writes lines of an old year into the FIFO at `path` until `stop` is set or the program
+    has gone: a log that never ends, at a pace that keeps what the program keeps of it small."""
+    line = "01-01-90   1.0  1  ACT     C172\r\n".encode("latin-1") * 64
+
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                while not stop.is_set():
+                    fifo.write(line)
+                    fifo.flush()
+                    time.sleep(0.01)
+        except (BrokenPipeError, OSError):
+            pass
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    return writer
+
+
 class EndSignalInEveryPhaseTest(ProgramTestCase):
 
     def one_entry(self):
@@ -29,7 +63,8 @@ class EndSignalInEveryPhaseTest(ProgramTestCase):
         os.mkfifo(os.path.join(self.workdir, "IFR.DAT"))
 
     def endless_log(self):
-        os.symlink("/dev/zero", os.path.join(self.workdir, "IFR.DAT"))
+        self.fifo_log()
+        feed_fifo_for_ever(os.path.join(self.workdir, "IFR.DAT"), self._stop_writing)
 
     def test_an_end_signal_ends_a_blocked_or_endless_reading(self):
         def fifo_at_review(terminal):
@@ -53,6 +88,8 @@ class EndSignalInEveryPhaseTest(ProgramTestCase):
              fifo_at_review, signal.SIGHUP),
         ]
         self._writers = []
+        self._stop_writing = threading.Event()
+        self.addCleanup(self._stop_writing.set)
         for name, make_log, then, number in cases:
             with self.subTest(name):
                 if os.path.lexists(os.path.join(self.workdir, "IFR.DAT")):
@@ -88,6 +125,167 @@ class EndSignalInEveryPhaseTest(ProgramTestCase):
         self.assertEqual(terminal.exit_status(), 0)
 
 
+class LogsThatAreNoFileTest(ProgramTestCase):
+    """A log that never ends ends all the same; a log that cannot be read twice (a FIFO) is
+    read once, and the review and the history give what the same bytes in a file give."""
+
+    def run_mode(self, *arguments):
+        result = subprocess.run([PROGRAM, *arguments], cwd=self.workdir, capture_output=True,
+                                stdin=subprocess.DEVNULL, timeout=10)
+        return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+    def test_bytes_0_without_end_fail_14_in_every_mode(self):
+        os.symlink("/dev/zero", os.path.join(self.workdir, "IFR.DAT"))
+        said = "Out of string space in module IFR      at address 1000:0040\n"
+        cases = [  # arguments, status, where the report goes
+            (["--status"], 14, "stderr"),
+            (["--history"], 14, "stderr"),
+            (["--json"], 14, "json"),
+            (["--history", "--json"], 14, "json"),
+            (["--lint"], 2, "lint"),
+        ]
+        for arguments, status, where in cases:
+            with self.subTest(arguments=arguments):
+                code, out, err = self.run_mode(*arguments)
+                self.assertEqual(code, status)
+                if where == "stderr":
+                    self.assertEqual(err, said)
+                elif where == "json":
+                    self.assertEqual(json.loads(out)["error"]["number"], 14)
+                else:
+                    self.assertIn("IFR.DAT:1:32768: error: the line is longer", out)
+        terminal = self.start()
+        rows = terminal.wait_for_text(KEY_REQUEST, timeout=5)
+        self.assertEqual(rows[1], said.strip())
+        time.sleep(0.4)  # past the report's discard of keys typed early
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 14)
+        self.assertTrue(terminal.mode_restored())
+
+    def current_log(self):
+        """Lines enough for two review pages, in and out of the window, that make the pilot
+        current from an entry the history's second pass looks for."""
+        lines = []
+        for index in range(24):
+            day = months_back(self.today, 1 + index % 4).replace(day=1 + index % 27)
+            lines.append(log_line(log_date(day), "1.0", 1, "ACT", f"N{index:04d}"))
+            lines.append(log_line("01-01-90", "1.0", 1, "ACT", "OLD"))
+        return ("\r\n".join(lines) + "\r\n").encode("latin-1")
+
+    def as_fifo(self, data):
+        path = os.path.join(self.workdir, "IFR.DAT")
+        if os.path.lexists(path):
+            os.remove(path)
+        os.mkfifo(path)
+        return feed_fifo(path, data)
+
+    def test_the_history_of_a_fifo_is_that_of_a_file(self):
+        data = self.current_log()
+        for arguments in (["--history"], ["--history", "--json"], ["--history", "--month"]):
+            with self.subTest(arguments=arguments):
+                self.write_log_bytes(data)
+                from_file = self.run_mode(*arguments)
+                self.assertEqual(from_file[0], 0, from_file)
+                writer = self.as_fifo(data)
+                self.assertEqual(self.run_mode(*arguments), from_file)
+                writer.join(timeout=5)
+                os.remove(os.path.join(self.workdir, "IFR.DAT"))
+
+    def review_pages(self, terminal):
+        terminal.wait_for_text(SUMMARY_PROMPT)
+        summary = terminal.rows()
+        terminal.send_keys("r")
+        first = terminal.wait_for_text("(C)ontinue, (Q)uit?")
+        terminal.send_keys("c")
+        second = terminal.wait_for(lambda rows: rows != first, what="the second page")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertTrue(terminal.mode_restored())
+        return summary, first, second
+
+    def test_the_review_of_a_fifo_is_that_of_a_file(self):
+        data = self.current_log()
+        self.write_log_bytes(data)
+        from_file = self.review_pages(self.start())
+        self.terminal.close()
+        self.as_fifo(data)
+        self.assertEqual(self.review_pages(self.start()), from_file)
+
+
+class DeadlySignalTest(ProgramTestCase):
+    """Every signal whose default action ends the process gives the terminal back first and
+    then ends it by that signal, in every phase; one ignored at the start stays ignored."""
+
+    def in_window_log(self, count=1):
+        self.write_log([log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT", "C172")]
+                       * count)
+
+    def start_quietly(self, before=""):
+        # No core files for the signals that dump one.
+        return self.start(f"ulimit -c 0; {before}{shlex.quote(PROGRAM)} 2>/dev/null")
+
+    def test_each_deadly_signal_restores_the_terminal_and_ends_by_it(self):
+        self.in_window_log()
+        numbers = [signal.SIGPROF, signal.SIGVTALRM, signal.SIGIO, signal.SIGPWR,
+                   signal.SIGSTKFLT, signal.SIGSYS, signal.SIGXFSZ, signal.SIGTRAP,
+                   signal.SIGUSR1, signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
+        for number in numbers:
+            with self.subTest(signal=int(number)):
+                terminal = self.start_quietly()
+                terminal.wait_for_text(SUMMARY_PROMPT)
+                os.kill(terminal.wait_for_program(), number)
+                self.assertEqual(terminal.exit_status(timeout=3), 128 + number)
+                self.assertTrue(terminal.mode_restored())
+                self.assertTrue(terminal.cursor_visible())
+                terminal.close()
+
+    def test_in_every_phase(self):
+        def blocked_first_pass(terminal):
+            time.sleep(0.3)  # well into the open of a FIFO without a writer
+
+        def review(terminal):
+            terminal.wait_for_text(SUMMARY_PROMPT)
+            terminal.send_keys("r")
+            terminal.wait_for_text("(C)ontinue, (Q)uit?")
+
+        def report(terminal):
+            terminal.wait_for_text(KEY_REQUEST)
+
+        phases = [
+            ("the first pass", lambda: os.mkfifo(os.path.join(self.workdir, "IFR.DAT")),
+             blocked_first_pass),
+            ("the review", lambda: self.in_window_log(30), review),
+            ("the report's key wait", lambda: None, report),
+        ]
+        for phase, make_log, reach in phases:
+            for number in (signal.SIGPROF, signal.SIGRTMIN + 1):
+                with self.subTest(phase, signal=int(number)):
+                    path = os.path.join(self.workdir, "IFR.DAT")
+                    if os.path.lexists(path):
+                        os.remove(path)
+                    make_log()
+                    terminal = self.start_quietly()
+                    pid = terminal.wait_for_program()
+                    reach(terminal)
+                    os.kill(pid, number)
+                    self.assertEqual(terminal.exit_status(timeout=3), 128 + number)
+                    self.assertTrue(terminal.mode_restored())
+                    self.assertTrue(terminal.cursor_visible())
+                    terminal.close()
+
+    def test_one_ignored_at_the_start_stays_ignored(self):
+        self.in_window_log()
+        terminal = self.start_quietly("trap '' PROF RTMIN; ")
+        terminal.wait_for_text(SUMMARY_PROMPT)
+        pid = terminal.wait_for_program()
+        for number in (signal.SIGPROF, signal.SIGRTMIN):
+            os.kill(pid, number)
+        time.sleep(0.3)
+        self.assertTrue(terminal.still_running())
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
+        self.assertTrue(terminal.mode_restored())
+
+
 class StopInEveryPhaseTest(ProgramTestCase):
     """A stop from outside takes effect at once whatever the program waits for, with the
     terminal given back; continuing takes the terminal again and draws the screen anew."""
@@ -101,14 +299,15 @@ class StopInEveryPhaseTest(ProgramTestCase):
             ("a log that never ends", "endless", signal.SIGTSTP),
         ]
         path = os.path.join(self.workdir, "IFR.DAT")
+        stop_writing = threading.Event()
+        self.addCleanup(stop_writing.set)
         for name, log, number in cases:
             with self.subTest(name, signal=number.name):
                 if os.path.lexists(path):
                     os.remove(path)
+                os.mkfifo(path)
                 if log == "endless":
-                    os.symlink("/dev/zero", path)
-                else:
-                    os.mkfifo(path)
+                    feed_fifo_for_ever(path, stop_writing)
                 terminal = self.start(AS_JOB)
                 pid = terminal.wait_for_program()
                 writers = []

@@ -16,11 +16,6 @@ def report(message, location):
     return f"{message} in module IFR      at address {location}"
 
 
-def joined(rows):
-    """The text of rows that a line wrapped across."""
-    return "".join(row.ljust(80) for row in rows).rstrip()
-
-
 def wait_until_gone(pid, timeout=5.0):
     deadline = time.monotonic() + timeout
     while os.path.exists(f"/proc/{pid}"):
@@ -105,9 +100,9 @@ class FailureReportTest(ProgramTestCase):
                 time.sleep(0.5)  # a key typed before the request is discarded
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), status)
-                self.assertEqual(joined(terminal.rows()[4:6]),
-                                 f"pellastrovin: IFR.DAT:{place} "
-                                 "(pellastrovin --lint lists every line)")
+                self.assertEqual(terminal.rows()[4:6],
+                                 [f"pellastrovin: IFR.DAT:{place}",
+                                  "pellastrovin: pellastrovin --lint lists every line"])
                 terminal.close()
 
     def test_report_goes_to_redirected_output_without_a_key_request(self):

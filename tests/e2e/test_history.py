@@ -117,7 +117,7 @@ class HistoryTest(AnswerTestCase):
         self.assertTrue(err.startswith("Illegal function call in module IFR"), err)
         self.assertEqual(err.splitlines()[1],
                          f"pellastrovin: IFR.DAT:{len(LOG) + 1}:12: the hours have no decimal "
-                         "point (pellastrovin --lint lists every line)")
+                         "point")
         code, out, err = self.run_program("--history", "--json", "--on", "2026-06-15")
         self.assertEqual((code, err), (5, ""))
         self.assertEqual(self.json_of(out)["error"]["number"], 5)

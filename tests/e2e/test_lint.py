@@ -80,8 +80,8 @@ class LintTest(ProgramTestCase):
     def test_a_line_gives_the_same_failure_everywhere(self):
         # Hours of 1E39 and a % among the approaches: the hours are read and kept first.
         self.write_log([self.entry(1, "3.0", 3, "GRT"), log_date(self.today) + "  1E39. %  SIM"])
-        place = ("pellastrovin: IFR.DAT:2:11: the hours, 1e+39, overflow their 32-bit number "
-                 "(pellastrovin --lint lists every line)\n")
+        place = ("pellastrovin: IFR.DAT:2:11: the hours, 1e+39, overflow their 32-bit number\n"
+                 "pellastrovin: pellastrovin --lint lists every line\n")
         report = "Overflow in module IFR      at address 6000:0010\n"
         run = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True,
                              cwd=self.workdir, timeout=10)

@@ -114,8 +114,8 @@ class StatusTest(AnswerTestCase):
         code, out, err = self.run_program("--status")
         self.assertEqual((code, out), (5, ""))
         self.assertEqual(err, "Illegal function call in module IFR      at address 4000:0030\n"
-                              "pellastrovin: ifr.dat:3:12: the hours have no decimal point "
-                              "(pellastrovin --lint lists every line)\n")
+                              "pellastrovin: ifr.dat:3:12: the hours have no decimal point\n"
+                              "pellastrovin: pellastrovin --lint lists every line\n")
         code, out, _ = self.run_program("--json")
         self.assertEqual(code, 5)
         self.assertEqual(self.json_of(out)["error"],
@@ -210,6 +210,37 @@ class StatusTest(AnswerTestCase):
         self.assertIn(b"You are IFR current.", result.stdout)
         # Without it the log is not found in the directory the program started in.
         self.assertEqual(self.run_program("--status")[0], 53)
+
+    def test_under_a_directory_the_log_is_named_by_a_path_that_works_from_here(self):
+        os.mkdir(os.path.join(self.workdir, "pilot"))
+        self.write_log([self.entry(1, "3.0", 3, "sim"), self.entry(1, "15", 3, "GRT")],
+                       name="pilot/IFR.DAT")
+        code, out, err = self.run_program("-C", "pilot", "--lint")
+        self.assertEqual(code, 2)
+        self.assertTrue(out.startswith("pilot/IFR.DAT:1:20: warning: "), out)
+        self.assertIn("pilot/IFR.DAT:2:13: error: ", out)
+        self.assertEqual(err, "pilot/IFR.DAT: 1 error, 1 warning\n")
+        code, _, err = self.run_program("-C", "pilot", "--status")
+        self.assertEqual(code, 5)
+        self.assertEqual(err.splitlines()[1:], [
+            "pellastrovin: pilot/IFR.DAT:2:13: the hours have no decimal point",
+            "pellastrovin: pellastrovin -C pilot/ --lint lists every line"])
+        self.assertTrue(all(len(line) <= 80 for line in err.splitlines()), err)
+
+    def test_outside_texts_in_messages_are_escaped_on_one_line(self):
+        hostile = os.path.join(self.workdir, "x\x1b]0;PWNED\x07\x1b[31m\nnext")
+        os.mkdir(hostile)
+        escaped = hostile.replace("\x1b", "\\x1B").replace("\x07", "\\x07").replace(
+            "\n", "\\x0A")
+        code, out, err = self.run_program("-C", hostile, "--status")
+        self.assertEqual((code, out), (53, ""))
+        self.assertEqual(err.splitlines(), [
+            "File not found in module IFR      at address 1000:0010",
+            f"pellastrovin: {escaped}/IFR.DAT: No such file or directory (in {escaped})"])
+        code, _, err = self.run_program("--\x1b[2Jfrob")
+        self.assertEqual((code, err.splitlines()[0]),
+                         (64, "pellastrovin: unknown option '--\\x1B[2Jfrob'"))
+        self.assertNotIn("\x1b", err)
 
     def test_the_status_in_a_terminal_leaves_it_as_it_was(self):
         self.write_log(self.current_log())

@@ -131,15 +131,28 @@ TEST_F(LogDirectoryTest, ReadsLongLinesWholeUpToTheLongestText) {
     EXPECT_EQ(linesOf(line300 + "\r\n" + longest + "\r\nz", blockSize),
               (Lines{line300, longest, "z"}))
         << "block size " << blockSize;
-    // Dropped zeros take no room in the line.
-    EXPECT_EQ(linesOf(longest + "\0\0"s, blockSize), Lines{longest});
+    // A dropped byte 0 counts toward the limit, as the line took it from the file.
+    EXPECT_EQ(linesOf(Text(kMaxTextLength - 1, 'y') + "\0\r\n"s, blockSize),
+              Lines{Text(kMaxTextLength - 1, 'y')});
   }
 }
 
-TEST_F(LogDirectoryTest, ALineLongerThanTheLongestTextFails14) {
-  for (const std::size_t blockSize : {std::size_t{1}, FlightLogReader::kDefaultBlockSize}) {
-    expectFailure([&] { linesOf("ok\r\n" + Text(kMaxTextLength + 1, 'y'), blockSize); },
-                  {14, "Out of string space", failure_site::kReadLineTooLong});
+TEST_F(LogDirectoryTest, ALineThatTakesMoreThanTheLongestTextFails14) {
+  const std::string longest(kMaxTextLength, 'y');
+  const std::string zeros(kMaxTextLength + 1, '\0');
+  const std::vector<std::string> logs = {
+      "ok\r\n" + longest + "y",
+      longest + "\0\r\n"s,  // the byte 0 is one byte too many
+      "\0"s + longest,      // and so it is before the line's bytes
+      zeros,                // nothing but bytes 0, as /dev/zero gives
+      "ok\r\n" + zeros + "\r\nnever",
+  };
+  for (const std::size_t blockSize :
+       {std::size_t{1}, std::size_t{7}, FlightLogReader::kDefaultBlockSize}) {
+    for (const std::string& log : logs) {
+      expectFailure([&] { linesOf(log, blockSize); },
+                    {14, "Out of string space", failure_site::kReadLineTooLong});
+    }
   }
 }
 
@@ -360,6 +373,82 @@ TEST(FlightLogReaderErrors, RetriesCallsInterruptedBySignals) {
   reader.closeAll();
   EXPECT_EQ(files.closes, 1);
   EXPECT_FALSE(reader.isOpen());
+}
+
+// A log that cannot be read twice, as a FIFO is told: its second opening would give other
+// bytes (here "gone"; a real FIFO would wait for a writer that may never come).
+TEST(FlightLogReaderOnceOnlyLogs, ReadingsAfterTheFirstGiveTheFirstReadingsBytes) {
+  const std::string log =
+      "\xEF\xBB\xBF"
+      "A\r\n\0B\r\n\r\nC\x1a"
+      "after the mark\r\n"s;
+  for (const std::size_t blockSize : {std::size_t{1}, std::size_t{3}, kBlockSizes[4]}) {
+    SCOPED_TRACE(blockSize);
+    MemoryFileSystem files(log);
+    files.regularFiles = false;
+    FlightLogReader reader(files, blockSize);
+    reader.keepOnceOnlyLogs();
+    reader.open();
+    const Lines first = readAllLines(reader);
+    EXPECT_EQ(first, (Lines{"A", "B", "", "C"}));
+    reader.closeAll();
+    files.files[kLogFileName] = "gone\r\n";
+    for (int again = 0; again < 2; ++again) {
+      reader.open();
+      EXPECT_FALSE(reader.readsAgain());
+      EXPECT_EQ(readAllViews(reader), first);
+      EXPECT_EQ(reader.linesRead(), first.size());
+      reader.closeAll();
+    }
+    EXPECT_EQ(files.opens, 1);
+    EXPECT_EQ(files.closes, 1);
+  }
+  // A regular file, or a reader not asked to keep, opens the log again and reads what it holds.
+  for (const bool regular : {true, false}) {
+    MemoryFileSystem files("A\r\n");
+    files.regularFiles = regular;
+    FlightLogReader reader(files);
+    if (regular) reader.keepOnceOnlyLogs();
+    reader.open();
+    readAllLines(reader);
+    reader.closeAll();
+    files.files[kLogFileName] = "gone\r\n";
+    reader.open();
+    EXPECT_EQ(readAllLines(reader), Lines{"gone"});
+    reader.closeAll();
+    EXPECT_EQ(files.opens, 2);
+    EXPECT_EQ(files.openCount(), 0u);
+  }
+}
+
+TEST(FlightLogReaderOnceOnlyLogs, ACopyThatCouldNotBeKeptFailsTheNextOpening) {
+  struct Case {
+    std::deque<int> scratchErrors;
+    std::deque<int> appendErrors;
+    ExpectedFailure failure;
+  };
+  const std::vector<Case> cases = {
+      {{EROFS}, {}, {57, "Device I/O error", failure_site::kReadLogCopy, EROFS}},
+      {{EACCES}, {}, {75, "Path/File access error", failure_site::kReadLogCopy, EACCES}},
+      {{}, {0, ENOSPC}, {57, "Device I/O error", failure_site::kReadLogCopy, ENOSPC}},
+      {{}, {EFBIG}, {57, "Device I/O error", failure_site::kReadLogCopy, EFBIG}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure.systemError.value_or(0));
+    MemoryFileSystem files("A\r\nB\r\n");
+    files.regularFiles = false;
+    files.scratchErrors = c.scratchErrors;
+    files.appendErrors = c.appendErrors;
+    FlightLogReader reader(files, 3);
+    reader.keepOnceOnlyLogs();
+    reader.open();
+    EXPECT_EQ(readAllLines(reader), (Lines{"A", "B"}));  // the first reading goes on
+    reader.closeAll();
+    EXPECT_EQ(files.openCount(), 0u);  // a copy given up is closed at once
+    expectFailure([&] { reader.open(); }, c.failure);
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(files.opens, 1);
+  }
 }
 
 // The line rules applied one byte at a time, as a reference for the block-wise reader.

@@ -157,14 +157,14 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
        {hugeInFlight, "12-02-26  3E38.0   SIM"},
        {{1, 15, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours: they count 3e+38"},
         {2, 11, kError, LintKind::kTotalOverflows,
-         "the in-flight hours overflow their 32-bit total with this entry; this entry stops the "
-         "run with \"Overflow\""},
+         "this entry overflows the 32-bit in-flight total; this entry stops the run with "
+         "\"Overflow\""},
         {2, 15, kWarning, LintKind::kNumberEndsEarly, "\".\" ends the hours"}}},
       {"total hours overflow once the log is read",
        {"12-01-26  3E38.    GRT", "12-02-26  3E38.    ACT", logLine("12-03-26", " 1.0", "", "GRT")},
        {{2, 11, kError, LintKind::kTotalOverflows,
-         "the total hours overflow their 32-bit number with this entry (ground trainer plus in "
-         "flight); the run stops with \"Overflow\" once the log is read"}}},
+         "this entry overflows the 32-bit total hours (ground trainer plus in flight); the run "
+         "stops with \"Overflow\" once the log is read"}}},
       {"a total that comes back in range stops nothing",
        {"12-01-26  3E38.    GRT", "12-02-26  3E38.    ACT",
         lineWithFields({{1, "12-03-26"}, {11, "-3E38."}, {20, "ACT"}})},
@@ -176,8 +176,8 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
          "the hours, 1e+39, overflow their 32-bit number; this entry stops the run with "
          "\"Overflow\""},
         {1, 17, kError, LintKind::kNumberFails,
-         "the approaches in columns 16-18 cannot be read as a number; this entry stops the run "
-         "with \"Type mismatch\""}}},
+         "the approaches cannot be read as a number; this entry stops the run with \"Type "
+         "mismatch\""}}},
       {"the point after the exponent ends the hours before the type mark",
        {"12-01-26  1E39.%   SIM"},
        {{1, 11, kError, LintKind::kNumberFails, "the hours, 1e+39, overflow"},
@@ -221,6 +221,10 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
        {{1, 7, kWarning, LintKind::kYearNotTwoDigits,
          "reads as -2; the date starts in column 2; write the date as MM-DD-YY in columns 1-8, "
          "the year as two digits in 7-8; the line is not counted"}}},
+      // The run never reads the year of a month that dates nothing, so it cannot fail on it.
+      {"a month out of range with a year that cannot be read",
+       {"95   1E%39.  2  SIM"},
+       {{1, 1, kWarning, LintKind::kMonthOutOfRange, "the month reads as 95"}}},
       {"a day-first date",
        {logLine("13-12-26", " 15", " 1", "SIM")},
        {{1, 1, kWarning, LintKind::kMonthOutOfRange,
@@ -381,22 +385,25 @@ TEST(LogLint, PlacesTheBytesOfTheFileWhereTheReaderSplitsTheLines) {
 }
 
 TEST(LogLint, KeepsNoMoreOfAHugeLogThanAFewBlocks) {
-  // 8 MiB of bytes 0 inside an entry and 256 Ki lines after a byte 26, some 270 MB: the
+  // 8 MiB of bytes 0 inside entries (16 KiB in each of 512, within the line limit that every
+  // byte a line takes counts towards) and 256 Ki lines after a byte 26, some 270 MB: the
   // findings count them all, while the heap stays within a bound far below the log's size.
-  constexpr std::size_t kZeros = std::size_t{8} << 20;
+  constexpr std::size_t kZerosInALine = std::size_t{16} << 10;
+  constexpr std::size_t kLinesWithZeros = 512;
   constexpr std::size_t kLinePairs = std::size_t{256} << 10;
   const Text entry = logLine("11-30-26", " 1.5", " 1", "GRT");
   GeneratedFileSystem files({
       // Enough lines before the bytes 0 that the file's start is no UTF-16 text.
       {crlf({logLine("12-01-26", " 1.5", " 2", "SIM", "C172")}), 10},
-      {entry.substr(0, 12)},
-      {std::string(1, '\0'), kZeros},
-      {entry.substr(12) + "\r\n\x1a"},
+      {entry.substr(0, 12) + std::string(kZerosInALine, '\0') + entry.substr(12) + "\r\n",
+       kLinesWithZeros},
+      {"\x1a"},
       {std::string(1022, 'x') + "\r\n \t\r\n", kLinePairs},
   });
   expectFindings(lintFiles(files).findings,
                  {{11, 13, kWarning, LintKind::kByteZero, "8388608 bytes 0 in the file"},
-                  {12, 1, kWarning, LintKind::kEndMarkBeforeEnd, "262144 lines after it"}});
+                  {11 + kLinesWithZeros, 1, kWarning, LintKind::kEndMarkBeforeEnd,
+                   "262144 lines after it"}});
   EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
 }
 
@@ -451,7 +458,7 @@ TEST(LogLint, NamesTheErrorOfARunsFailureOnItsLine) {
            Case{RunFailure(5, failure_site::kEntryHoursCut), 2, 2, 12,
                 "the hours have no decimal point"},
            Case{RunFailure(6, failure_site::kTallyTotal), 5, 4, 11,
-                "the total hours overflow their 32-bit number with this entry"},
+                "this entry overflows the 32-bit total hours"},
            Case{RunFailure(14, failure_site::kReadLineTooLong), 4, 5, kMaxTextLength + 1,
                 "the line is longer than 32,767 bytes"},
            // The log changed since: line 1 gives no such failure now.

@@ -81,9 +81,9 @@ TEST(MonthWindow, TakesOnlyWholeMonths1To12AndYears0To99AsDates) {
     bool admitted;
   };
   for (const Case& c : {
-           Case{"", false}, Case{"  -01-26", false}, Case{"00-01-26", false},
-           Case{"AB-01-26", false}, Case{"& -01-26", false},
-           Case{" 3-01-26", true},   // a blank then a digit is that digit
+           Case{"", false},         Case{"  -01-26", false},
+           Case{"00-01-26", false}, Case{"AB-01-26", false},
+           Case{"& -01-26", false}, Case{" 3-01-26", true},  // a blank then a digit is that digit
            Case{"13-01-25", false},  // a day-first date is no date, not this January
            Case{"-6-01-27", false},  // nor is month -6 of next year this June
            Case{".5-01-26", false},  // nor a month with a fraction
@@ -94,9 +94,8 @@ TEST(MonthWindow, TakesOnlyWholeMonths1To12AndYears0To99AsDates) {
            Case{"06-16-26", false},  // later this month: not flown yet
            Case{"06-31-26", true},   // no day of June: counts by its month
            Case{"06- 9-26", true},   // a day that is not two digits: by its month too
-           Case{"-1-01-26", false},
-           Case{"12", false},        // no year: year 0 is 26 years back
-           Case{"03.01.26", true},   // the window never looks for the hours' point
+           Case{"-1-01-26", false}, Case{"12", false},  // no year: year 0 is 26 years back
+           Case{"03.01.26", true},  // the window never looks for the hours' point
        }) {
     EXPECT_EQ(june.admits(c.line), c.admitted) << '"' << c.line << '"';
   }
@@ -119,12 +118,16 @@ TEST(MonthWindow, DatesAnEntryByTheMonthItCountsInAndTheDayWritten) {
     std::optional<std::string> date;  // as YYYY-MM-DD
   };
   for (const Case& c : {
-           Case{"06-15-26", "2026-06-15"}, Case{"01-31-26", "2026-01-31"},
+           Case{"06-15-26", "2026-06-15"},
+           Case{"01-31-26", "2026-01-31"},
            Case{"13-05-25", std::nullopt},  // a day-first date is no entry
-           Case{"02-28-26", "2026-02-28"}, Case{"02-29-26", std::nullopt},  // no leap day
-           Case{"04-31-26", std::nullopt}, Case{"06-00-26", std::nullopt},
+           Case{"02-28-26", "2026-02-28"},
+           Case{"02-29-26", std::nullopt},  // no leap day
+           Case{"04-31-26", std::nullopt},
+           Case{"06-00-26", std::nullopt},
            Case{"06- 5-26", std::nullopt},  // the day is not two digits
-           Case{"06-xx-26", std::nullopt}, Case{"06", std::nullopt},
+           Case{"06-xx-26", std::nullopt},
+           Case{"06", std::nullopt},
            Case{"12-01-25", std::nullopt},  // outside the window
            Case{"07-01-26", std::nullopt},  // not flown yet
            Case{"06-16-26", std::nullopt},
@@ -146,17 +149,18 @@ TEST(MonthWindow, RemembersEveryDateOfDigitsAndBlanksAsTheRulesAnswerIt) {
   constexpr TextView kBytes = " 0123456789";
   for (const TextView today : {"06-15-2026", "01-31-2000", "12-01-2099"}) {
     const MonthWindow window(today);
+    RememberedMonths remembered(window);
     for (const char m1 : kBytes) {
       for (const char m2 : kBytes) {
         for (const char y1 : kBytes) {
           for (const char y2 : kBytes) {
             const Text line = Text{m1, m2} + "-15-" + Text{y1, y2} + "   1.5  2  SIM";
             const Text otherDay = Text{m1, m2} + "-30-" + Text{y1, y2} + "   0.5  0  GRT";
-            const int rules = window.monthsAgoByRules(line);
-            ASSERT_EQ(window.monthsAgo(line), rules) << today << " \"" << line << '"';
-            ASSERT_EQ(window.monthsAgo(otherDay), window.monthsAgoByRules(otherDay))
+            const int rules = window.monthsAgo(line);
+            ASSERT_EQ(remembered.monthsAgo(line), rules) << today << " \"" << line << '"';
+            ASSERT_EQ(remembered.monthsAgo(otherDay), window.monthsAgo(otherDay))
                 << today << " \"" << otherDay << '"';
-            ASSERT_EQ(window.monthsBack(line), rules < MonthWindow::kMonths ? rules : -1);
+            ASSERT_EQ(remembered.monthsBack(line), rules < MonthWindow::kMonths ? rules : -1);
           }
         }
       }

@@ -267,10 +267,14 @@ TEST(ReadNumber, ReadsAndRemembersShortTextsAsAllTheRulesDo) {
     for (char& c : text) c = kCharacters[random() % 7];
     texts.push_back(text);
   }
+  RememberedReadings readings;
   for (const std::string& text : texts) {
     const std::string inFull = outcomeOf([&] { return readNumberInFull(text, kCaller); });
     ASSERT_EQ(outcomeOf([&] { return readNumber(text, kCaller); }), inFull) << '"' << text << '"';
-    ASSERT_EQ(outcomeOf([&] { return readNumber(text, kCaller); }), inFull) << '"' << text << '"';
+    ASSERT_EQ(outcomeOf([&] { return readings.read(text, kCaller); }), inFull)
+        << '"' << text << '"';
+    ASSERT_EQ(outcomeOf([&] { return readings.read(text, kCaller); }), inFull)
+        << '"' << text << '"';
   }
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the shell completions as the shells do: bash's completion function and fish's
 `complete -C` offer the options, less those that cannot go with the options already given,
-after -C and --directory the directories, after --on today's date, and files and directories
-for the LOG operands; zsh reads its function
-without a syntax error. Every option of `pellastrovin --help` is offered.
+after -C and --directory the directories, after --on today's date, files and directories for
+the LOG operands, and among the operands of --add today for DATE and the type codes for TYPE;
+zsh reads its function without a syntax error. Every option of `pellastrovin --help` is
+offered.
 
 Usage: check_completions.py bash|fish|zsh <completion file> <program>
 """
@@ -81,6 +82,14 @@ def check_bash(completion, options, directory):
         (["pellastrovin", "--status", "lo"], ["log book", "logbook"]),
         (["pellastrovin", "--lint", "I"], ["IFR.DAT"]),
         (["pellastrovin", "--help", ""], []),
+        (["pellastrovin", "--add", ""], ["today"]),
+        (["pellastrovin", "-C", "logbook", "--add", "-n", "t"], ["today"]),
+        (["pellastrovin", "--add", "--dr"], ["--dry-run"]),
+        (["pellastrovin", "--add", "-"], ["--directory", "--dry-run", "--on", "-C", "-n"]),
+        (["pellastrovin", "--ad", ""], ["today"]),
+        (["pellastrovin", "--add", "today", "1.5", ""], []),
+        (["pellastrovin", "--add", "today", "1.5", "2", ""], ["ACT", "GRT", "SIM"]),
+        (["pellastrovin", "--add", "today", "1.5", "2", "SIM", ""], []),
     ]
     return [f"bash offers {offered} for {words!r}, wanted {wanted}"
             for words, wanted in cases
@@ -105,6 +114,12 @@ def check_fish(completion, options, directory):
         ("pellastrovin --status lo", ["log book/", "logbook/"]),
         ("pellastrovin --lint I", ["IFR.DAT"]),
         ("pellastrovin --version ", []),
+        ("pellastrovin --add ", ["today"]),
+        ("pellastrovin --add -", ["--directory", "--dry-run", "--on", "-C", "-n"]),
+        ("pellastrovin -C logbook --add -n ", ["today"]),
+        ("pellastrovin --add today 1.5 ", []),
+        ("pellastrovin --add today 1.5 2 ", ["ACT", "GRT", "SIM"]),
+        ("pellastrovin --add today 1.5 2 SIM ", []),
     ]
     return [f"fish offers {offered} for {line!r}, wanted {wanted}"
             for line, wanted in cases

@@ -1,5 +1,6 @@
 """The layer check on a copy of the program's folders: an include placed as the compiler finds
-it, beside the including file or from the root, and one it cannot place, fail as they should."""
+it, beside the including file or from the root, one it cannot place, and one between the
+program and the folders that check it, pass or fail as they should."""
 
 import pathlib
 import shutil
@@ -20,9 +21,10 @@ class CheckLayersTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.scratch)
         for folder in LAYER_FOLDERS:
             shutil.copytree(ROOT / folder, self.scratch / folder)
-        support = self.scratch / "testkit"
-        support.mkdir(parents=True)
-        (support / "memory_file_system.h").write_text("#pragma once\n")
+        for path in ["testkit/memory_file_system.h", "tests/log/log_lines.h",
+                     "fuzz/fuzz_support.h", "bench/bench_lines.h", "share/notes.h"]:
+            (self.scratch / path).parent.mkdir(parents=True, exist_ok=True)
+            (self.scratch / path).write_text("#pragma once\n#include <cstddef>\n")
 
     def check(self):
         result = subprocess.run([sys.executable, str(SCRIPT), str(self.scratch)],
@@ -54,9 +56,19 @@ class CheckLayersTest(unittest.TestCase):
             ("log/log_entry.h", '#include "summary_screen.h"',
              'CANNOT PLACE: log/log_entry.h: #include "summary_screen.h" names no file'),
             # A project file that lies in no layer.
+            ("log/log_lint.cpp", '#include "share/notes.h"',
+             "CANNOT PLACE: log/log_lint.cpp: share/notes.h lies in no layer"),
+            # No program folder includes what checks the program, and the shared doubles
+            # include none of the folders that use them.
             ("log/log_lint.cpp", '#include "testkit/memory_file_system.h"',
-             "CANNOT PLACE: log/log_lint.cpp: testkit/memory_file_system.h lies in no "
-             "layer"),
+             "log -> testkit (1 files)  WRONG: log/log_lint.cpp"),
+            ("base/text.h", '#include "tests/log/log_lines.h"',
+             "base -> tests (1 files)  WRONG: base/text.h"),
+            ("testkit/memory_file_system.h", '#include "fuzz/fuzz_support.h"',
+             "testkit -> fuzz (1 files)  WRONG: testkit/memory_file_system.h"),
+            # Nor does one of them include another's own files.
+            ("bench/bench_lines.h", '#include "tests/log/log_lines.h"',
+             "bench -> tests (1 files)  WRONG: bench/bench_lines.h"),
         ]
         for path, include, said in cases:
             with self.subTest(include):
@@ -66,6 +78,17 @@ class CheckLayersTest(unittest.TestCase):
                 (self.scratch / path).write_text(original)
                 self.assertEqual(status, 1, out)
                 self.assertIn(said, out.splitlines())
+
+    def test_what_checks_the_program_includes_the_shared_doubles_and_the_program(self):
+        self.add_include("tests/log/log_lines.h",
+                         '#include "testkit/memory_file_system.h"\n#include "app/main.cpp"')
+        self.add_include("fuzz/fuzz_support.h", '#include "log/log_entry.h"')
+        self.add_include("testkit/memory_file_system.h", '#include "terminal/glyphs.h"')
+        status, out = self.check()
+        self.assertEqual(status, 0, out)
+        for edge in ["tests -> testkit (1 files)", "tests -> app (1 files)",
+                     "fuzz -> log (1 files)", "testkit -> terminal (1 files)"]:
+            self.assertIn(edge, out.splitlines())
 
     def test_an_include_beside_the_file_in_its_own_folder_is_its_own(self):
         self.add_include("console/review_pager.cpp", '#include "summary_screen.h"')
