@@ -161,8 +161,8 @@ TEST_F(SummaryScreenTest, TheLogsBytesAreShownAndNeverActOnTheScreen) {
   EXPECT_EQ(rowText(writer, 4), std::string(28, ' ') + "Instrument currency from IFR\a\r\n.DAT");
   EXPECT_EQ(rowText(writer, 7).substr(0, 16), std::string(15, ' ') + "\xC9");
   EXPECT_EQ(rowText(writer, 13),
-            std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: " +
-                "12-05\f26");
+            std::string(7, ' ') +
+                "You are IFR current.  Currency will expire 6 months from: " + "12-05\f26");
   EXPECT_EQ(rowText(writer, 16), "(R)eview or (Q)uit?");
   EXPECT_EQ(device.bells, 0);
 }
