@@ -74,6 +74,7 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/ensure-tools.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPELLASTROVIN_TESTS=ON -DPELLASTROVIN_FUZZ=ON
+	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPELLASTROVIN_TESTS=ON -DPELLASTROVIN_FUZZ=ON \
+	  -DPELLASTROVIN_WERROR=$(WERROR)
 	cmake --build $(BUILD)/fuzz --target fuzz_targets
 	fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)

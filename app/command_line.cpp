@@ -274,11 +274,12 @@ std::string optionsText() {
 }
 
 constexpr std::string_view kUsageStart =
-    "Usage: pellastrovin [-C DIR] [--on DATE]\n"
+    "Usage: pellastrovin [-C DIR] [--on DATE] [LOG]\n"
     "       pellastrovin [-C DIR] [--on DATE] {--status | --json} [--warn DAYS]\n"
+    "                    [LOG...]\n"
     "       pellastrovin [-C DIR] [--on DATE] --history [--month] [--json]\n"
-    "                    [--warn DAYS]\n"
-    "       pellastrovin [-C DIR] [--on DATE] --lint\n"
+    "                    [--warn DAYS] [LOG...]\n"
+    "       pellastrovin [-C DIR] [--on DATE] --lint [LOG...]\n"
     "       pellastrovin [-C DIR] [--on DATE] --add [--dry-run] DATE HOURS APPROACHES\n"
     "                    TYPE [AIRCRAFT]\n"
     "       pellastrovin {--help | --version}\n"
@@ -291,6 +292,11 @@ constexpr std::string_view kUsageStart =
     "\n"
     "With no option it shows the summary screen. Keys: R reviews the entries\n"
     "counted, Q quits; in the review C shows the next page and Q quits.\n"
+    "\n"
+    "A LOG names the log to read instead: its file, a directory holding IFR.DAT,\n"
+    "or - for standard input (not for the screens). With several, --status writes\n"
+    "a line for each, --json a JSON object on a line for each, and --history and\n"
+    "--lint head each log's lines with its path; a log that fails stops no other.\n"
     "\n";
 
 constexpr std::string_view kUsageEnd =
@@ -309,7 +315,10 @@ constexpr std::string_view kUsageEnd =
     "2 errors; 64 a command line that cannot be used; the failure's number after\n"
     "a failure report (53 when IFR.DAT is missing); with --add 0 added, 73 when\n"
     "the log cannot be written, 74 when writing it failed; 128 plus the signal's\n"
-    "number when a signal ended it. See pellastrovin(1).\n";
+    "number when a signal ended it. With several logs: the first failing log's\n"
+    "number if any failed, else 1 if any is expired, else 2 if any lapses within\n"
+    "--warn DAYS (with --lint 2 if any has errors, else 1 if any has warnings),\n"
+    "else 0. See pellastrovin(1).\n";
 
 constexpr std::string_view kVersion = "pellastrovin " PELLASTROVIN_VERSION "\n";
 
@@ -349,8 +358,19 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
       return refused("--add needs DATE HOURS APPROACHES TYPE [AIRCRAFT]");
     }
   }
-  if (optind < argc) return refused("unexpected argument '" + std::string(argv[optind]) + "'");
+  // After "--" an operand may begin with "-"; before it, one that does is an option too late.
+  const bool optionsEnded = optind > 1 && std::string_view(argv[optind - 1]) == "--";
+  for (int index = optind; index < argc; ++index) {
+    const std::string_view operand = argv[index];
+    if (!optionsEnded && index > optind && operand.size() > 1 && operand.front() == '-') {
+      return refused("option '" + std::string(operand) + "' after the logs; options go first");
+    }
+    line.logs.emplace_back(operand);
+  }
   line.mode = modeChosen != nullptr ? *modeChosen->mode : RunMode::kScreens;
+  if (!line.logs.empty() && (line.mode == RunMode::kHelp || line.mode == RunMode::kVersion)) {
+    return refused("unexpected argument '" + line.logs.front() + "'");
+  }
   if (line.historyByMonth && !line.history) return refused("--month goes with --history");
   if (line.dryRun && line.mode != RunMode::kAdd) return refused("--dry-run goes with --add");
   if (line.history) {
@@ -360,6 +380,12 @@ ParsedCommandLine parseCommandLine(int argc, char* const argv[]) {
     }
     // The history alone is its own plain answer; with --json it joins the JSON one.
     if (line.mode == RunMode::kScreens) line.mode = RunMode::kHistory;
+  }
+  if (line.mode == RunMode::kScreens && line.logs.size() > 1) {
+    return refused("the screens read one LOG at most, not " + std::to_string(line.logs.size()));
+  }
+  if (line.mode == RunMode::kScreens && !line.logs.empty() && line.logs.front() == "-") {
+    return refused("the screens read their keys from standard input: '-' is no LOG for them");
   }
   if (line.warnDays && line.mode != RunMode::kStatus && line.mode != RunMode::kJson &&
       line.mode != RunMode::kHistory) {

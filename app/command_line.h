@@ -43,6 +43,10 @@ struct CommandLine {
   std::vector<std::string> addOperands;
   // With --dry-run: the line --add would write, and nothing written.
   bool dryRun = false;
+  // The LOG operands, in the order given: each a log's file, a directory holding the log, or
+  // "-" for standard input; none for the log in the current directory. The screens take one
+  // at most, and not "-".
+  std::vector<std::string> logs;
 };
 
 // What the command line asks, or why it cannot be used.
@@ -52,10 +56,12 @@ struct ParsedCommandLine {
 };
 
 // Reads the arguments the POSIX way (getopt_long: "--warn=30" and "--warn 30" alike, "-CDIR"
-// and "-C DIR", and any unambiguous abbreviation of a long option). Unknown options, operands
-// (but the four or five of --add), a second mode, a bad DAYS or DATE, --warn without --status,
-// --json or --history, --history with another mode than --json, --month without --history and
-// --dry-run without --add are errors.
+// and "-C DIR", and any unambiguous abbreviation of a long option); the options come before the
+// operands. Unknown options, an option after the LOG operands (but after "--"), a second mode,
+// a bad DAYS or DATE, --warn without --status, --json or --history, --history with another mode
+// than --json, --month without --history, --dry-run without --add, operands with --help or
+// --version, and more than one LOG or "-" for the screens are errors; --add takes its four or
+// five operands, and no LOG.
 ParsedCommandLine parseCommandLine(int argc, char* const argv[]);
 
 // The day the run takes for today: the --on date when given, else the system's date.

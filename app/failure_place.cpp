@@ -28,7 +28,7 @@ FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& lo
                             FileSystem& fileSystem, const MonthWindow* window) noexcept {
   FailurePlace place;
   try {
-    place.file = log.openedName().empty() ? std::string(kLogFileName) : log.openedName();
+    place.file = log.openedName().empty() ? fileSystem.shownName(kLogFileName) : log.openedName();
     if (failure.systemError() != 0) {
       place.systemMessage = std::strerror(failure.systemError());
       if (failure.location() == failure_site::kReadLogCopy) {
@@ -63,7 +63,9 @@ std::string failurePlaceLine(const FailurePlace& place) {
     // The reason and the pointer to the check on lines of their own, so that each fits an
     // 80-column terminal; the check named as it would be run from here.
     std::string lint = "pellastrovin --lint";
-    if (!place.directoryAsGiven.empty()) {
+    if (place.namedAsOperand) {
+      lint += " " + escapedText(place.directoryAsGiven + place.file);
+    } else if (!place.directoryAsGiven.empty()) {
       lint = "pellastrovin -C " + escapedText(place.directoryAsGiven) + " --lint";
     }
     return start + ":" + std::to_string(*place.line) + ":" + std::to_string(*place.column) + ": " +

@@ -25,6 +25,8 @@ struct FailurePlace {
   // The -C directories as given ("pilot/"), which the file's name follows in the line, so that
   // it names the file from where the program was started; empty without -C.
   std::string directoryAsGiven;
+  // Whether the log was named by a LOG operand: the check is then named with the log's path.
+  bool namedAsOperand = false;
 };
 
 // Where `failure` stands, for a run with `window` (none when it was not made yet) that read the

@@ -3,19 +3,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <new>
+#include <optional>
 
+#include "app/block_output.h"
 #include "app/end_sequence.h"
 #include "app/failure_place.h"
+#include "app/log_operand.h"
 #include "base/run_failure.h"
 #include "terminal/descriptor_output.h"
 
 namespace pellastrovin {
 namespace {
-
-// The findings are written in blocks of about this many bytes.
-constexpr std::size_t kLintBlockSize = 64 * 1024;
 
 bool isError(const LintFinding& finding) {
   return finding.severity == LintSeverity::kError;
@@ -65,45 +66,89 @@ int lintExitCode(const LintSummary& summary) {
   return summary.warnings > 0 ? kLintWarningsExit : kLintCleanExit;
 }
 
-int runLint(FileSystem& fileSystem, const DateSource& today, std::string_view directoryAsGiven) {
+namespace {
+
+// How the check of one log ended: with the check's exit status, or failed with the failure's
+// number.
+struct LintOutcome {
+  bool failed = false;
+  int status = kLintCleanExit;
+};
+
+// Checks the log that `fileSystem` reads with `window`: its findings gathered into `output` as
+// they are found (so that the check of a log with many takes no more memory than that of a
+// clean one), named with `directoryAsGiven` before the log's name, then the count on standard
+// error when there are any; a failure's report line and where it stands go to standard error,
+// after the findings before it.
+LintOutcome lintOneLog(FileSystem& fileSystem, const MonthWindow& window, BlockOutput& output,
+                       std::string_view directoryAsGiven, bool namedAsOperand) {
   try {
-    const MonthWindow window(dateText(today()));
-    // The findings go out in blocks as they are found, so that the check of a log with many
-    // takes no more memory than that of a clean one.
-    std::string lines;
-    int writeError = 0;
-    const auto flush = [&] {
-      writeError = writeAllError(STDOUT_FILENO, lines);
-      lines.clear();
-      return writeError == 0;
-    };
     // The log named by a path that works from where the program was started, so that an
-    // editor run there finds it.
+    // editor run there finds it; escaped once, as the path as given may hold any byte.
     std::string logPath;
     LintSummary summary =
         lintLog(fileSystem, window, [&](std::string_view logName, const LintFinding& finding) {
-          // Escaped once: the path as given may hold any byte.
-          if (logPath.empty())
+          if (logPath.empty()) {
             logPath = escapedText(std::string(directoryAsGiven) + std::string(logName));
-          appendLintFindingLine(lines, logPath, finding);
-          return lines.size() < kLintBlockSize || flush();
+          }
+          appendLintFindingLine(output.gathered(), logPath, finding);
+          return output.flushWhenFull();
         });
     summary.logName = std::string(directoryAsGiven) + summary.logName;
-    // Findings that could not be written must not end as a clean check.
-    if (writeError != 0 || (!lines.empty() && !flush())) return endForOutputError(writeError);
-    if (summary.errors + summary.warnings > 0) writeToStandardError(lintSummaryLine(summary));
-    return lintExitCode(summary);
+    if (summary.errors + summary.warnings > 0 && output.flush()) {
+      writeToStandardError(lintSummaryLine(summary));
+    }
+    return {false, lintExitCode(summary)};
   } catch (const RunFailure& failure) {
     // Only the file can fail the check (a line's failure is a finding): say which and where.
+    output.flush();
     const int status = reportFailureOnStandardError(failure);
     FailurePlace place = placeOfFailure(failure, FlightLogReader(fileSystem), fileSystem, nullptr);
     place.directoryAsGiven = directoryAsGiven;
+    place.namedAsOperand = namedAsOperand;
     tellFailurePlace(place);
-    return status;
+    return {true, status};
   } catch (const std::bad_alloc&) {
-    return reportFailureOnStandardError(
-        RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory));
+    output.flush();
+    return {true, reportFailureOnStandardError(
+                      RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory))};
   }
+}
+
+}  // namespace
+
+int runLint(FileSystem& fileSystem, const DateSource& today, std::string_view directoryAsGiven,
+            const std::vector<std::string>& logs) {
+  std::optional<MonthWindow> window;
+  try {
+    window.emplace(dateText(today()));
+  } catch (const RunFailure& failure) {
+    return reportFailureOnStandardError(failure);
+  }
+  BlockOutput output;
+  std::optional<int> failure;  // the first failing log's number
+  int worst = kLintCleanExit;
+  const auto checked = [&](FileSystem& logFiles, std::string_view directory) {
+    const LintOutcome outcome = lintOneLog(logFiles, *window, output, directory, !logs.empty());
+    if (outcome.failed && !failure) failure = outcome.status;
+    if (!outcome.failed) worst = std::max(worst, outcome.status);
+  };
+  if (logs.empty()) {
+    checked(fileSystem, directoryAsGiven);
+  } else {
+    OperandLogs operands(fileSystem);
+    for (std::size_t index = 0; index < logs.size() && output.error() == 0; ++index) {
+      const std::string& given = logs[index];
+      FileSystem& logFiles = operands.enter(given);
+      if (logs.size() > 1) {
+        output.add((index == 0 ? "==> " : "\n==> ") + escapedText(given) + " <==\n");
+      }
+      checked(logFiles, given.starts_with('/') ? std::string_view() : directoryAsGiven);
+    }
+  }
+  // Findings that could not be written must not end as a clean check.
+  if (!output.flush()) return endForOutputError(output.error());
+  return failure.value_or(worst);
 }
 
 }  // namespace pellastrovin

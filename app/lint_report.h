@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "log/file_system.h"
 #include "log/log_lint.h"
@@ -27,12 +28,15 @@ std::string lintSummaryLine(const LintSummary& summary);
 // 0 when nothing was found, 1 when only warnings were, 2 when at least one error was.
 int lintExitCode(const LintSummary& summary);
 
-// Runs --lint: checks the log read through `fileSystem` with today from `today`, writes one
-// line per finding to standard output as they are found and, when there are any, the summary
-// to standard error; a failure's report line goes to standard error. The log is named with
-// `directoryAsGiven` before it (see directoryAsGiven in command_line.h). Returns the exit
-// status. Touches no terminal.
+// Runs --lint: checks the log read through `fileSystem` (each of `logs`, the LOG operands, found
+// through it, when there are any) with today from `today`, writes one line per finding to
+// standard output as they are found and, when there are any, the count to standard error; a
+// failure's report line goes to standard error. The log is named with `directoryAsGiven`
+// before it (see directoryAsGiven in command_line.h). With several logs each log's findings
+// come after a line with its path, and a log that fails stops no other. Returns the exit
+// status: the first failing log's number, else the worst check's (2 errors, 1 only warnings,
+// 0). Touches no terminal.
 int runLint(FileSystem& fileSystem = hostFileSystem(), const DateSource& today = systemLocalDate,
-            std::string_view directoryAsGiven = {});
+            std::string_view directoryAsGiven = {}, const std::vector<std::string>& logs = {});
 
 }  // namespace pellastrovin

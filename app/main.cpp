@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/end_sequence.h"
 #include "app/lint_report.h"
+#include "app/log_operand.h"
 #include "app/program_run.h"
 #include "app/status_report.h"
 #include "terminal/descriptor_output.h"
@@ -47,11 +48,15 @@ int main(int argc, char* argv[]) {
     case RunMode::kHistory:
       return runStatusReport(line, hostFileSystem(), today);
     case RunMode::kLint:
-      return runLint(hostFileSystem(), today, directoryAsGiven(line));
+      return runLint(hostFileSystem(), today, directoryAsGiven(line), line.logs);
     case RunMode::kAdd:
       return runAdd(line, hostLogFiles(), hostFileSystem(), today);
     case RunMode::kScreens:
       break;
   }
-  return runProgram(today, directoryAsGiven(line));
+  if (line.logs.empty()) return runProgram(today, directoryAsGiven(line));
+  const std::string& log = line.logs.front();
+  OperandLogs operand(hostFileSystem());
+  return runProgram(today, log.starts_with('/') ? std::string() : directoryAsGiven(line),
+                    operand.enter(log));
 }

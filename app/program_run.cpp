@@ -71,7 +71,7 @@ void runSteps(RunResources& run, const DateSource& today, std::optional<MonthWin
 
 // The report of a failure and the end after it, and once the terminal is given back where the
 // failure stands in the log; the failure's number is the exit status.
-int endAfterFailure(const RunFailure& failure, RunResources& run,
+int endAfterFailure(const RunFailure& failure, RunResources& run, FileSystem& fileSystem,
                     const std::optional<MonthWindow>& window, std::string_view directoryAsGiven) {
   try {
     reportFailure(failure, run);
@@ -79,23 +79,25 @@ int endAfterFailure(const RunFailure& failure, RunResources& run,
     // The report could not be written either; the end tells the output's error instead.
   }
   endProgram(run, true);
-  FailurePlace place =
-      placeOfFailure(failure, run.log, hostFileSystem(), window ? &*window : nullptr);
+  FailurePlace place = placeOfFailure(failure, run.log, fileSystem, window ? &*window : nullptr);
   place.directoryAsGiven = directoryAsGiven;
+  // The host's own file system reads the log of the current directory, any other a LOG's.
+  place.namedAsOperand = &fileSystem != &hostFileSystem();
   tellFailurePlace(place);
   return failure.number();
 }
 
 // Runs the steps and ends through the end sequence; returns the exit status.
-int runAndEnd(RunResources& run, const DateSource& today, std::string_view directoryAsGiven) {
+int runAndEnd(RunResources& run, FileSystem& fileSystem, const DateSource& today,
+              std::string_view directoryAsGiven) {
   std::optional<MonthWindow> window;
   try {
     runSteps(run, today, window);
   } catch (const RunFailure& failure) {
-    return endAfterFailure(failure, run, window, directoryAsGiven);
+    return endAfterFailure(failure, run, fileSystem, window, directoryAsGiven);
   } catch (const std::bad_alloc&) {
     return endAfterFailure(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory),
-                           run, window, directoryAsGiven);
+                           run, fileSystem, window, directoryAsGiven);
   } catch (const EndBySignal& end) {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());
@@ -126,9 +128,9 @@ CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogH
   return tally.finish();
 }
 
-int runProgram(const DateSource& today, std::string_view directoryAsGiven) {
+int runProgram(const DateSource& today, std::string_view directoryAsGiven, FileSystem& fileSystem) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
-  RoutedFileSystem logFiles(hostFileSystem());
+  RoutedFileSystem logFiles(fileSystem);
   FlightLogReader log(logFiles);
   // The review reads the log again: a FIFO's bytes are kept from the first pass for it.
   log.keepOnceOnlyLogs();
@@ -136,7 +138,7 @@ int runProgram(const DateSource& today, std::string_view directoryAsGiven) {
   KeyboardInput keyboard(writer);
   RunResources run{log, logFiles, *device, writer, keyboard};
 
-  const int status = runAndEnd(run, today, directoryAsGiven);
+  const int status = runAndEnd(run, fileSystem, today, directoryAsGiven);
   if (const int error = device->outputError(); error != 0) return endForOutputError(error);
   return status;
 }

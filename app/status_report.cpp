@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/block_output.h"
 #include "app/end_sequence.h"
+#include "app/log_operand.h"
 #include "app/program_run.h"
 #include "console/number_picture.h"
 #include "console/summary_screen.h"
@@ -169,6 +172,13 @@ Json monthsJson(const std::vector<MonthStanding>& months) {
   return array;
 }
 
+// The object's text with its line end: indented, or on one line. A file name need not be UTF-8,
+// nor a reason that quotes the log: their stray bytes are replaced rather than refused.
+std::string dumped(const Json& json, JsonLayout layout) {
+  const int indent = layout == JsonLayout::kIndented ? 2 : -1;
+  return json.dump(indent, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 // The last line of the plain answers when --lint names lines of the log; else nothing.
 std::string lintNoticeLine(const StatusAnswer& answer) {
   if (answer.lint.lines == 0) return {};
@@ -280,7 +290,7 @@ Text historyLines(const StatusAnswer& answer, GlyphSet glyphs) {
   return answer.months ? monthLines(answer) : periodLines(answer, glyphs);
 }
 
-std::string statusJson(const StatusAnswer& answer) {
+std::string statusJson(const StatusAnswer& answer, JsonLayout layout) {
   const CurrencyStatus& status = answer.status;
   const CurrencyForecast& forecast = answer.forecast;
   const CurrencySums sums = windowSums(status.sumsByMonth);
@@ -330,13 +340,13 @@ std::string statusJson(const StatusAnswer& answer) {
                   {"lines", answer.lint.lines}};
   if (answer.periods) json["history"] = periodsJson(*answer.periods);
   if (answer.months) json["months"] = monthsJson(*answer.months);
-  // A file name need not be UTF-8: its stray bytes are replaced rather than refused.
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return dumped(json, layout);
 }
 
-std::string failureJson(const RunFailure& failure, const FailurePlace& place) {
+std::string failureJson(const RunFailure& failure, const FailurePlace& place, JsonLayout layout) {
   const auto orNull = [](const auto& value) { return value ? Json(*value) : Json(nullptr); };
   const Json json = {{"schemaVersion", kStatusSchemaVersion},
+                     {"log", place.file},
                      {"error",
                       {{"number", failure.number()},
                        {"message", std::string(failure.message())},
@@ -345,16 +355,32 @@ std::string failureJson(const RunFailure& failure, const FailurePlace& place) {
                        {"line", orNull(place.line)},
                        {"column", orNull(place.column)},
                        {"reason", orNull(place.reason)}}}};
-  // A file name need not be UTF-8, nor a reason that quotes the log: stray bytes are replaced.
-  return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return dumped(json, layout);
 }
 
-int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
-  const bool asJson = line.mode == RunMode::kJson;
+namespace {
+
+// What one log answered: the answer, or the failure that stopped it and where that stands.
+struct LogOutcome {
+  std::optional<StatusAnswer> answer;
+  std::optional<RunFailure> failure;
+  FailurePlace place;
+};
+
+HistoryPart historyPartOf(const CommandLine& line) {
+  return !line.history         ? HistoryPart::kNone
+         : line.historyByMonth ? HistoryPart::kMonths
+                               : HistoryPart::kPeriods;
+}
+
+// The answer for the log that `fileSystem` reads, with today from `today`, or its failure, the
+// log named with `directoryAsGiven` before it.
+LogOutcome outcomeOf(FileSystem& fileSystem, const DateSource& today, HistoryPart part, bool asOf,
+                     std::string_view directoryAsGiven, bool namedAsOperand) {
   RoutedFileSystem logFiles(fileSystem);
   FlightLogReader log(logFiles);
   // The history's second pass reads the log again: a FIFO's bytes are kept from the first.
-  if (line.history) log.keepOnceOnlyLogs();
+  if (part != HistoryPart::kNone) log.keepOnceOnlyLogs();
   std::optional<CalendarDate> date;
   const auto failed = [&](const RunFailure& failure) {
     std::optional<MonthWindow> window;
@@ -364,28 +390,159 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
       // Today's date made no window: the pass read no line.
     }
     FailurePlace place = placeOfFailure(failure, log, fileSystem, window ? &*window : nullptr);
-    place.directoryAsGiven = directoryAsGiven(line);
-    if (asJson) return answerWith(failureJson(failure, place), failure.number());
-    const int status = reportFailureOnStandardError(failure);
-    tellFailurePlace(place);
-    return status;
+    place.directoryAsGiven = directoryAsGiven;
+    place.namedAsOperand = namedAsOperand;
+    return LogOutcome{std::nullopt, failure, std::move(place)};
   };
   try {
-    const HistoryPart history = !line.history         ? HistoryPart::kNone
-                                : line.historyByMonth ? HistoryPart::kMonths
-                                                      : HistoryPart::kPeriods;
     date = today();
-    StatusAnswer answer = answerFor(log, logFiles, *date, history);
-    answer.asOf = line.onDate.has_value();
-    const Text text = asJson                           ? statusJson(answer)
-                      : line.mode == RunMode::kHistory ? historyLines(answer, localeGlyphSet())
-                                                       : statusLines(answer, localeGlyphSet());
-    return answerWith(text, statusExitCode(answer, line.warnDays));
+    LogOutcome outcome{answerFor(log, logFiles, *date, part), std::nullopt, {}};
+    outcome.answer->asOf = asOf;
+    return outcome;
   } catch (const RunFailure& failure) {
     return failed(failure);
   } catch (const std::bad_alloc&) {
     return failed(RunFailure(failure_number::kOutOfMemory, failure_site::kRunOutOfMemory));
   }
+}
+
+// How many characters `text` shows: its bytes but those that continue a UTF-8 character.
+std::size_t shownWidth(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  }));
+}
+
+// Where a failure stands, in one line: "pilots/cy/IFR.DAT:14:12: the hours have no decimal
+// point", "pilots/zed: No such file or directory", or the file and the failure's message.
+std::string failureInOneLine(const RunFailure& failure, const FailurePlace& place) {
+  const std::string file = escapedText(place.file);
+  if (place.line && place.column && place.reason) {
+    return file + ":" + std::to_string(*place.line) + ":" + std::to_string(*place.column) + ": " +
+           *place.reason;
+  }
+  return file + ": " +
+         (place.systemMessage.empty() ? std::string(failure.message()) : place.systemMessage);
+}
+
+// The answer of one log among several, after its path: current through when and for how many
+// days, expired with what is still needed today, or stopped and where.
+std::string statusWords(const LogOutcome& outcome) {
+  if (outcome.failure) return "stopped: " + failureInOneLine(*outcome.failure, outcome.place);
+  const StatusAnswer& answer = *outcome.answer;
+  if (const std::optional<long> days = daysLeft(answer)) {
+    return "current through " + isoDate(*answer.forecast.currentThrough) + " " +
+           daysLeftText(*days);
+  }
+  return "EXPIRED, still needed: " +
+         missingWords(answer.forecast.missingNow, kMoreHoursOfEitherKind);
+}
+
+// The exit status of a run over several logs: the first failing log's number, else 1 when any
+// is expired, else 2 when any lapses within the warning, else 0.
+class CombinedStatus {
+ public:
+  void add(const LogOutcome& outcome, std::optional<int> warnDays) {
+    if (outcome.failure) {
+      if (!failure_) failure_ = outcome.failure->number();
+      return;
+    }
+    const int status = statusExitCode(*outcome.answer, warnDays);
+    expired_ = expired_ || status == kExpiredExit;
+    lapsing_ = lapsing_ || status == kLapsingSoonExit;
+  }
+  int status() const {
+    if (failure_) return *failure_;
+    return expired_ ? kExpiredExit : lapsing_ ? kLapsingSoonExit : kCurrentExit;
+  }
+
+ private:
+  std::optional<int> failure_;
+  bool expired_ = false;
+  bool lapsing_ = false;
+};
+
+// The directories of -C as given, before the log of the LOG operand `given`: none before an
+// absolute path.
+std::string directoryBefore(const CommandLine& line, const std::string& given) {
+  return given.starts_with('/') ? std::string() : directoryAsGiven(line);
+}
+
+// Answers for each LOG of `line` in turn, all on one day, each as its own part of the output:
+// a line of --status, a JSON line, or the history headed by its path.
+int answerEveryLog(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
+  CalendarDate date;
+  try {
+    date = today();
+  } catch (const RunFailure& failure) {
+    return reportFailureOnStandardError(failure);
+  }
+  const DateSource day = [date] { return date; };
+  const HistoryPart part = historyPartOf(line);
+  std::size_t width = 0;
+  for (const std::string& given : line.logs) {
+    width = std::max(width, shownWidth(escapedText(given)));
+  }
+  OperandLogs operands(fileSystem);
+  BlockOutput output;
+  CombinedStatus combined;
+  for (std::size_t index = 0; index < line.logs.size(); ++index) {
+    const std::string& given = line.logs[index];
+    FileSystem& logFiles = operands.enter(given);
+    const LogOutcome outcome =
+        outcomeOf(logFiles, day, part, line.onDate.has_value(), directoryBefore(line, given), true);
+    combined.add(outcome, line.warnDays);
+    const std::string shownGiven = escapedText(given);
+    bool written = true;
+    if (line.mode == RunMode::kStatus) {
+      written = output.add(shownGiven + std::string(width - shownWidth(shownGiven) + 2, ' ') +
+                           statusWords(outcome) + "\n");
+    } else if (line.mode == RunMode::kJson) {
+      written = output.add(
+          outcome.answer ? statusJson(*outcome.answer, JsonLayout::kOneLine)
+                         : failureJson(*outcome.failure, outcome.place, JsonLayout::kOneLine));
+    } else {
+      written = output.add((index == 0 ? "==> " : "\n==> ") + shownGiven + " <==\n");
+      if (outcome.answer) {
+        written = written && output.add(historyLines(*outcome.answer, localeGlyphSet()));
+      } else {
+        // Told where it comes in the output, after the lines before it.
+        written = written && output.flush();
+        reportFailureOnStandardError(*outcome.failure);
+        tellFailurePlace(outcome.place);
+      }
+    }
+    if (!written) return endForOutputError(output.error());
+  }
+  if (!output.flush()) return endForOutputError(output.error());
+  return combined.status();
+}
+
+}  // namespace
+
+int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateSource& today) {
+  if (line.logs.size() > 1) return answerEveryLog(line, fileSystem, today);
+  std::optional<OperandLogs> operands;
+  FileSystem& logFiles =
+      line.logs.empty() ? fileSystem : operands.emplace(fileSystem).enter(line.logs[0]);
+  const LogOutcome outcome =
+      outcomeOf(logFiles, today, historyPartOf(line), line.onDate.has_value(),
+                line.logs.empty() ? directoryAsGiven(line) : directoryBefore(line, line.logs[0]),
+                !line.logs.empty());
+  if (outcome.failure) {
+    const RunFailure& failure = *outcome.failure;
+    if (line.mode == RunMode::kJson) {
+      return answerWith(failureJson(failure, outcome.place), failure.number());
+    }
+    const int status = reportFailureOnStandardError(failure);
+    tellFailurePlace(outcome.place);
+    return status;
+  }
+  const StatusAnswer& answer = *outcome.answer;
+  const Text text = line.mode == RunMode::kJson      ? statusJson(answer)
+                    : line.mode == RunMode::kHistory ? historyLines(answer, localeGlyphSet())
+                                                     : statusLines(answer, localeGlyphSet());
+  return answerWith(text, statusExitCode(answer, line.warnDays));
 }
 
 }  // namespace pellastrovin

@@ -75,16 +75,23 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs);
 // every month's window. The log's texts are shown in `glyphs`.
 Text historyLines(const StatusAnswer& answer, GlyphSet glyphs);
 
-// The answer as one JSON object, and a failure standing at `place` as {"error": {...}}; each
-// ends with a line end.
-std::string statusJson(const StatusAnswer& answer);
-std::string failureJson(const RunFailure& failure, const FailurePlace& place);
+// How a JSON object is written: indented for a reader, or on one line, as JSON Lines are.
+enum class JsonLayout { kIndented, kOneLine };
+
+// The answer as one JSON object, and a failure standing at `place` as {"log": ..., "error":
+// {...}}; each ends with a line end.
+std::string statusJson(const StatusAnswer& answer, JsonLayout layout = JsonLayout::kIndented);
+std::string failureJson(const RunFailure& failure, const FailurePlace& place,
+                        JsonLayout layout = JsonLayout::kIndented);
 
 // Runs --status, --json or --history (`line.mode`, with `line.history`): reads the log through
-// `fileSystem` with today from `today`, writes the answer to standard output (a failure's
-// report line to standard error, followed by where it stands, or its JSON object to standard
-// output) and returns the exit
-// status. Touches no terminal.
+// `fileSystem` (each LOG of `line`, found through it, when there are any) with today from
+// `today`, writes the answer to standard output (a failure's report line to standard error,
+// followed by where it stands, or its JSON object to standard output) and returns the exit
+// status. With several logs: a line of --status each ("pilots/ann  current through 2027-05-31
+// (147 days)"), a JSON object on a line each, or the history of each after a line with its path;
+// a log that fails stops no other; the status is the first failing log's number, else 1 when
+// any is expired, else 2 when any lapses within the warning, else 0. Touches no terminal.
 int runStatusReport(const CommandLine& line, FileSystem& fileSystem = hostFileSystem(),
                     const DateSource& today = systemLocalDate);
 

@@ -47,6 +47,9 @@ class FileSystem {
   // Reads up to `capacity` bytes of the scratch file from `offset` on.
   virtual ReadResult readAt(int descriptor, std::size_t offset, char* into,
                             std::size_t capacity) = 0;
+  // How the file opened as `name` is named to the pilot: the path as given on the command line
+  // when the log was named there ("pilots/ann/IFR.DAT"), else `name` itself.
+  virtual std::string shownName(const std::string& name) const { return name; }
 };
 
 // The host's POSIX file system; open uses O_RDONLY | O_CLOEXEC | O_NOCTTY. A scratch file is

@@ -114,8 +114,8 @@ FileSystem::OpenResult FlightLogReader::openOtherCase() {
   listingError_ = listing.error;
   std::optional<std::string> chosen = logNameInOtherCase(listing.names);
   if (!chosen) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
-  openedName_ = std::move(*chosen);
-  const FileSystem::OpenResult opened = openRetrying(openedName_.c_str());
+  openedName_ = fileSystem_.shownName(*chosen);
+  const FileSystem::OpenResult opened = openRetrying(chosen->c_str());
   if (opened.error != 0) {
     failOnSystemError(opened.error, SystemCall::kOpen, failure_site::kOpenLogOtherCase);
   }
@@ -143,7 +143,7 @@ void FlightLogReader::open() {
     openCopy();
     return;
   }
-  openedName_ = kLogFileName;
+  openedName_ = fileSystem_.shownName(kLogFileName);
   FileSystem::OpenResult opened = openRetrying(kLogFileName);
   if (opened.error == ENOENT) {
     opened = openOtherCase();

@@ -140,8 +140,9 @@ class FlightLogReader {
   // other case (the system's error number), when that is why it found no log; 0 otherwise.
   int listingError() const noexcept { return listingError_; }
 
-  // The name the last open opened, "IFR.DAT" or that name in other case, from the moment the
-  // open tries it (so while a FIFO keeps the open waiting, too); empty before.
+  // The name the last open opened, "IFR.DAT" or that name in other case, as the file system
+  // shows it (with the path given on the command line), from the moment the open tries it (so
+  // while a FIFO keeps the open waiting, too); empty before.
   const std::string& openedName() const noexcept { return openedName_; }
 
   // Sets what is asked before each block is read and whenever a signal interrupted an open or

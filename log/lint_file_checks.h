@@ -58,6 +58,7 @@ class RecordingFileSystem final : public FileSystem {
   // ends: a FIFO or a device (/dev/zero) may go on for ever.
   int close(int descriptor) override;
   ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
+  std::string shownName(const std::string& name) const override { return inner_.shownName(name); }
   OpenResult openScratchFile() override { return inner_.openScratchFile(); }
   int append(int descriptor, const char* bytes, std::size_t count) override {
     return inner_.append(descriptor, bytes, count);

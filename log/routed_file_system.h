@@ -31,6 +31,7 @@ class RoutedFileSystem final : public FileSystem {
   ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
     return target_->readAt(descriptor, offset, into, capacity);
   }
+  std::string shownName(const std::string& name) const override { return target_->shownName(name); }
 
  private:
   FileSystem* target_;

@@ -1,6 +1,6 @@
 # Bash completion for pellastrovin: its options, less those that cannot go with what is already
-# given, directories after -C and --directory, today's date after --on, and today and the type
-# codes among the operands of --add.
+# given, directories after -C and --directory, today's date after --on, files and directories
+# for the LOG operands, and today and the type codes among the operands of --add.
 
 # The long options; the program takes any unambiguous abbreviation of them.
 _pellastrovin_long_options="--directory --status --json --warn --history --month --on --lint"
@@ -114,6 +114,13 @@ _pellastrovin() {
     [--help]="*"
     [--version]="*"
   )
+  # A LOG: a log's file or a directory holding one; none after --help or --version.
+  if [[ $current != -* ]]; then
+    [[ $given == *" --help "* || $given == *" --version "* ]] && return
+    compopt -o filenames 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -f -- "$current")
+    return
+  fi
   local options="-C --directory --status --json --warn --history --month --on --lint --add -n"
   options+=" --dry-run -h --help -V --version"
   local option offered=() conflict

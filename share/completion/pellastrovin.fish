@@ -1,10 +1,12 @@
 # Fish completion for pellastrovin: its options, less those that cannot go with what is already
-# given, directories after -C and --directory, today's date after --on, and today and the type
-# codes among the operands of --add.
+# given, directories after -C and --directory, today's date after --on, files and directories
+# for the LOG operands, and today and the type codes among the operands of --add.
 
-complete -c pellastrovin -f
 # After --help or --version nothing more can be given.
 set -l ended '__fish_seen_argument -s h -l help -s V -l version'
+complete -c pellastrovin -f
+# Files and directories for a LOG, but as the value of an option.
+complete -c pellastrovin -n "not $ended; and not __fish_seen_argument -l add; and not __fish_prev_arg_in -C --directory --warn --on" -F
 # The directory is the token without the option when it is joined to it (-CDIR, --directory=DIR).
 complete -c pellastrovin -s C -l directory -x -d 'Run as if started in DIR' -n "not $ended" \
     -a '(__fish_complete_directories (commandline -ct | string replace -r -- "^(-C|--directory=)" ""))'

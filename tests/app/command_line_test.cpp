@@ -62,6 +62,29 @@ TEST(CommandLine, ReadsTheModesTheWarningDaysAndTheDirectories) {
   }
 }
 
+TEST(CommandLine, ReadsTheLogsAfterTheOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    RunMode mode;
+    std::vector<std::string> logs;
+  };
+  const std::vector<Case> cases = {
+      {{"pilots/ann"}, RunMode::kScreens, {"pilots/ann"}},
+      {{"--status", "pilots/ann", "-", "logs/bob.dat"},
+       RunMode::kStatus,
+       {"pilots/ann", "-", "logs/bob.dat"}},
+      {{"--json", "--history", "-C", "x", "a"}, RunMode::kJson, {"a"}},
+      {{"--lint", "--", "-odd", "--more"}, RunMode::kLint, {"-odd", "--more"}},
+      {{"--history", "-", "-"}, RunMode::kHistory, {"-", "-"}},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = parse(c.arguments);
+    ASSERT_TRUE(parsed.commandLine) << parsed.error;
+    EXPECT_EQ(parsed.commandLine->mode, c.mode) << c.arguments.front();
+    EXPECT_EQ(parsed.commandLine->logs, c.logs) << c.arguments.front();
+  }
+}
+
 TEST(CommandLine, ReadsTheDayToEvaluateOnAndTheHistory) {
   struct Case {
     std::vector<std::string> arguments;
@@ -111,9 +134,14 @@ TEST(CommandLine, RefusesWhatItCannotUseWithAReason) {
       {{"-x"}, "unknown option '-x'"},
       {{"--status", "-xy"}, "unknown option '-x'"},
       {{"-hx"}, "unknown option '-x'"},
-      {{"--status", "IFR.DAT"}, "unexpected argument 'IFR.DAT'"},
-      {{"IFR.DAT", "--status"}, "unexpected argument 'IFR.DAT'"},
-      {{"--", "--status"}, "unexpected argument '--status'"},
+      // The options come first; the screens read one log, and not standard input.
+      {{"IFR.DAT", "--status"}, "option '--status' after the logs; options go first"},
+      {{"--json", "a", "b", "-C", "c"}, "option '-C' after the logs; options go first"},
+      {{"a", "b"}, "the screens read one LOG at most, not 2"},
+      {{"--", "-x", "--y"}, "the screens read one LOG at most, not 2"},
+      {{"-"}, "the screens read their keys from standard input: '-' is no LOG for them"},
+      {{"--version", "a"}, "unexpected argument 'a'"},
+      {{"-h", "-"}, "unexpected argument '-'"},
       {{"--status", "--json"}, "--status and --json are two modes; give only one"},
       {{"-h", "-V"}, "--help and --version are two modes; give only one"},
       {{"--lint", "--status"}, "--lint and --status are two modes; give only one"},

@@ -376,6 +376,7 @@ TEST(StatusReport, AFailureIsAnErrorObject) {
                   FailurePlace{"IFR.DAT", {}, {}, {}, "No such file or directory", "/logbook", ""});
   EXPECT_TRUE(testing::matchesStatusSchema(text));
   EXPECT_EQ(json::parse(text), json({{"schemaVersion", 1},
+                                     {"log", "IFR.DAT"},
                                      {"error",
                                       {{"number", 53},
                                        {"message", "File not found"},

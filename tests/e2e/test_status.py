@@ -222,7 +222,7 @@ class StatusTest(AnswerTestCase):
         self.write_log(self.current_log())
         cases = [
             (["--frob"], "unknown option '--frob'"),
-            (["IFR.DAT"], "unexpected argument 'IFR.DAT'"),
+            (["--version", "IFR.DAT"], "unexpected argument 'IFR.DAT'"),
             (["--status", "--json"], "--status and --json are two modes; give only one"),
             (["--status", "--warn"], "option '--warn' needs a value"),
             (["--status", "--warn", "soon"],

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Runs the shell completions as the shells do: bash's completion function and fish's
 `complete -C` offer the options, less those that cannot go with the options already given,
-after -C and --directory the directories, after --on today's date, and among the operands of
---add today for DATE and the type codes for TYPE; zsh reads its function without a syntax
-error. Every option of `pellastrovin --help` is offered.
+after -C and --directory the directories, after --on today's date, files and directories for
+the LOG operands, and among the operands of --add today for DATE and the type codes for TYPE;
+zsh reads its function without a syntax error. Every option of `pellastrovin --help` is
+offered.
 
 Usage: check_completions.py bash|fish|zsh <completion file> <program>
 """
@@ -77,6 +78,10 @@ def check_bash(completion, options, directory):
         (["pellastrovin", "--version", "-"], []),
         (["pellastrovin", "--on", ""], [TODAY]),
         (["pellastrovin", "--on", "=", ""], [TODAY]),
+        # A LOG: files and directories alike.
+        (["pellastrovin", "--status", "lo"], ["log book", "logbook"]),
+        (["pellastrovin", "--lint", "I"], ["IFR.DAT"]),
+        (["pellastrovin", "--help", ""], []),
         (["pellastrovin", "--add", ""], ["today"]),
         (["pellastrovin", "-C", "logbook", "--add", "-n", "t"], ["today"]),
         (["pellastrovin", "--add", "--dr"], ["--dry-run"]),
@@ -106,6 +111,9 @@ def check_fish(completion, options, directory):
         ("pellastrovin --version -", []),
         ("pellastrovin --on ", [TODAY]),
         ("pellastrovin --on=", [f"--on={TODAY}"]),
+        ("pellastrovin --status lo", ["log book/", "logbook/"]),
+        ("pellastrovin --lint I", ["IFR.DAT"]),
+        ("pellastrovin --version ", []),
         ("pellastrovin --add ", ["today"]),
         ("pellastrovin --add -", ["--directory", "--dry-run", "--on", "-C", "-n"]),
         ("pellastrovin -C logbook --add -n ", ["today"]),
