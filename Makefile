@@ -53,17 +53,18 @@ demo:
 # Builds the Release program with the benchmarks, times whole runs and --lint on generated logs
 # of 1,000, 50,000 and 2,000,000 lines beside wc -l, mawk and the program's start-up (--version,
 # beside /bin/true), the largest log again in odd layouts, --lint on it with a finding on every
-# line and the review piped through it, --status over 10,000 logs in one run beside one log of
-# all their lines and a shell loop, prints the ratios beside their goals, then runs the
-# micro-benchmarks of the first pass. The generated logs, about 2 GB, are kept in
+# line, the first pass with the lint count and without it, and the review piped through it,
+# --status over 10,000 logs in one run beside one log of all their lines and a shell loop,
+# prints the ratios beside their goals, then runs the micro-benchmarks of the first pass. The generated logs, about 2 GB, are kept in
 # $(BUILD)/bench-logs for the next run.
 bench:
 	@scripts/ensure-tools.sh --bench
 	cmake -S . -B $(BUILD)/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPELLASTROVIN_TESTS=OFF \
 	  -DPELLASTROVIN_BENCH=ON
-	cmake --build $(BUILD)/bench --target pellastrovin run_measured log_microbench
+	cmake --build $(BUILD)/bench --target pellastrovin run_measured first_pass log_microbench
 	python3 bench/run_bench.py --program $(BUILD)/bench/pellastrovin \
-	  --launcher $(BUILD)/bench/bench/run_measured --scratch $(BUILD)/bench-logs
+	  --launcher $(BUILD)/bench/bench/run_measured --first-pass $(BUILD)/bench/bench/first_pass \
+	  --scratch $(BUILD)/bench-logs
 	$(BUILD)/bench/bench/log_microbench
 
 .PHONY: fuzz
@@ -73,6 +74,7 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/ensure-tools.sh --fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPELLASTROVIN_TESTS=ON -DPELLASTROVIN_FUZZ=ON
+	  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DPELLASTROVIN_TESTS=ON -DPELLASTROVIN_FUZZ=ON \
+	  -DPELLASTROVIN_WERROR=$(WERROR)
 	cmake --build $(BUILD)/fuzz --target fuzz_targets
 	fuzz/run.sh $(BUILD)/fuzz $(FUZZ_SECONDS)

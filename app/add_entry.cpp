@@ -15,6 +15,7 @@
 #include "log/flight_log_reader.h"
 #include "log/log_appender.h"
 #include "log/new_entry.h"
+#include "log/routed_file_system.h"
 #include "terminal/descriptor_output.h"
 #include "terminal/glyphs.h"
 
@@ -30,9 +31,10 @@ void tell(const std::string& text) {
 // failure is told on standard error as --status tells it, the log named after `directory`.
 std::string statusFirstLine(FileSystem& fileSystem, const CalendarDate& today,
                             const std::string& directory) {
-  FlightLogReader log(fileSystem);
+  RoutedFileSystem logFiles(fileSystem);
+  FlightLogReader log(logFiles);
   try {
-    const Text lines = statusLines(answerFor(log, today), localeGlyphSet());
+    const Text lines = statusLines(answerFor(log, logFiles, today), localeGlyphSet());
     return lines.substr(0, lines.find('\n') + 1);
   } catch (const RunFailure& failure) {
     reportFailureOnStandardError(failure);

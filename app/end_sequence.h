@@ -6,6 +6,7 @@
 #include "console/screen_device.h"
 #include "console/screen_writer.h"
 #include "log/flight_log_reader.h"
+#include "log/routed_file_system.h"
 #include "terminal/keyboard_input.h"
 
 namespace pellastrovin {
@@ -13,6 +14,7 @@ namespace pellastrovin {
 // What the end sequence gives back: the log, the screen and the keyboard.
 struct RunResources {
   FlightLogReader& log;
+  RoutedFileSystem& logFiles;  // what `log` reads through, which a pass may route
   ScreenDevice& device;
   ScreenWriter& writer;
   KeyboardInput& keyboard;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -30,7 +31,15 @@ FailurePlace placeOfFailure(const RunFailure& failure, const FlightLogReader& lo
     place.file = log.openedName().empty() ? fileSystem.shownName(kLogFileName) : log.openedName();
     if (failure.systemError() != 0) {
       place.systemMessage = std::strerror(failure.systemError());
-      place.directory = currentDirectory();
+      if (failure.location() == failure_site::kReadLogCopy) {
+        // The temporary copy of a FIFO failed, not the log.
+        place.file = "the temporary copy of " + place.file;
+      } else if (failure.systemError() == ENOENT && log.listingError() != 0) {
+        place.systemMessage += std::string(", and the directory cannot be listed to look for ") +
+                               "other spellings (" + std::strerror(log.listingError()) + ")";
+      } else {
+        place.directory = currentDirectory();
+      }
       return place;
     }
     if (window == nullptr || !log.readsAgain()) return place;

@@ -15,7 +15,9 @@
 #include "log/currency_forecast.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
+#include "log/log_lint.h"
 #include "log/month_window.h"
+#include "log/routed_file_system.h"
 #include "terminal/keyboard_input.h"
 #include "terminal/signal_watch.h"
 #include "terminal/terminal_screen.h"
@@ -25,10 +27,19 @@ namespace {
 
 constexpr int kNormalExit = 0;
 
+// What the first pass found: the status, and what --lint would count in the log.
+struct FirstPass {
+  CurrencyStatus status;
+  LintSummary lint;
+};
+
 // The first pass, with the notice that names a log that keeps it waiting.
-CurrencyStatus firstPass(RunResources& run, const MonthWindow& window) {
+FirstPass firstPass(RunResources& run, const MonthWindow& window) {
   const ReadingNotice notice(run);
-  return evaluateLog(run.log, window);
+  LintCount lint(run.logFiles, window);
+  FirstPass pass{evaluateLog(run.log, window, nullptr, &lint), {}};
+  pass.lint = lint.finish(run.log);
+  return pass;
 }
 
 // The steps of the run; `window` is kept for the end after a failure.
@@ -43,12 +54,12 @@ void runSteps(RunResources& run, const DateSource& today, std::optional<MonthWin
   // Out before the log is opened, which may keep the program waiting (a FIFO without a writer).
   run.writer.presentFrame();
 
-  const CurrencyStatus status = firstPass(run, *window);
+  const FirstPass pass = firstPass(run, *window);
   const CurrencyForecast forecast =
-      forecastCurrency(window->lastCountedMonth(), status.sumsByMonth);
-  const std::optional<Text> choice =
-      SummaryScreen(run.writer, run.keyboard)
-          .show(SummaryFacts{status, forecast, *window, run.log.openedName()});
+      forecastCurrency(window->lastCountedMonth(), pass.status.sumsByMonth);
+  const std::optional<Text> choice = SummaryScreen(run.writer, run.keyboard)
+                                         .show(SummaryFacts{pass.status, forecast, *window,
+                                                            run.log.openedName(), pass.lint.lines});
   // A quit, or input that ran out, goes on to the end.
   if (choice == "R") {
     run.log.open();
@@ -90,6 +101,8 @@ int runAndEnd(RunResources& run, FileSystem& fileSystem, const DateSource& today
   } catch (const EndBySignal& end) {
     endProgram(run, false);
     reraiseSignal(end.signalNumber());
+  } catch (const EndByQuitKey&) {
+    // Q while the log kept the summary waiting: the end of a quit at the summary.
   } catch (const OutputFailed&) {
     // Standard output refused the screen: told below, once all is given back.
   }
@@ -99,25 +112,31 @@ int runAndEnd(RunResources& run, FileSystem& fileSystem, const DateSource& today
 
 }  // namespace
 
-CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogHistory* history) {
+CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window, LogHistory* history,
+                           LintCount* lint) {
   CurrencyTally tally(window, history);
   log.open();
   // Each line is viewed in the reader's buffer: the tally keeps nothing of it but numbers and
   // the date text it copies.
   TextView line;
-  while (log.readLineUnlessAtEnd(line)) tally.add(line);
+  if (lint == nullptr) {
+    while (log.readLineUnlessAtEnd(line)) tally.add(line);
+  } else {
+    lint->addEveryLine(log, tally);
+  }
   log.closeAll();
   return tally.finish();
 }
 
 int runProgram(const DateSource& today, std::string_view directoryAsGiven, FileSystem& fileSystem) {
   const std::unique_ptr<ScreenDevice> device = makeScreenDevice();
-  FlightLogReader log(fileSystem);
+  RoutedFileSystem logFiles(fileSystem);
+  FlightLogReader log(logFiles);
   // The review reads the log again: a FIFO's bytes are kept from the first pass for it.
   log.keepOnceOnlyLogs();
   ScreenWriter writer(*device);
   KeyboardInput keyboard(writer);
-  RunResources run{log, *device, writer, keyboard};
+  RunResources run{log, logFiles, *device, writer, keyboard};
 
   const int status = runAndEnd(run, fileSystem, today, directoryAsGiven);
   if (const int error = device->outputError(); error != 0) return endForOutputError(error);

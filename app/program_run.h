@@ -4,14 +4,16 @@
 #include "log/currency_history.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
+#include "log/log_lint.h"
 #include "log/month_window.h"
 
 namespace pellastrovin {
 
-// The first pass: every line of the log handed to a tally for `window`, and to `history` when
-// given, the log closed again.
+// The first pass: every line of the log handed to a tally for `window`, to `history` and to
+// `lint` when given, the log closed again. It fails as the tally fails, on the line it fails
+// on, whether the lines are counted for the lint or not.
 CurrencyStatus evaluateLog(FlightLogReader& log, const MonthWindow& window,
-                           LogHistory* history = nullptr);
+                           LogHistory* history = nullptr, LintCount* lint = nullptr);
 
 // Runs the program once, with today from `today` and the log read through `fileSystem`, and
 // returns its exit status: 0 after a normal end or the end of the keys, the failure's number

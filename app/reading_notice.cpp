@@ -22,6 +22,8 @@ void ReadingNotice::show() {
   run_.writer.writeVerbatim(notice, Ending::StayOnLine);
   shown_ = true;
   run_.writer.presentFrame();
+  // Now that the pilot sees what the program waits for, Q leaves the wait.
+  run_.keyboard.watchForQuit();
 }
 
 }  // namespace pellastrovin

@@ -179,6 +179,12 @@ std::string dumped(const Json& json, JsonLayout layout) {
   return json.dump(indent, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+// The last line of the plain answers when --lint names lines of the log; else nothing.
+std::string lintNoticeLine(const StatusAnswer& answer) {
+  if (answer.lint.lines == 0) return {};
+  return lintNoticeText(answer.lint.lines, answer.logName) + "\n";
+}
+
 // Writes the answer to standard output and gives `status`, or the output error's end when the
 // answer could not be written: a script must never read an empty answer as a verdict.
 int answerWith(std::string_view text, int status) {
@@ -188,11 +194,18 @@ int answerWith(std::string_view text, int status) {
 
 }  // namespace
 
-StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today, HistoryPart part) {
+StatusAnswer answerFor(FlightLogReader& log, RoutedFileSystem& logFiles, const CalendarDate& today,
+                       HistoryPart part) {
   const MonthWindow window(dateText(today));
   StatusAnswer answer;
   LogHistory history(window.lastCountedMonth());
-  answer.status = evaluateLog(log, window, part == HistoryPart::kNone ? nullptr : &history);
+  {
+    // The count takes today's window, as --lint does, whatever part of the history is asked.
+    LintCount lint(logFiles, window);
+    answer.status =
+        evaluateLog(log, window, part == HistoryPart::kNone ? nullptr : &history, &lint);
+    answer.lint = lint.finish(log);
+  }
   answer.logName = log.openedName();
   answer.today = today;
   answer.firstMonth = window.firstCountedMonth();
@@ -264,7 +277,7 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
     lines += "To be current today, log this month: " +
              missingWords(forecast.missingNow, kMoreHoursOfEitherKind) + ".\n";
   }
-  return lines;
+  return lines + lintNoticeLine(answer);
 }
 
 Text historyLines(const StatusAnswer& answer, GlyphSet glyphs) {
@@ -322,6 +335,9 @@ std::string statusJson(const StatusAnswer& answer, JsonLayout layout) {
   } else {
     json["missingToStayCurrent"] = nullptr;
   }
+  json["lint"] = {{"errors", answer.lint.errors},
+                  {"warnings", answer.lint.warnings},
+                  {"lines", answer.lint.lines}};
   if (answer.periods) json["history"] = periodsJson(*answer.periods);
   if (answer.months) json["months"] = monthsJson(*answer.months);
   return dumped(json, layout);
@@ -361,7 +377,8 @@ HistoryPart historyPartOf(const CommandLine& line) {
 // log named with `directoryAsGiven` before it.
 LogOutcome outcomeOf(FileSystem& fileSystem, const DateSource& today, HistoryPart part, bool asOf,
                      std::string_view directoryAsGiven, bool namedAsOperand) {
-  FlightLogReader log(fileSystem);
+  RoutedFileSystem logFiles(fileSystem);
+  FlightLogReader log(logFiles);
   // The history's second pass reads the log again: a FIFO's bytes are kept from the first.
   if (part != HistoryPart::kNone) log.keepOnceOnlyLogs();
   std::optional<CalendarDate> date;
@@ -379,7 +396,7 @@ LogOutcome outcomeOf(FileSystem& fileSystem, const DateSource& today, HistoryPar
   };
   try {
     date = today();
-    LogOutcome outcome{answerFor(log, *date, part), std::nullopt, {}};
+    LogOutcome outcome{answerFor(log, logFiles, *date, part), std::nullopt, {}};
     outcome.answer->asOf = asOf;
     return outcome;
   } catch (const RunFailure& failure) {

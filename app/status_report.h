@@ -14,6 +14,8 @@
 #include "log/currency_tally.h"
 #include "log/file_system.h"
 #include "log/flight_log_reader.h"
+#include "log/log_lint.h"
+#include "log/routed_file_system.h"
 #include "terminal/glyphs.h"
 
 namespace pellastrovin {
@@ -36,6 +38,7 @@ struct StatusAnswer {
   CurrencyForecast forecast;
   std::optional<std::vector<CurrencyPeriod>> periods;  // with HistoryPart::kPeriods
   std::optional<std::vector<MonthStanding>> months;    // with HistoryPart::kMonths
+  LintSummary lint;  // what --lint would count in the log, on the same day
 };
 
 // The version of the JSON objects' layout, their "schemaVersion"; status.schema.json describes
@@ -47,10 +50,11 @@ inline constexpr int kCurrentExit = 0;
 inline constexpr int kExpiredExit = 1;
 inline constexpr int kLapsingSoonExit = 2;
 
-// Today's answer from one pass over the log through `log`, as the screens' pass makes it; with
-// a part of the history, every month up to today's is counted in that pass, and when a period
-// starts with an entry, a second pass finds which.
-StatusAnswer answerFor(FlightLogReader& log, const CalendarDate& today,
+// Today's answer from one pass over the log through `log`, which reads through `logFiles`, as
+// the screens' pass makes it, what --lint would count included; with a part of the history,
+// every month up to today's is counted in that pass, and when a period starts with an entry, a
+// second pass finds which.
+StatusAnswer answerFor(FlightLogReader& log, RoutedFileSystem& logFiles, const CalendarDate& today,
                        HistoryPart history = HistoryPart::kNone);
 
 // The days from the answer's today through its last current day: 0 on that day itself; none
@@ -63,8 +67,8 @@ int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays);
 
 // The answer as plain lines: the first says whether current, through which day and for how
 // many days more ("IFR current through 2027-05-31 (147 days)"), the rest give the months, the
-// totals, the minimums short, the qualifying date and what is missing. The log's texts are
-// shown in `glyphs`.
+// totals, the minimums short, the qualifying date and what is missing, and when --lint names
+// lines, the last says so. The log's texts are shown in `glyphs`.
 Text statusLines(const StatusAnswer& answer, GlyphSet glyphs);
 
 // The answer's history as plain lines: a line for each period, oldest first, or a table of

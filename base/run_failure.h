@@ -1,6 +1,6 @@
-// The three ways a run ends before its last step: a failure (RunFailure, with its number, its
-// message and where it happened), an end by a signal (EndBySignal) and output refused
-// (OutputFailed). README.md, "For developers", says who throws and who catches each.
+// The ways a run ends before its last step: a failure (RunFailure, with its number, its
+// message and where it happened), an end by a signal (EndBySignal), Q while the log is still
+// being read (EndByQuitKey) and output refused (OutputFailed). README.md, "For developers", says who throws and who catches each.
 #pragma once
 
 #include <cstdint>
@@ -131,6 +131,14 @@ class EndBySignal : public std::exception {
 
  private:
   int signalNumber_;
+};
+
+// Q was typed while the program was busy with no prompt shown (a first pass that keeps the
+// summary waiting): thrown by the key input (terminal/keyboard_input.cpp) while the reading
+// row shows; the run ends as after Q at the summary.
+class EndByQuitKey : public std::exception {
+ public:
+  const char* what() const noexcept override { return "ended by the quit key"; }
 };
 
 // Standard output refused the screen's bytes: the run stops at once, and its end names the error

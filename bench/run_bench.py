@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times whole runs of pellastrovin on generated flight logs, beside its check of the same log
 (--lint), wc -l and a mawk script; its start-up beside /bin/true's; the largest log again in odd
-layouts, and the review piped through the largest log; many small logs in one run, beside one
+layouts, the first pass with the lint count and without it, and the review piped through the
+largest log; many small logs in one run, beside one
 run over their lines in one log and a shell loop of runs; and prints the ratios with their
 goals."""
 
@@ -234,6 +235,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the built pellastrovin")
     parser.add_argument("--launcher", required=True, help="the built run_measured stopwatch")
+    parser.add_argument("--first-pass", required=True,
+                        help="the built first_pass, the run's pass with the lint count or without")
     parser.add_argument("--scratch", required=True, help="directory for the generated logs")
     parser.add_argument("--runs", type=int, default=11, help="timed runs of each command")
     parser.add_argument("--lines", type=int, nargs="+", default=[1_000, 50_000, 2_000_000],
@@ -252,6 +255,7 @@ def main():
 
     program = os.path.abspath(arguments.program)
     launcher = os.path.abspath(arguments.launcher)
+    first_pass = os.path.abspath(arguments.first_pass)
     today = datetime.date.today()
     results = []
     fastest_by_lines = {}  # by log: each command's fastest run
@@ -362,6 +366,13 @@ def main():
     lint_medians = {name: statistics.median(values) for name, values in lint_times.items()}
     lint_fastest = {name: min(values) for name, values in lint_times.items()}
 
+    # The first pass with the lint count and without it, beside the whole run (which counts).
+    count_commands = {"with the count": [first_pass, "--count"], "without": [first_pass],
+                      "pellastrovin": [program]}
+    count_times, _ = measure(launcher, count_commands, largest_directory, arguments.runs)
+    count = {name: statistics.median(values) for name, values in count_times.items()}
+    count_fastest = {name: min(values) for name, values in count_times.items()}
+
     # The review piped: "R" at the summary, then "C" at every page, until the log ends.
     review_commands = {
         "review": ["sh", "-c", '(echo r; yes c) | "$0"', program],
@@ -413,6 +424,16 @@ def main():
           f"check (goal: at most 3); fastest "
           f"{lint_fastest[FINDINGS] / lint_fastest[USUAL]:.2f}; "
           f"{(lint_medians[FINDINGS] - lint_medians[USUAL]) / largest_lines * 1e9:.0f} ns a finding.")
+    cost = count["with the count"] - count["without"]
+    fastest_cost = count_fastest["with the count"] - count_fastest["without"]
+    print(f"On {largest_lines:,} lines the first pass with the lint count took "
+          f"{milliseconds(count['with the count'])}, without it {milliseconds(count['without'])}: "
+          f"{count['with the count'] / count['without']:.2f} times as long; fastest "
+          f"{count_fastest['with the count'] / count_fastest['without']:.2f}.")
+    print(f"  The whole run took {milliseconds(count['pellastrovin'])}, "
+          f"{count['pellastrovin'] / (count['pellastrovin'] - cost):.2f} times its time without "
+          f"the count (goal: at most 1.5); fastest "
+          f"{count_fastest['pellastrovin'] / (count_fastest['pellastrovin'] - fastest_cost):.2f}.")
     review_cost = review["review"] - review["summary"]
     review_fastest_cost = review_fastest["review"] - review_fastest["summary"]
     print(f"The review piped through all {entries:,} entries of the window took "

@@ -53,6 +53,22 @@ void writeCentred(ScreenWriter& writer, TextView text) {
   writeIndented(writer, static_cast<std::int16_t>(blanks), text);
 }
 
+// Row 15: the lines that look wrong, centred, in light red from the text's first character on;
+// else empty.
+void writeLintRow(ScreenWriter& writer, const SummaryFacts& facts) {
+  if (facts.linesLookingWrong == 0) {
+    writeEmptyLine(writer);
+    return;
+  }
+  const Text text = lintNoticeText(facts.linesLookingWrong, facts.logName);
+  const int blanks = std::max(centringBlanks(static_cast<int>(text.size())), 0);
+  writer.write(ScreenWriter::blanks(static_cast<std::int16_t>(blanks)), Ending::StayOnLine);
+  writer.setForeground(kShortColour);
+  writer.writeVerbatim(text, Ending::StayOnLine);
+  writer.setForeground(kNormalColour);
+  writer.write("", Ending::EndLine);
+}
+
 // Row 10: each value under its title, the short ones in light red. The in-flight colour is set
 // before its separator, so that separator shows red with it. The values are the exact sums
 // that the minimums are tested on, so that what is shown is what decides.
@@ -100,6 +116,12 @@ Text forecastText(const CurrencyForecast& forecast) {
   return "Still needed: " + missingWords(forecast.missingNow) + ".";
 }
 
+Text lintNoticeText(std::size_t lines, TextView logName) {
+  const bool one = lines == 1;
+  return joined({std::to_string(lines), one ? " line of " : " lines of ", logName,
+                 one ? " looks wrong" : " look wrong", ": pellastrovin --lint names them."});
+}
+
 int centringBlanks(int textLength) {
   const int twice = 80 - textLength;  // twice the blanks wanted
   if (twice % 2 == 0) return twice / 2;
@@ -133,7 +155,7 @@ void drawSummary(ScreenWriter& writer, const SummaryFacts& facts) {
   writeCentred(writer, verdictText(status));
   // The verdict's date is the entry that first met the minimums; row 14 says when currency ends.
   writeCentred(writer, forecastText(facts.forecast));
-  writeEmptyLine(writer);
+  writeLintRow(writer, facts);
   writer.write("(R)eview or (Q)uit? ", Ending::StayOnLine);
 }
 

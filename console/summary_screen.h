@@ -2,6 +2,7 @@
 // verdict, and the choice between the review and the end.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/text.h"
@@ -24,6 +25,8 @@ struct SummaryFacts {
   const CurrencyForecast& forecast;
   const MonthWindow& window;
   TextView logName;
+  // The lines of the log that the check of --lint names: row 15 says how many, when any.
+  std::size_t linesLookingWrong = 0;
 };
 
 // The verdict line's text, without its leading blanks.
@@ -33,13 +36,18 @@ Text verdictText(const CurrencyStatus& status);
 // ("Current through 30 Apr 2027."), else what must still be logged to be current today.
 Text forecastText(const CurrencyForecast& forecast);
 
+// Row 15's text, without its leading blanks, for `lines` lines (at least one) of the log
+// `logName` that --lint names: "3 lines of IFR.DAT look wrong: pellastrovin --lint names them."
+Text lintNoticeText(std::size_t lines, TextView logName);
+
 // The blanks that centre `textLength` characters on the 80-column row: 40 minus half the
 // length, an exact half going to the even neighbour.
 int centringBlanks(int textLength);
 
 // Draws rows 1-16 of the summary through `writer`, from row 1 of a cleared screen, leaving the
-// cursor behind the prompt on row 16 (further down when row 14 is too long for one row). Rings
-// the bell once when the currency has expired.
+// cursor behind the prompt on row 16 (further down when row 14 is too long for one row). Row 15
+// is empty unless lines look wrong, when it says so in light red. Rings the bell once when the
+// currency has expired.
 void drawSummary(ScreenWriter& writer, const SummaryFacts& facts);
 
 class SummaryScreen {

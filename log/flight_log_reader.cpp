@@ -109,7 +109,9 @@ FileSystem::OpenResult FlightLogReader::openOtherCase() {
   if (listing.error == ENOMEM || listing.error == EIO) {
     failOnSystemError(listing.error, SystemCall::kOpen, failure_site::kListLogDirectory);
   }
-  // Any other listing trouble leaves the log not found, which is what the pilot needs to hear.
+  // Any other listing trouble leaves the log not found, which is what the pilot needs to hear,
+  // with the reason the other spellings could not be looked for.
+  listingError_ = listing.error;
   std::optional<std::string> chosen = logNameInOtherCase(listing.names);
   if (!chosen) failOnSystemError(ENOENT, SystemCall::kOpen, failure_site::kOpenLog);
   openedName_ = fileSystem_.shownName(*chosen);
@@ -133,6 +135,7 @@ void FlightLogReader::open() {
     }
   }
   readsAgain_ = false;
+  listingError_ = 0;
   filled_ = next_ = blockOffset_ = linesRead_ = 0;
   atEnd_ = false;
   atLogStart_ = true;
@@ -158,9 +161,10 @@ void FlightLogReader::open() {
 }
 
 void FlightLogReader::openCopy() {
-  if (copy_.error != 0) {
-    failOnSystemError(copy_.error, SystemCall::kRead, failure_site::kReadLogCopy);
-  }
+  // Whatever the copy's own error, the log cannot be read again: a device error, as a read
+  // that fails.
+  if (copy_.error != 0)
+    fail(failure_number::kDeviceIoError, failure_site::kReadLogCopy, copy_.error);
   descriptor_ = copy_.descriptor;
   copy_.reading = true;
   copy_.next = 0;

@@ -136,6 +136,10 @@ class FlightLogReader {
   // A regular file is read again from the file system each time, and nothing is kept of it.
   void keepOnceOnlyLogs() noexcept { keepsOnceOnlyLogs_ = true; }
 
+  // Why the last open could not list the current directory to look for the log's name in
+  // other case (the system's error number), when that is why it found no log; 0 otherwise.
+  int listingError() const noexcept { return listingError_; }
+
   // The name the last open opened, "IFR.DAT" or that name in other case, as the file system
   // shows it (with the path given on the command line), from the moment the open tries it (so
   // while a FIFO keeps the open waiting, too); empty before.
@@ -181,7 +185,8 @@ class FlightLogReader {
   bool gatherLineUnlessAtEnd();
   // Fails 62: a line is read at the end of the log.
   [[noreturn]] static void failPastEnd();
-  // Opens the kept copy of the log in place of the log; fails as the copy's write failed.
+  // Opens the kept copy of the log in place of the log; fails 57, with the copy's error, when
+  // it could not be kept.
   void openCopy();
   // Keeps `count` bytes just read from a log that cannot be read twice; a copy that cannot take
   // them is given up, and the next open fails with its error.
@@ -208,6 +213,7 @@ class FlightLogReader {
   bool atLogStart_ = false;  // until the first block after an open has been read
   Text line_;                // the last line read, when it could not be viewed in the buffer
   std::string openedName_;   // the file the last open opened
+  int listingError_ = 0;     // see listingError()
   std::function<void()> interruptionCheck_;  // asked between blocks, see above
   bool keepsOnceOnlyLogs_ = false;
   OnceOnlyCopy copy_;

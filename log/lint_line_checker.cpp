@@ -148,7 +148,7 @@ FieldReadings LineChecker::readFields(int monthsBack) {
 // entry fed to the tally.
 FieldReadings LineChecker::readAllFields(int monthsBack) {
   FieldReadings read(entry_, readings_);
-  if (inWindow_) addToTally(monthsBack, read.terms);
+  if (inWindow_ && tallies_) addToTally(monthsBack, read.terms);
   return read;
 }
 

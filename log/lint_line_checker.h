@@ -38,14 +38,23 @@ struct FieldReadings {
   const NumberReading* approaches() const { return approachesRead ? &terms.approaches : nullptr; }
 };
 
+// Whether a check feeds a tally of its own. It finds only errors (the totals that overflow),
+// so a count taken alongside the run's own pass leaves it out: that pass's tally fails on the
+// same lines, and the count is asked only of a pass that did not fail.
+enum class OwnTally { kKept, kLeftOut };
+
 // Checks the lines of one log in order. Every counted line is fed to a tally of the check's
 // own, as the run feeds its tally, so that a total that overflows is found where it does.
 // The order of the run and the failures it stops on are in lint_line_checker.cpp; the rules
 // on what counts otherwise than it reads, one function each, in lint_line_rules.cpp.
 class LineChecker {
  public:
-  LineChecker(const MonthWindow& window, LineJudging judging)
-      : window_(window), months_(window), tally_(window), judging_(judging) {}
+  LineChecker(const MonthWindow& window, LineJudging judging, OwnTally ownTally = OwnTally::kKept)
+      : window_(window),
+        months_(window),
+        tally_(window),
+        judging_(judging),
+        tallies_(ownTally == OwnTally::kKept) {}
 
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
   // is checked. Nearly every line is a plain entry, passed the quick way inline with the
@@ -59,6 +68,9 @@ class LineChecker {
   // After the last line: the error on the entry with which the total hours came to overflow,
   // when they still do, so that the run stops on them once the log is read.
   std::optional<LintFinding> totalHoursFinding() const;
+
+  // The line of the entry with which the total hours last came to overflow; 0 while they fit.
+  std::size_t totalOverflowLine() const noexcept { return totalOverflow_.line; }
 
  private:
   // Whether `line`, line `number` of the log, is a plain entry dated up to the current month,
@@ -79,7 +91,9 @@ class LineChecker {
         return false;
       }
       // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
-      if (monthsBack != MonthWindow::kNotCounted) tally_.addInWindow(line, monthsBack, number);
+      if (monthsBack != MonthWindow::kNotCounted && tallies_) {
+        tally_.addInWindow(line, monthsBack, number);
+      }
       return true;
     } catch (const RunFailure&) {
       // The tally fails only where a total overflows, which the few digits of a plain entry
@@ -145,6 +159,7 @@ class LineChecker {
   RememberedReadings readings_;  // and the readings of the fields it repeats
   CurrencyTally tally_;
   LineJudging judging_;
+  bool tallies_;                       // feeds its own tally
   std::vector<LintFinding> findings_;  // the first count_ are the line's
   std::size_t count_ = 0;
   // The line being checked.

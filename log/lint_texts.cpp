@@ -2,6 +2,8 @@
 #include "log/lint_texts.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 namespace pellastrovin::lint {
 namespace {
@@ -12,6 +14,30 @@ void appendNumber(std::string& text, Value value) {
   char digits[32];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   text.append(digits, end);
+}
+
+// `value` as appendNumber writes it, a quick way for the numbers of hours and approaches: a
+// number of tenths below 1000 whose double is the nearest to them is written as they are, "3"
+// or "1.5", which is what the fewest digits that give it back are (one or two digits, and no
+// shorter form with an exponent). Every other number by std::to_chars; both are held to the
+// same text by tests/log/lint_texts_test.cpp.
+void appendReading(std::string& text, double value) {
+  constexpr double kTenthsBelow = 10000;
+  const double tenths = value * 10;
+  if (!(tenths > -kTenthsBelow && tenths < kTenthsBelow) || std::signbit(value)) {
+    appendNumber(text, value);
+    return;
+  }
+  const auto whole = static_cast<std::int64_t>(tenths + 0.5);
+  if (static_cast<double>(whole) / 10 != value) {
+    appendNumber(text, value);
+    return;
+  }
+  appendNumber(text, whole / 10);
+  if (const auto tenth = static_cast<char>(whole % 10); tenth != 0) {
+    const char decimals[] = {'.', static_cast<char>('0' + tenth)};
+    text.append(decimals, sizeof decimals);
+  }
 }
 
 }  // namespace
@@ -56,7 +82,7 @@ void Piece::appendTo(std::string& text) const {
       appendNumber(text, whole_);
       return;
     case Kind::kNumber:
-      appendNumber(text, number_);
+      appendReading(text, number_);
       return;
     case Kind::kQuoted:
       text += '"';

@@ -6,6 +6,7 @@
 #include "log/log_lint.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "log/flight_log_reader.h"
@@ -16,53 +17,94 @@
 #include "log/lint_texts.h"
 
 namespace pellastrovin {
-namespace {
+namespace lint {
 
-// One check of the log: its lines read and checked in order, the findings handed on as they
-// are found.
+// One check of the log: the lines a reader reads through `files()` checked in order as it
+// hands them on, the file as a whole once it is closed, the findings handed on as they are
+// found. Its own reader drives it for --lint; the run's first pass drives it for the count.
 class LogCheck {
  public:
   LogCheck(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
-           LineJudging judging = LineJudging::kUsual)
-      : recorder_(fileSystem), log_(recorder_), lines_(window, judging), sink_(sink) {}
+           LineJudging judging = LineJudging::kUsual, OwnTally ownTally = OwnTally::kKept)
+      : recorder_(fileSystem), lines_(window, judging, ownTally), sink_(sink) {}
 
-  // Checks the log up to line `lastLine`, and the file as a whole when it gets to its end.
+  // The file system the reader of the checked lines reads the log through.
+  FileSystem& files() noexcept { return recorder_; }
+
+  // Checks the log with a reader of its own, up to line `lastLine`, and the file as a whole
+  // when it gets to its end.
   LintSummary run(std::size_t lastLine) {
-    log_.open();
-    summary_.logName = log_.openedName();
+    FlightLogReader log(recorder_);
+    log.open();
+    opened(log.openedName());
     bool wholeLog = true;
-    try {
-      std::size_t lastLength = 0;
-      while (!stopped_ && !log_.atEnd()) {
-        if (number_ == lastLine) {
-          wholeLog = false;
-          break;
-        }
-        ++number_;
-        lineStart_ = log_.offset();
-        const TextView line = log_.readLineView();
-        placeZero(log_.offset());
-        lastLength = line.size();
-        for (const LintFinding& finding : lines_.check(line, number_)) emit(finding);
+    while (!stopped_ && !log.atEnd()) {
+      if (number_ == lastLine) {
+        wholeLog = false;
+        break;
       }
-      // The reader stops on the first byte 26: after the last line's end, or at its end.
-      if (recorder_.mark()) {
-        mark_ = number_ == 0 || recorder_.lineEndBeforeMark()
-                    ? lint::Place{number_ + 1, 1}
-                    : lint::Place{number_, lastLength + 1};
+      const std::size_t lineStart = log.offset();
+      try {
+        const TextView line = log.readLineView();
+        take(line, lineStart, log.offset());
+      } catch (const RunFailure& failure) {
+        if (failure.location() != failure_site::kReadLineTooLong) throw;
+        takeLineTooLong(failure, lineStart);
+        break;
       }
-    } catch (const RunFailure& failure) {
-      if (failure.location() != failure_site::kReadLineTooLong) throw;
-      placeZero(lineStart_ + kMaxTextLength + 1);
-      emit({number_, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
-            "the line is longer than 32,767 bytes",
-            "; it stops the run with " + lint::textOf({lint::Piece::failure(failure)}) +
-                ", and the lines after it are not checked",
-            failure});
     }
     wholeLog = wholeLog && !stopped_;
+    readerStopped(wholeLog);
+    log.closeAll();
+    return finish(wholeLog);
+  }
+
+  // The log was opened as `logName`.
+  void opened(std::string_view logName) { summary_.logName = logName; }
+
+  // Checks the next line, `line`, which the reader read from offset `lineStart` in the file to
+  // `lineEnd`. Inline, as a pass hands on every line.
+  [[gnu::always_inline]] void take(TextView line, std::size_t lineStart, std::size_t lineEnd) {
+    ++number_;
+    lineStart_ = lineStart;
+    placeZero(lineEnd);
+    lastLength_ = line.size();
+    const std::span<const LintFinding> findings = lines_.check(line, number_);
+    if (!findings.empty()) [[unlikely]]
+      emitLine(findings);
+  }
+
+  // The next line, from offset `lineStart` on, failed with `failure` as too long to be read:
+  // a finding, after which no line is checked.
+  void takeLineTooLong(const RunFailure& failure, std::size_t lineStart) {
+    ++number_;
+    lineStart_ = lineStart;
+    tooLong_ = true;
+    placeZero(lineStart_ + kMaxTextLength + 1);
+    noteNamed();
+    emit({number_, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
+          "the line is longer than 32,767 bytes",
+          "; it stops the run with " + lint::textOf({lint::Piece::failure(failure)}) +
+              ", and the lines after it are not checked",
+          failure});
+  }
+
+  // The reader stopped after the last line it handed on, or at a line too long: at the end of
+  // the log when `wholeLog` (a line too long counting as such, as the file is read on to the
+  // end), the log to be closed next.
+  void readerStopped(bool wholeLog) {
+    // The reader stops on the first byte 26: after the last line's end, or at its end; a line
+    // too long stopped it before.
+    if (recorder_.mark() && !tooLong_) {
+      mark_ = number_ == 0 || recorder_.lineEndBeforeMark() ? lint::Place{number_ + 1, 1}
+                                                            : lint::Place{number_, lastLength_ + 1};
+    }
     if (!wholeLog) recorder_.readNoFurther();
-    log_.closeAll();
+  }
+
+  // Once the log is closed: the findings on the whole file when `wholeLog` was read, and the
+  // counts.
+  LintSummary finish(bool wholeLog) {
     if (wholeLog) {
       emitWholeFileFindings();
     } else {
@@ -72,6 +114,12 @@ class LogCheck {
   }
 
  private:
+  // The findings of the line just checked, and the line named.
+  [[gnu::cold, gnu::noinline]] void emitLine(std::span<const LintFinding> findings) {
+    noteNamed();
+    for (const LintFinding& finding : findings) emit(finding);
+  }
+
   // Hands `finding` on, once the start of the file has been told about: the findings of the
   // first lines wait for it (a few, as it is only a few bytes long).
   void emit(const LintFinding& finding) {
@@ -94,7 +142,10 @@ class LogCheck {
     if (startTold_) return;
     startTold_ = true;
     utf16_ = lint::looksLikeUtf16(recorder_.start());
-    for (const LintFinding& finding : lint::fileStartFindings(recorder_.start())) pass(finding);
+    for (const LintFinding& finding : lint::fileStartFindings(recorder_.start())) {
+      noteFileFinding(finding.line);
+      pass(finding);
+    }
     for (const LintFinding& finding : waiting_) pass(finding);
     waiting_.clear();
   }
@@ -116,30 +167,64 @@ class LogCheck {
     tellStart();
     for (const LintFinding& finding :
          lint::wholeFileFindings(recorder_, zero_, mark_, utf16_, lines_.totalHoursFinding())) {
+      noteFileFinding(finding.line);
       pass(finding);
     }
   }
 
+  // ---- The lines named: each line with a finding once. ----
+  // The line just checked has findings of its own. The findings on the whole file stand on
+  // the first line, the first byte 0's, the last one or the one after it, or the one with
+  // which the total hours came to overflow: whether each of those has findings of its own is
+  // kept, and nothing else, so that the memory taken does not grow with the findings.
+  void noteNamed() {
+    ++summary_.lines;
+    lastNamed_ = number_;
+    if (number_ == 1) firstNamed_ = true;
+    if (zero_ && zero_->line == number_) zeroLineNamed_ = true;
+    if (lines_.totalOverflowLine() == number_) overflowLineNamed_ = number_;
+  }
+
+  // A finding on the file stands on line `line`: one more line named unless it has findings
+  // of its own, or another finding on the file stands there too.
+  void noteFileFinding(std::size_t line) {
+    for (const std::size_t named : fileLines_) {
+      if (named == line) return;
+    }
+    fileLines_.push_back(line);
+    const bool ownFindings =
+        (line == 1 && firstNamed_) || (zero_ && zero_->line == line && zeroLineNamed_) ||
+        (line == number_ && lastNamed_ == number_) || line == overflowLineNamed_;
+    if (!ownFindings) ++summary_.lines;
+  }
+
   lint::RecordingFileSystem recorder_;
-  FlightLogReader log_;
   lint::LineChecker lines_;
   const LintSink& sink_;
   LintSummary summary_;
   std::size_t number_ = 0;           // of the last line read
   std::size_t lineStart_ = 0;        // the offset of the last line read
+  std::size_t lastLength_ = 0;       // of the last line read
   std::optional<lint::Place> zero_;  // of the first byte 0
   std::optional<lint::Place> mark_;  // of the first byte 26
   bool stopped_ = false;             // by the sink
+  bool tooLong_ = false;             // a line too long ended the check
   bool startTold_ = false;
   bool utf16_ = false;
   std::vector<LintFinding> waiting_;  // for the start of the file to be told about
+  // The lines named, as far as the findings on the whole file ask (see noteNamed).
+  std::size_t lastNamed_ = 0;
+  bool firstNamed_ = false;
+  bool zeroLineNamed_ = false;
+  std::size_t overflowLineNamed_ = 0;
+  std::vector<std::size_t> fileLines_;  // of the findings on the file, a few
 };
 
-}  // namespace
+}  // namespace lint
 
 LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
                     LineJudging judging) {
-  return LogCheck(fileSystem, window, sink, judging).run(SIZE_MAX);
+  return lint::LogCheck(fileSystem, window, sink, judging).run(SIZE_MAX);
 }
 
 std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,
@@ -157,8 +242,45 @@ std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const M
     if (sameFailure && (afterThePass || finding.line == line)) found = finding;
     return !found;
   };
-  LogCheck(fileSystem, window, sink).run(afterThePass ? SIZE_MAX : line);
+  lint::LogCheck(fileSystem, window, sink).run(afterThePass ? SIZE_MAX : line);
   return found;
+}
+
+namespace {
+
+// The count wants the findings' numbers alone, which the check keeps itself.
+const LintSink kCountOnly = [](std::string_view, const LintFinding&) { return true; };
+
+}  // namespace
+
+LintCount::LintCount(RoutedFileSystem& files, const MonthWindow& window)
+    : files_(files),
+      passedOn_(files.target()),
+      check_(std::make_unique<lint::LogCheck>(passedOn_, window, kCountOnly, LineJudging::kUsual,
+                                              lint::OwnTally::kLeftOut)) {
+  files_.routeTo(check_->files());
+}
+
+LintCount::~LintCount() {
+  files_.routeTo(passedOn_);
+}
+
+// Flattened, so that the tally's steps and the check's quick way are taken inline in the loop
+// over the lines, as the pass without the count takes the tally's.
+[[gnu::flatten]] void LintCount::addEveryLine(FlightLogReader& log, CurrencyTally& tally) {
+  lint::LogCheck& check = *check_;
+  while (!log.atEnd()) {
+    const std::size_t lineStart = log.offset();
+    const TextView line = log.readLineView();
+    tally.add(line);
+    check.take(line, lineStart, log.offset());
+  }
+}
+
+LintSummary LintCount::finish(const FlightLogReader& log) {
+  check_->opened(log.openedName());
+  check_->readerStopped(true);
+  return check_->finish(true);
 }
 
 }  // namespace pellastrovin

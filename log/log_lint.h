@@ -4,16 +4,24 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/run_failure.h"
 #include "base/text.h"
+#include "log/currency_tally.h"
 #include "log/file_system.h"
 #include "log/month_window.h"
+#include "log/routed_file_system.h"
 
 namespace pellastrovin {
+
+class FlightLogReader;
+namespace lint {
+class LogCheck;
+}
 
 // An error is a line that stops today's run; a warning one that counts otherwise than it reads.
 enum class LintSeverity { kWarning, kError };
@@ -73,6 +81,7 @@ struct LintSummary {
   std::string logName;  // the file read: "IFR.DAT" or that name in other case
   std::size_t errors = 0;
   std::size_t warnings = 0;
+  std::size_t lines = 0;  // the lines the findings name, each once
 };
 
 // How the check judges each line. A line laid out as the usual entry, with nothing odd in it,
@@ -100,5 +109,32 @@ LintSummary lintLog(FileSystem& fileSystem, const MonthWindow& window, const Lin
 // as far as it must. Fails as `lintLog`.
 std::optional<LintFinding> lintFindingForFailure(FileSystem& fileSystem, const MonthWindow& window,
                                                  const RunFailure& failure, std::size_t linesRead);
+
+// What the check of the log would count, found by another pass over the log while it reads it
+// (the run's first pass), so that the log is read once: a FIFO gives its bytes once. The same
+// findings as `lintLog` finds, counted as it counts them, with the same memory.
+class LintCount {
+ public:
+  // A count for a pass with `window` by a reader that reads the log through `files`: while the
+  // count lives, `files` reads through the count's record of the file's bytes. So a failure
+  // that cuts the pass short takes the record with it, and the log is closed as before.
+  LintCount(RoutedFileSystem& files, const MonthWindow& window);
+  ~LintCount();
+  LintCount(const LintCount&) = delete;
+  LintCount& operator=(const LintCount&) = delete;
+
+  // The pass itself: every line of the log `log` has opened, up to its end, added to `tally`
+  // and then counted, the lines read by one reader. Fails as the reader and the tally fail,
+  // on the line they fail on.
+  void addEveryLine(FlightLogReader& log, CurrencyTally& tally);
+
+  // Once the pass has read every line of the log through `log` and closed it: the counts.
+  LintSummary finish(const FlightLogReader& log);
+
+ private:
+  RoutedFileSystem& files_;
+  FileSystem& passedOn_;  // the target of `files` before the count
+  std::unique_ptr<lint::LogCheck> check_;
+};
 
 }  // namespace pellastrovin

@@ -12,8 +12,6 @@ namespace {
 
 // A two-digit year is read within 50 years of today: this many years back at most.
 constexpr int kYearsBackNamed = 50;
-constexpr int kMostTenths = 999;
-constexpr int kMostApproaches = 999;
 constexpr std::size_t kMostAircraftCharacters = static_cast<std::size_t>(
     LogEntry::kAircraftColumns.last - LogEntry::kAircraftColumns.first + 1);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever one make rule needs that this machine lacks.
-# Usage: scripts/ensure-tools.sh --program | --package | --test | --bench | --fuzz
+# Usage: scripts/ensure-tools.sh --program | --package | --test | --bench | --fuzz | --format
 set -euo pipefail
 
 # What a command or a file needs, by the Debian package that brings it.
@@ -68,8 +68,9 @@ case "${1:-}" in
     need_test
     package_of+=([clang++]=clang)
     ;;
+  --format) package_of+=([clang-format]=clang-format) ;;
   *)
-    echo "usage: $0 --program | --package | --test | --bench | --fuzz" >&2
+    echo "usage: $0 --program | --package | --test | --bench | --fuzz | --format" >&2
     exit 2
     ;;
 esac

@@ -19,6 +19,10 @@ constexpr char32_t kLastC1 = 0x9F;
 constexpr char32_t kC1Offset = 0x40;
 constexpr std::uint8_t kStringTerminator = 0x9C;  // ST, "ESC \" in one byte
 constexpr std::uint8_t kUtf8C1Lead = 0xC2;        // the first byte of every encoded C1 control
+// The parameter of the sequence "ESC [ 200 ~" that begins a bracketed paste, and the marker
+// that ends it.
+constexpr std::string_view kPasteStartParameter = "200";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // The modifiers a terminal reports as "1 + bits" in a sequence's second parameter.
 struct Modifiers {
@@ -254,7 +258,9 @@ void KeyDecoder::timeout() {
     case State::kMouseReport:
     case State::kString:
     case State::kStringEscape:
-      state_ = State::kGround;  // a report or a string cut off is dropped like a whole one
+    case State::kPaste:
+      // A report, a string or a paste cut off is dropped like a whole one.
+      state_ = State::kGround;
       return;
   }
 }
@@ -312,6 +318,9 @@ void KeyDecoder::take(std::uint8_t byte) {
       // Any other ESC ends the string there and begins a key.
       takeAfterEscape(byte);
       return;
+    case State::kPaste:
+      takeInPaste(byte);
+      return;
   }
 }
 
@@ -356,6 +365,16 @@ void KeyDecoder::takeInString(std::uint8_t byte) {
     return;
   }
   stringAfterC1Lead_ = !eightBitIntroducers_ && byte == kUtf8C1Lead;
+}
+
+// One byte of a paste, which gives no key: its end marker ends the paste.
+void KeyDecoder::takeInPaste(std::uint8_t byte) {
+  if (byte == static_cast<std::uint8_t>(kPasteEnd[pasteEndMatched_])) {
+    if (++pasteEndMatched_ == kPasteEnd.size()) state_ = State::kGround;
+    return;
+  }
+  // The marker holds one ESC, at its start: a byte that breaks it off may begin it afresh.
+  pasteEndMatched_ = byte == kEsc ? 1 : 0;
 }
 
 // Begins what `introducer` introduces after an ESC: a sequence, or a terminal string. False,
@@ -421,6 +440,9 @@ void KeyDecoder::takeInSequence(std::uint8_t byte) {
   state_ = State::kGround;
   if (sequenceOverflow_) {
     emitExtended(key_code::kUnknownKey);
+  } else if (csi && byte == '~' && sequence() == kPasteStartParameter) {
+    state_ = State::kPaste;
+    pasteEndMatched_ = 0;
   } else if (csi) {
     emitExtended(csiKeyCode(sequence(), byte));
   } else if (const std::optional<std::uint8_t> character = keypadCharacterOf(byte)) {

@@ -55,7 +55,10 @@ Text extendedKey(std::uint8_t code);
 // old-style mouse report ("ESC [ M" and three bytes), and a terminal string (OSC "ESC ]" up to
 // BEL or ST "ESC \"; DCS "ESC P", APC "ESC _", PM "ESC ^" and SOS "ESC X" up to ST); a string
 // is dropped once 4 KiB of it came without its end, or when its wait runs out. An ESC inside a
-// string that is not the start of ST ends the string and begins a key. ESC and any other byte
+// string that is not the start of ST ends the string and begins a key. A paste is no key either:
+// every byte between the bracketed-paste markers "ESC [ 200 ~" and "ESC [ 201 ~" is dropped,
+// escapes included, however long the paste; one whose end marker was lost ends when its wait
+// runs out. ESC and any other byte
 // is Alt with that key. ESC then a timeout is the Esc key (27). ESC ESC is the Esc key followed
 // by a new start, so that terminals that send Alt+arrows as ESC ESC [ A give Esc then the arrow.
 // The C1 controls CSI, SS3, OSC, DCS, APC, PM and SOS begin what their ESC forms begin, and ST
@@ -91,6 +94,10 @@ class KeyDecoder {
   bool hasKey() const noexcept { return !keys_.empty(); }
   // The oldest decoded key not taken yet, or the empty text when there is none.
   Text takeKey();
+  // How many decoded keys wait to be taken, and the one at `index` (from 0, the oldest) of
+  // them, which stays.
+  std::size_t keyCount() const noexcept { return keys_.size(); }
+  const Text& keyAt(std::size_t index) const { return keys_.at(index); }
   // Forgets every decoded key and every held byte.
   void clear() noexcept;
 
@@ -105,6 +112,7 @@ class KeyDecoder {
     kMouseReport,   // after "ESC [ M": the button, column and row bytes
     kString,        // inside a terminal string
     kStringEscape,  // an ESC inside a string: ST if a backslash follows
+    kPaste,         // between the bracketed-paste markers
   };
   // Longest parameter and intermediate part of a sequence that is kept; the rest is skipped.
   static constexpr std::size_t kMaxSequenceBytes = 16;
@@ -120,6 +128,7 @@ class KeyDecoder {
   void takeInUtf8(std::uint8_t byte);
   void takeAfterEscape(std::uint8_t byte);
   void takeInString(std::uint8_t byte);
+  void takeInPaste(std::uint8_t byte);
   bool beginIntroduced(std::uint8_t introducer);
   bool takeC1Control(char32_t control, bool afterEscape);
   void startSequence(State state);
@@ -141,9 +150,10 @@ class KeyDecoder {
   std::uint8_t nextHigh_ = 0xBF;
   bool altCharacter_ = false;  // the UTF-8 character came after an ESC
   int mouseBytesLeft_ = 0;
-  std::size_t stringLength_ = 0;    // the bytes of the string taken so far
-  bool stringEndsAtBell_ = false;   // an OSC string, which BEL ends too
-  bool stringAfterC1Lead_ = false;  // the string's last byte was 0xC2, ST's encoded first byte
+  std::size_t stringLength_ = 0;     // the bytes of the string taken so far
+  bool stringEndsAtBell_ = false;    // an OSC string, which BEL ends too
+  bool stringAfterC1Lead_ = false;   // the string's last byte was 0xC2, ST's encoded first byte
+  std::size_t pasteEndMatched_ = 0;  // how many bytes of the paste's end marker came last
   std::deque<Text> keys_;
 };
 

@@ -99,6 +99,37 @@ void KeyboardInput::setAlarm(std::chrono::milliseconds delay, std::function<void
 void KeyboardInput::cancelAlarm() noexcept {
   signals_.cancelAlarm();
   alarmDue_ = nullptr;
+  watchingForQuit_ = false;
+}
+
+void KeyboardInput::watchForQuit() {
+  alarmDue_ = nullptr;
+  if (!inputIsTerminal_) return;
+  // What was typed so far is the next prompt's type-ahead, Q included.
+  feedAvailable();
+  keysLookedAt_ = decoder_.keyCount();
+  watchingForQuit_ = true;
+  signals_.setAlarm(kQuitLookInterval, kQuitLookInterval);
+}
+
+void KeyboardInput::feedAvailable() {
+  // A key begun before a pause longer than its wait is complete, whatever comes now.
+  decoder_.expireAt(Clock::now());
+  std::array<char, 256> buffer{};
+  for (;;) {
+    const InputRead read = port_.readAvailable(buffer);
+    if (read.ended) terminalHungUp();
+    if (read.count == 0) return;
+    decoder_.feedAt({buffer.data(), read.count}, Clock::now());
+    if (read.count < buffer.size()) return;
+  }
+}
+
+void KeyboardInput::lookForQuit() {
+  feedAvailable();
+  for (; keysLookedAt_ < decoder_.keyCount(); ++keysLookedAt_) {
+    if (upperCase(decoder_.keyAt(keysLookedAt_)) == "Q") throw EndByQuitKey();
+  }
 }
 
 // An end request wins over everything else.
@@ -119,7 +150,11 @@ void KeyboardInput::actOnSignals() {
     setKeyMode();
     repaint = true;
   }
-  if (recorded.alarmed && alarmDue_) std::exchange(alarmDue_, nullptr)();
+  if (recorded.alarmed && watchingForQuit_) {
+    lookForQuit();
+  } else if (recorded.alarmed && alarmDue_) {
+    std::exchange(alarmDue_, nullptr)();
+  }
   if (repaint) screen_.repaintFrame();
 }
 

@@ -59,7 +59,16 @@ class KeyboardInput final : public KeySource {
   // read is broken for it, and the reading of the log asks between blocks. Replaces an alarm
   // set before; without the system's timers it never comes.
   void setAlarm(std::chrono::milliseconds delay, std::function<void()> due);
-  // Drops the alarm, whether or not its time has come.
+  // From now until cancelAlarm, while the program is busy and shows no prompt: a Q typed on the
+  // terminal (either case) ends the run, as actOnSignals throws EndByQuitKey; it looks at the
+  // new keys every kQuitLookInterval, breaking a blocked open or read for it. The keys typed
+  // before keep their meaning for the next prompt, and so do the others typed meanwhile: no key
+  // is taken. Nothing changes when standard input is not a terminal, whose keys a script typed
+  // ahead. Replaces the alarm.
+  void watchForQuit();
+  static constexpr std::chrono::milliseconds kQuitLookInterval{50};
+
+  // Drops the alarm, whether or not its time has come, and the watch for Q.
   void cancelAlarm() noexcept;
 
   // Whether standard input is a terminal (known from start() on).
@@ -69,6 +78,10 @@ class KeyboardInput final : public KeySource {
   using Clock = KeyDecoder::Clock;
 
   Text pollTerminal();
+  // Feeds the decoder what the terminal holds now; throws EndBySignal when it went away.
+  void feedAvailable();
+  // Throws EndByQuitKey when a Q came since the last look.
+  void lookForQuit();
   std::optional<Text> pollRedirected();
   int escapeWaitLeftMs() const;
 
@@ -79,6 +92,8 @@ class KeyboardInput final : public KeySource {
   KeyDecoder decoder_;
   SignalWatch signals_;
   std::function<void()> alarmDue_;  // what the alarm calls; empty when none is set
+  bool watchingForQuit_ = false;
+  std::size_t keysLookedAt_ = 0;  // of the decoder's keys, while watching for Q
 };
 
 }  // namespace pellastrovin

@@ -105,11 +105,18 @@ void wakeTheWait() {
   }
 }
 
-void armTimer(timer_t timer, long seconds, long nanoseconds) {
+void armTimer(timer_t timer, long seconds, long nanoseconds, timespec interval = {}) {
   itimerspec when{};
   when.it_value.tv_sec = seconds;
   when.it_value.tv_nsec = nanoseconds;
+  when.it_interval = interval;
   timer_settime(timer, 0, &when, nullptr);
+}
+
+timespec timespecOf(std::chrono::milliseconds duration) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(duration - seconds);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>(nanoseconds.count())};
 }
 
 // Stops the process by `stopSignal`'s default action and returns once it is continued;
@@ -360,15 +367,15 @@ void SignalWatch::stopProcess(int stopSignal) noexcept {
   stopByDefault(stopSignal);
 }
 
-void SignalWatch::setAlarm(std::chrono::milliseconds delay) noexcept {
+void SignalWatch::setAlarm(std::chrono::milliseconds delay,
+                           std::chrono::milliseconds interval) noexcept {
   if (!alarmTimerMade && alarmHandled) alarmTimerMade = makeTimer(kAlarmTimer, alarmTimer);
   if (!alarmTimerMade) return;
   pendingBits.fetch_and(~kAlarmBit);
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(delay);
-  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(delay - seconds);
+  const timespec first = timespecOf(delay);
   // A time of zero would stop the timer instead: the shortest wait there is goes off at once.
-  armTimer(alarmTimer, static_cast<long>(seconds.count()),
-           std::max(1L, static_cast<long>(nanoseconds.count())));
+  armTimer(alarmTimer, static_cast<long>(first.tv_sec), std::max(1L, first.tv_nsec),
+           timespecOf(interval));
 }
 
 void SignalWatch::cancelAlarm() noexcept {

@@ -52,9 +52,11 @@ class SignalWatch {
   // Stops the process as the default action of `stopSignal` (SIGTSTP, SIGTTIN or SIGTTOU) does,
   // and returns once it is continued. A stop recorded before is forgotten: this one serves it.
   void stopProcess(int stopSignal) noexcept;
-  // Sets the alarm to go off `delay` from now, replacing one set before: its signal breaks a
-  // blocked open or read, and take() tells it. Nothing happens when the system gave no timer.
-  void setAlarm(std::chrono::milliseconds delay) noexcept;
+  // Sets the alarm to go off `delay` from now, and then every `interval` when that is not zero,
+  // replacing one set before: its signal breaks a blocked open or read, and take() tells it.
+  // Nothing happens when the system gave no timer.
+  void setAlarm(std::chrono::milliseconds delay,
+                std::chrono::milliseconds interval = std::chrono::milliseconds::zero()) noexcept;
   // Stops the alarm and forgets that it went off.
   void cancelAlarm() noexcept;
 };

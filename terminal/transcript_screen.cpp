@@ -131,16 +131,17 @@ void TranscriptScreen::handBack(const ScreenGrid& grid, ScreenCursor cursor) {
 std::string_view TranscriptScreen::lineOf(const ScreenRow& row, int keptColumns) {
   // A reference of its own, which the glyphs stored are not taken to change.
   const GlyphTable& glyphs = glyphs_;
-  const auto blank = [&](std::size_t cell) { return glyphs.isBlank(row[cell].code); };
+  // 1 for a cell that shows as a blank, else 0: a number, so that four join in one test.
+  const auto blank = [&](std::size_t cell) { return glyphs.isBlank(row[cell].code) ? 1u : 0u; };
   // The cells up to the last that does not show as a blank, or up to the kept ones: four
   // blanks a step, with one test for the four, as the rows end in runs of blanks.
   const auto kept = static_cast<std::size_t>(std::clamp(keptColumns, 0, kScreenColumns));
   std::size_t shown = row.size();
   while (shown >= kept + 4 &&
-         (blank(shown - 1) & blank(shown - 2) & blank(shown - 3) & blank(shown - 4))) {
+         (blank(shown - 1) & blank(shown - 2) & blank(shown - 3) & blank(shown - 4)) != 0) {
     shown -= 4;
   }
-  while (shown > kept && blank(shown - 1)) --shown;
+  while (shown > kept && blank(shown - 1) != 0) --shown;
   // Each glyph copied whole into room for the longest; four a step, as the loop's own count and
   // test would otherwise cost nearly as much as the copy.
   char* const line = line_.data();

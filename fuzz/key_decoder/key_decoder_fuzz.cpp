@@ -11,12 +11,15 @@
 // is dropped at its 4 KiB or is cut by a timeout, which gives no key either; an Esc followed by
 // a timeout is the Esc key; a byte gives at most two keys and a timeout at most one, after which
 // nothing is held; Esc and a letter that introduces nothing is a key that types no character
-// (Alt with the letter). The decoder is the one of a UTF-8 locale, where the C1 controls come
+// (Alt with the letter); no byte of a bracketed paste (from "ESC [ 200 ~" to "ESC [ 201 ~", or
+// to a timeout) is a key. The decoder is the one of a UTF-8 locale, where the C1 controls come
 // encoded ("C2 9B" is CSI).
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "terminal/key_decoder.h"
 #include "fuzz/fuzz_support.h"
+#include "terminal/key_decoder.h"
 
 namespace pellastrovin::fuzz {
 namespace {
@@ -48,13 +51,14 @@ class SequenceTracker {
     kMouseReport,
     kString,
     kStringEscape,
+    kPaste,
   };
 
   Place place() const noexcept { return place_; }
-  // Whether a mouse report or a terminal string has begun and not ended.
+  // Whether a mouse report, a terminal string or a paste has begun and not ended.
   bool inReport() const noexcept {
     return place_ == Place::kMouseReport || place_ == Place::kString ||
-           place_ == Place::kStringEscape;
+           place_ == Place::kStringEscape || place_ == Place::kPaste;
   }
 
   void take(std::uint8_t byte) {
@@ -80,6 +84,12 @@ class SequenceTracker {
       case Place::kInSequence:
         // Parameters and intermediates continue a sequence; a final byte or a control ends it.
         place_ = (byte >= 0x20 && byte <= 0x3F) ? Place::kInSequence : Place::kGround;
+        if (place_ == Place::kInSequence) {
+          sequence_ += static_cast<char>(byte);
+        } else if (csi_ && byte == '~' && sequence_ == "200") {
+          place_ = Place::kPaste;
+          pasteEnd_ = 0;
+        }
         if (endsAnySequence) takeInGround(byte);
         return;
       case Place::kLinuxFunction:
@@ -117,6 +127,15 @@ class SequenceTracker {
           takeAfterEsc(byte);
         }
         return;
+      case Place::kPaste: {
+        constexpr std::string_view kEnd = "\x1b[201~";
+        if (byte == static_cast<std::uint8_t>(kEnd[pasteEnd_])) {
+          if (++pasteEnd_ == kEnd.size()) place_ = Place::kGround;
+        } else {
+          pasteEnd_ = byte == kEsc ? 1 : 0;
+        }
+        return;
+      }
     }
   }
 
@@ -131,9 +150,9 @@ class SequenceTracker {
   void takeAfterEsc(std::uint8_t byte) {
     place_ = Place::kGround;
     if (byte == '[') {
-      place_ = Place::kSequenceStart;
+      beginSequence(Place::kSequenceStart, true);
     } else if (byte == 'O') {
-      place_ = Place::kInSequence;
+      beginSequence(Place::kInSequence, false);
     } else if (byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X') {
       beginString(byte == ']');
     } else {
@@ -143,12 +162,18 @@ class SequenceTracker {
 
   // An encoded C1 control: CSI, SS3 and the string introducers begin as their ESC forms do.
   void beginC1(std::uint8_t control) {
-    if (control == 0x9B) place_ = Place::kSequenceStart;
-    if (control == 0x8F) place_ = Place::kInSequence;
+    if (control == 0x9B) beginSequence(Place::kSequenceStart, true);
+    if (control == 0x8F) beginSequence(Place::kInSequence, false);
     if (control == 0x9D || control == 0x90 || control == 0x9F || control == 0x9E ||
         control == 0x98) {
       beginString(control == 0x9D);
     }
+  }
+
+  void beginSequence(Place place, bool csi) {
+    place_ = place;
+    csi_ = csi;
+    sequence_.clear();
   }
 
   void beginString(bool osc) {
@@ -163,6 +188,9 @@ class SequenceTracker {
   bool osc_ = false;
   std::size_t stringLength_ = 0;
   bool stringAfterLead_ = false;
+  bool csi_ = false;          // the sequence begun is a CSI one
+  std::string sequence_;      // its parameter and intermediate bytes so far
+  std::size_t pasteEnd_ = 0;  // how many bytes of a paste's end marker came last
 };
 
 void checkKey(const Text& key) {
@@ -188,8 +216,9 @@ class ByteByByte {
   void feed(std::uint8_t byte) {
     const SequenceTracker::Place place = tracker_.place();
     const bool mustBeItself = isLetter(byte) && place == SequenceTracker::Place::kGround;
-    const bool inReport =
-        place == SequenceTracker::Place::kMouseReport || place == SequenceTracker::Place::kString;
+    const bool inReport = place == SequenceTracker::Place::kMouseReport ||
+                          place == SequenceTracker::Place::kString ||
+                          place == SequenceTracker::Place::kPaste;
     // "ESC O" starts a sequence, "ESC P" and "ESC X" a string.
     const bool altLetter = isLetter(byte) && byte != 'O' && byte != 'P' && byte != 'X' &&
                            (place == SequenceTracker::Place::kAfterEsc ||
@@ -205,9 +234,12 @@ class ByteByByte {
     if (altLetter) {
       check(count >= 1 && keys_.back().size() == 2, "Esc and a letter is Alt with it, no letter");
     }
-    if (inReport) check(count == 0, "a byte of a mouse report or a terminal string is no key");
+    if (inReport) {
+      check(count == 0, "a byte of a mouse report, a terminal string or a paste is no key");
+    }
     if (tracker_.inReport()) {
-      check(decoder_.holdsIncomplete(), "a mouse report or a string that has not ended is held");
+      check(decoder_.holdsIncomplete(),
+            "a mouse report, a string or a paste that has not ended is held");
     }
   }
 

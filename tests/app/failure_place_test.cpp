@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -47,8 +48,9 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
   struct Case {
     const char* name;
     std::string content;
-    std::string line;  // on standard error
-    json fields;       // of the JSON error object
+    std::string line;   // on standard error
+    json fields;        // of the JSON error object
+    int listError = 0;  // of the listing of the directory, for a missing log
   };
   const Case cases[] = {
       {"a line without a point",
@@ -81,11 +83,19 @@ TEST(FailurePlace, ALineAtFaultIsNamedWithTheChecksReason) {
        "",
        "pellastrovin: IFR.DAT: No such file or directory (in " + directory + ")\n",
        {{"file", "IFR.DAT"}, {"line", nullptr}, {"column", nullptr}, {"reason", nullptr}}},
+      // Searchable but not listable (mode 311): the other spellings could not be looked for.
+      {"a missing log in a directory that cannot be listed",
+       "",
+       "pellastrovin: IFR.DAT: No such file or directory, and the directory cannot be listed to "
+       "look for other spellings (Permission denied)\n",
+       {{"file", "IFR.DAT"}, {"line", nullptr}, {"column", nullptr}, {"reason", nullptr}},
+       EACCES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFileSystem files(c.content);
     if (c.content.empty()) files.files.clear();
+    files.listError = c.listError;
     const Stopped stopped = firstPassOver(files);
     EXPECT_EQ(failurePlaceLine(stopped.place), c.line);
     const std::string text = failureJson(stopped.failure, stopped.place);
@@ -134,6 +144,22 @@ TEST(FailurePlace, AFileThatWouldNotGiveItsLinesAgainIsNotReadAgain) {
   EXPECT_EQ(failurePlaceLine(stopped.place), "");
   EXPECT_EQ(stopped.place.file, "IFR.DAT");
   EXPECT_FALSE(stopped.place.line);
+}
+
+TEST(FailurePlace, ACopyOfAFifoThatCouldNotBeKeptIsNamedAsTheCopy) {
+  MemoryFileSystem files("12-02-26   1.5  2  SIM\r\n");
+  files.regularFiles = false;
+  files.appendErrors = {ENOSPC};
+  FlightLogReader log(files);
+  log.keepOnceOnlyLogs();
+  static_cast<void>(evaluateLog(log, kDecember));
+  try {
+    log.open();  // as the review opens it
+    ADD_FAILURE() << "the copy was read";
+  } catch (const RunFailure& failure) {
+    EXPECT_EQ(failurePlaceLine(placeOfFailure(failure, log, files, &kDecember)),
+              "pellastrovin: the temporary copy of IFR.DAT: No space left on device\n");
+  }
 }
 
 TEST(FailurePlace, ALogChangedSinceTheRunStandsNowhere) {

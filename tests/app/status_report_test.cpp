@@ -37,8 +37,9 @@ class StatusReportTest : public testing::ScratchDirectoryTest {
     std::ofstream log(name, std::ios::binary);
     for (const std::string& line : lines) log << line << "\r\n";
     log.close();
-    FlightLogReader reader;
-    return answerFor(reader, today, history);
+    RoutedFileSystem files(hostFileSystem());
+    FlightLogReader reader(files);
+    return answerFor(reader, files, today, history);
   }
   static StatusAnswer historyOn(const CalendarDate& today, const std::vector<std::string>& lines,
                                 HistoryPart history = HistoryPart::kPeriods) {
@@ -117,6 +118,8 @@ TEST_F(StatusReportTest, TheJsonObjectParsesBackToTheAnswer) {
   EXPECT_EQ(answer["qualifyingEntry"], json({{"line", 4}, {"date", "12-01-26"}}));
   EXPECT_EQ(answer["currentThrough"], "2027-01-31");
   EXPECT_EQ(answer["daysLeft"], 39);
+  // The entry of next year, not counted yet, is what --lint names.
+  EXPECT_EQ(answer["lint"], json({{"errors", 0}, {"warnings", 1}, {"lines", 1}}));
   EXPECT_EQ(answer["missingNow"],
             json({{"inFlightHours", 0.0}, {"anyHours", 0.0}, {"approaches", 0}}));
   // The February window holds September to February: what is logged from 1 September through
@@ -169,7 +172,9 @@ TEST_F(StatusReportTest, PlainLinesSayItAtAGlance) {
             "All three minimums are met.\n"
             "The log first met all three with the entry of 12-01-26, line 4.\n"
             "To stay current from 2027-02-01, log between 2026-09-01 and 2027-01-31: 3.0 more "
-            "hours of either kind, 2 approaches.\n");
+            "hours of either kind, 2 approaches.\n"
+            // The last line, as the entry of next year is not counted yet.
+            "1 line of IFR.DAT looks wrong: pellastrovin --lint names them.\n");
   EXPECT_EQ(statusLines(answerOn({2026, 6, 15}, {logLine("06-02-26", " 2.5", " 5", "SIM")}),
                         GlyphSet::kUnicode),
             "IFR currency EXPIRED\n"
@@ -306,6 +311,14 @@ TEST_F(StatusReportTest, TheHistoryJoinsTheJsonAnswer) {
               {"state": "current", "from": "2026-03-10", "through": "2026-08-31",
                "entry": {"line": 3, "date": "03°10°26"}}])"));
   EXPECT_FALSE(answer.contains("months"));
+  // The count is --lint's, by today's window, with the history as without it: an old typo
+  // that the history reads too is named once, a line of two findings once.
+  const std::vector<std::string> typos = {logLine("01-10-25", " 3.0", " 3", "sim"),
+                                          logLine("06-01-26", " 1.0", " 1", "sim") + "\t"};
+  const json lint = {{"errors", 0}, {"warnings", 3}, {"lines", 2}};
+  EXPECT_EQ(checkedJson(historyOn(kJune15, typos))["lint"], lint);
+  EXPECT_EQ(checkedJson(historyOn(kJune15, typos, HistoryPart::kMonths))["lint"], lint);
+  EXPECT_EQ(checkedJson(answerOn(kJune15, typos))["lint"], lint);
   const std::string monthsText =
       statusJson(historyOn({2025, 2, 14}, kHistoryLog, HistoryPart::kMonths));
   EXPECT_TRUE(testing::matchesStatusSchema(monthsText));
@@ -344,16 +357,17 @@ TEST(StatusReport, TheHistoryOfMillionsOfLinesKeepsSumsNotEntries) {
       pieces.push_back({logLine(date, " 0.1", " 1", "SIM") + "\r\n", 50'000});
     }
   }
-  GeneratedFileSystem files(std::move(pieces));
+  GeneratedFileSystem generated(std::move(pieces));
+  RoutedFileSystem files(generated);
   FlightLogReader reader(files);
-  const StatusAnswer answer = answerFor(reader, {2026, 12, 20}, HistoryPart::kPeriods);
+  const StatusAnswer answer = answerFor(reader, files, {2026, 12, 20}, HistoryPart::kPeriods);
   ASSERT_TRUE(answer.periods);
   ASSERT_EQ(answer.periods->size(), 1u);
   const CurrencyPeriod& period = answer.periods->front();
   ASSERT_TRUE(period.entry);
   EXPECT_EQ(period.entry->line, 60u);
   EXPECT_EQ(period.entry->date, "01-15-25");
-  EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
+  EXPECT_LT(generated.mostHeapGrowth(), std::size_t{1} << 20);
 }
 
 TEST(StatusReport, AFailureIsAnErrorObject) {
@@ -386,7 +400,8 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
           "current": false, "qualifyingDate": null, "qualifyingEntry": null,
           "currentThrough": null, "daysLeft": null,
           "missingNow": {"inFlightHours": 3.0, "anyHours": 3.0, "approaches": 6},
-          "missingToStayCurrent": null})";
+          "missingToStayCurrent": null,
+          "lint": {"errors": 0, "warnings": 0, "lines": 0}})";
   EXPECT_TRUE(testing::matchesStatusSchema(answer));
   struct Case {
     std::string from, to;
@@ -397,7 +412,8 @@ TEST(StatusReport, TheSchemaRefusesWhatTheProgramMustNotWrite) {
         Case{R"("schemaVersion": 1)", R"("schemaVersion": 2)"}, Case{R"("current": false, )", ""},
         Case{R"("current": false)", R"("current": false, "verdict": "expired")"},
         Case{R"("asOf": false)", R"("asOf": null)"},
-        Case{R"("daysLeft": null)", R"("daysLeft": -1)"},
+        Case{R"("daysLeft": null)", R"("daysLeft": -1)"}, Case{R"("lines": 0)", R"("lines": -1)"},
+        Case{R"(, "lines": 0)", ""},
         Case{R"("missingToStayCurrent": null)", R"("missingToStayCurrent": null, "history": [
                {"state": "expired", "from": "2026-01-01", "through": "2026-12-23",
                 "entry": null}])"},

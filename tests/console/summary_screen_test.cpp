@@ -161,8 +161,8 @@ TEST_F(SummaryScreenTest, TheLogsBytesAreShownAndNeverActOnTheScreen) {
   EXPECT_EQ(rowText(writer, 4), std::string(28, ' ') + "Instrument currency from IFR\a\r\n.DAT");
   EXPECT_EQ(rowText(writer, 7).substr(0, 16), std::string(15, ' ') + "\xC9");
   EXPECT_EQ(rowText(writer, 13),
-            std::string(7, ' ') + "You are IFR current.  Currency will expire 6 months from: " +
-                "12-05\f26");
+            std::string(7, ' ') +
+                "You are IFR current.  Currency will expire 6 months from: " + "12-05\f26");
   EXPECT_EQ(rowText(writer, 16), "(R)eview or (Q)uit?");
   EXPECT_EQ(device.bells, 0);
 }
@@ -211,6 +211,41 @@ TEST_F(SummaryScreenTest, Row14SaysUntilWhenCurrentOrWhatIsStillNeeded) {
     EXPECT_EQ(rowText(writer, 16), "(R)eview or (Q)uit?");
     EXPECT_EQ(writer.cursor(), (ScreenCursor{16, 21}));
   }
+}
+
+// Row 15: when --lint would name lines, how many, centred as the verdict is, the text alone in
+// light red; empty otherwise.
+TEST_F(SummaryScreenTest, Row15SaysInLightRedHowManyLinesLintNames) {
+  const struct {
+    std::size_t lines;
+    const char* logName;
+    int blanks;
+    std::string text;
+  } cases[] = {
+      {1, "IFR.DAT", 9, "1 line of IFR.DAT looks wrong: pellastrovin --lint names them."},
+      {3, "ifr.dat", 9, "3 lines of ifr.dat look wrong: pellastrovin --lint names them."},
+      {12, "IFR.DAT", 8, "12 lines of IFR.DAT look wrong: pellastrovin --lint names them."},
+  };
+  const CurrencyStatus current = status("2.0", "4.0", "6", true);
+  const CurrencyForecast forecast =
+      forecastCurrency(december.lastCountedMonth(), current.sumsByMonth);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    writer.clear();
+    drawSummary(writer, SummaryFacts{current, forecast, december, c.logName, c.lines});
+    EXPECT_EQ(rowText(writer, 14), std::string(26, ' ') + "Current through 31 May 2027.");
+    EXPECT_EQ(rowText(writer, 15), std::string(static_cast<std::size_t>(c.blanks), ' ') + c.text);
+    EXPECT_EQ(redColumns(writer, 15),
+              span(c.blanks + 1, c.blanks + static_cast<int>(c.text.size())));
+    EXPECT_EQ(rowText(writer, 16), "(R)eview or (Q)uit?");
+    EXPECT_EQ(redColumns(writer, 16), std::vector<int>{});
+    EXPECT_EQ(writer.cursor(), (ScreenCursor{16, 21}));
+    EXPECT_EQ(writer.attribute(), 7);
+  }
+  writer.clear();
+  drawSummary(writer, SummaryFacts{current, forecast, december, "IFR.DAT", 0});
+  EXPECT_EQ(rowText(writer, 15), "");
+  EXPECT_EQ(rowText(writer, 16), "(R)eview or (Q)uit?");
 }
 
 TEST_F(SummaryScreenTest, ALongerRow14WrapsAndMovesThePromptDown) {

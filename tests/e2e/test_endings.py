@@ -191,6 +191,18 @@ class LogsThatAreNoFileTest(ProgramTestCase):
                 writer.join(timeout=5)
                 os.remove(os.path.join(self.workdir, "IFR.DAT"))
 
+    def test_a_copy_that_cannot_be_kept_fails_the_second_reading_57(self):
+        data = self.current_log()
+        self.as_fifo(data)
+        result = subprocess.run([PROGRAM, "--history"], cwd=self.workdir, capture_output=True,
+                                stdin=subprocess.DEVNULL, timeout=10,
+                                env=dict(os.environ, TMPDIR=os.path.join(self.workdir, "none")))
+        self.assertEqual(result.returncode, 57)
+        self.assertEqual(result.stderr.decode(),
+                         "Device I/O error in module IFR      at address 1000:00B0\n"
+                         "pellastrovin: the temporary copy of IFR.DAT: No such file or "
+                         "directory\n")
+
     def review_pages(self, terminal):
         terminal.wait_for_text(SUMMARY_PROMPT)
         summary = terminal.rows()
@@ -413,6 +425,61 @@ class ScreenBeforeTheFirstPassTest(ProgramTestCase):
                 time.sleep(0.4)  # past the report's discard of keys typed early
                 terminal.send_keys("q")
                 self.assertEqual(terminal.exit_status(), status)
+                terminal.close()
+
+    def test_q_once_the_reading_row_shows_ends_the_run(self):
+        path = os.path.join(self.workdir, "IFR.DAT")
+        cases = [("Q", "an open of a FIFO without a writer"), ("q", "a read of a silent FIFO")]
+        for key, name in cases:
+            with self.subTest(name, key=key):
+                if os.path.lexists(path):
+                    os.remove(path)
+                os.mkfifo(path)
+                terminal = self.start()
+                terminal.wait_for_program()
+                writers = []
+                if name.startswith("a read"):
+                    threading.Thread(target=lambda: writers.append(open(path, "wb")),
+                                     daemon=True).start()
+                terminal.wait_for_text("Reading IFR.DAT ...")
+                terminal.send_keys(key)
+                self.assertEqual(terminal.exit_status(timeout=2), 0)
+                self.assertTrue(terminal.mode_restored())
+                self.assertTrue(terminal.cursor_visible())
+                for writer in writers:
+                    writer.close()
+                terminal.close()
+
+    def test_keys_typed_before_the_reading_row_are_the_summarys_type_ahead(self):
+        path = os.path.join(self.workdir, "IFR.DAT")
+        cases = [  # typed before the row, typed while it shows, what the summary then does
+            ("q", "", "quits"),
+            ("xr", "", "reviews"),
+            ("", "r", "reviews"),
+        ]
+        for before, during, then in cases:
+            with self.subTest(before=before, during=during):
+                if os.path.lexists(path):
+                    os.remove(path)
+                os.mkfifo(path)
+                terminal = self.start()
+                terminal.wait_for_program()
+                for key in before:
+                    terminal.send_keys(key)
+                terminal.wait_for_text("Reading IFR.DAT ...")
+                for key in during:
+                    terminal.send_keys(key)
+                time.sleep(0.3)
+                self.assertTrue(terminal.still_running())
+                with open(path, "wb") as fifo:
+                    fifo.write(self.one_entry_bytes())
+                if then == "quits":
+                    self.assertEqual(terminal.exit_status(), 0)
+                    self.assertIn(SUMMARY_PROMPT, "\n".join(terminal.rows()))
+                else:
+                    terminal.wait_for_text("  Date  ")
+                    terminal.send_keys("q")
+                    self.assertEqual(terminal.exit_status(), 0)
                 terminal.close()
 
     def test_a_transcript_never_holds_the_reading_row(self):

@@ -2,7 +2,9 @@
 
 import os
 import shlex
+import shutil
 import signal
+import subprocess
 import time
 import unittest
 
@@ -123,6 +125,37 @@ class FailureReportTest(ProgramTestCase):
         status, transcript = self.run_redirected(b"")
         self.assertEqual(status, 53)
         self.assertEqual(transcript, "\n" + report("File not found", "1000:0010") + "\n")
+
+
+class UnlistableDirectoryTest(ProgramTestCase):
+    """A directory that can be searched but not listed (mode 311), holding only ifr.dat: the
+    log is not found, and standard error says why the other spellings were not looked for."""
+
+    def test_the_failure_says_the_directory_cannot_be_listed(self):
+        setpriv = shutil.which("setpriv")
+        if setpriv is None:
+            self.skipTest("setpriv is needed to run the program as another user")
+        as_nobody = [setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+        logbook = os.path.join(self.workdir, "logbook")
+        os.mkdir(logbook)
+        self.write_log([log_line(log_date(months_back(self.today, 1)), "1.0", 1, "ACT")],
+                       name="logbook/ifr.dat")
+        os.chmod(self.workdir, 0o711)
+        os.chmod(logbook, 0o311)
+        listing = subprocess.run(as_nobody + ["ls", logbook], capture_output=True, check=False)
+        if listing.returncode == 0:
+            self.skipTest("the directory can be listed by that user here")
+        said = ("pellastrovin: IFR.DAT: No such file or directory, and the directory cannot be "
+                "listed to look for other spellings (Permission denied)\n")
+        for mode in (["--status"], []):
+            with self.subTest(mode=mode):
+                result = subprocess.run(as_nobody + [PROGRAM, *mode], cwd=logbook,
+                                        stdin=subprocess.DEVNULL, capture_output=True,
+                                        timeout=10, check=False)
+                self.assertEqual(result.returncode, 53)
+                shown = result.stderr if mode else result.stdout
+                self.assertIn(report("File not found", "1000:0010").encode(), shown)
+                self.assertTrue(result.stderr.decode().endswith(said), result.stderr)
 
 
 class EndBySignalTest(ProgramTestCase):

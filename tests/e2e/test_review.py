@@ -112,6 +112,23 @@ class ReviewPagerTest(ProgramTestCase):
                 self.assertEqual(terminal.cursor()[0], len(pages[-1]) + 6)
                 terminal.close()
 
+    def test_a_paste_is_no_key_at_either_prompt(self):
+        paste = b"\x1b[200~qrcQRC\x1b[201~"
+        self.write_log(self.entries(30))
+        terminal = self.start()
+        summary = terminal.wait_for_text("(R)eview or (Q)uit?")
+        terminal.send_bytes(paste)
+        time.sleep(0.4)
+        self.assertTrue(terminal.still_running())
+        self.assertEqual(terminal.rows(), summary)
+        terminal.send_keys("r")
+        page = terminal.wait_for_text(PROMPT)
+        terminal.send_bytes(paste)
+        time.sleep(0.4)
+        self.assertEqual(terminal.rows(), page)
+        terminal.send_keys("q")
+        self.assertEqual(self.wait_for_end(terminal)[:23], page[:23])
+
     def test_q_at_the_review_prompt_ends_with_the_page_left(self):
         terminal = self.open_review(self.entries(30))
         before = terminal.wait_for_text(PROMPT)

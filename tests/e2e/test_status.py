@@ -139,6 +139,61 @@ class StatusTest(AnswerTestCase):
         self.assertEqual((code, out, err),
                          (5, "", "Illegal function call in module IFR      at address 4000:0030\n"))
 
+    def typo_log(self):
+        """A current log with three typos that drop hours: `sim`, a tab and a shifted line."""
+        return self.current_log() + [
+            self.entry(1, "2.0", 1, "sim"),
+            self.entry(1, "2.0", 1, "SIM").replace("  2.0", "\t2.0", 1),
+            " " + self.entry(1, "1.5", 1, "ACT"),
+        ]
+
+    def lint_counts(self):
+        """The errors and the warnings --lint counts, from its summary on standard error."""
+        code, _, err = self.run_program("--lint")
+        self.assertEqual(code, 1, err)
+        counts = err.rsplit(": ", 1)[1].split()
+        return {"errors": int(counts[0]), "warnings": int(counts[2])}
+
+    def test_the_answers_say_what_lint_would_name(self):
+        self.write_log(self.typo_log())
+        sentence = "3 lines of IFR.DAT look wrong: pellastrovin --lint names them."
+        code, out, err = self.run_program("--status")
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out.splitlines()[-1], sentence)
+        self.assertEqual(out.count("look wrong"), 1)
+        lint = dict(self.lint_counts(), lines=3)
+        for history in ([], ["--history"], ["--history", "--month"]):
+            with self.subTest(history=history):
+                code, out, err = self.run_program("--json", *history)
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(self.json_of(out)["lint"], lint)
+        # The history's last line stays its last period, for a script that reads it.
+        code, out, _ = self.run_program("--history")
+        self.assertNotIn("look wrong", out)
+        # A clean log says nothing of it.
+        self.write_log(self.current_log())
+        code, out, _ = self.run_program("--status")
+        self.assertNotIn("look", out)
+        self.assertEqual(self.json_of(self.run_program("--json")[1])["lint"],
+                         {"errors": 0, "warnings": 0, "lines": 0})
+
+    def test_a_fifo_is_read_once_for_the_answer_and_the_count(self):
+        path = os.path.join(self.workdir, "IFR.DAT")
+        os.mkfifo(path)
+        data = ("\r\n".join(self.typo_log()) + "\r\n").encode()
+
+        def write_once():
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+
+        writer = threading.Thread(target=write_once)
+        writer.start()
+        code, out, err = self.run_program("--json")
+        writer.join()
+        self.assertEqual((code, err), (0, ""))
+        answer = self.json_of(out)
+        self.assertEqual((answer["current"], answer["lint"]["lines"]), (True, 3))
+
     def test_the_answer_names_the_qualifying_entry_by_its_line_and_its_iso_date(self):
         first = months_back(self.today, 1)
         lines = ["Date      Hours App Type",

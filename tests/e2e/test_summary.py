@@ -143,6 +143,34 @@ class SummaryScreenTest(ProgramTestCase):
                 self.assertEqual(terminal.exit_status(), 0)
                 terminal.close()
 
+    def test_row_15_says_in_light_red_how_many_lines_lint_would_name(self):
+        lines = [self.entry(1, "2.0", 1, "GRT"), self.entry(1, "4.0", 5, "ACT"),
+                 self.entry(1, "2.0", 1, "sim"),
+                 self.entry(1, "2.0", 1, "SIM").replace("  2.0", "\t2.0", 1),
+                 " " + self.entry(1, "1.5", 1, "ACT")]
+        text = "3 lines of IFR.DAT look wrong: pellastrovin --lint names them."
+        row = centred(text)
+        start = len(row) - len(text) + 1
+        terminal = self.show_summary(lines)
+        rows = terminal.rows()
+        self.assertEqual(rows[12:16], [rows[12], self.current_through(4), row, PROMPT])
+        self.assertEqual(self.red_columns(terminal, 15),
+                         [start + index for index, char in enumerate(text) if char != " "])
+        self.assertEqual(terminal.cursor(), (16, 21))
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
+        terminal.close()
+        # Without colours its characters are in reverse video instead.
+        terminal = self.show_summary(lines, env={"NO_COLOR": "1"})
+        cells = terminal.styled_rows()[14]
+        self.assertEqual([index + 1 for index, cell in enumerate(cells) if cell.reverse],
+                         [start + index for index, char in enumerate(text) if char != " "])
+        terminal.send_keys("q")
+        self.assertEqual(terminal.exit_status(), 0)
+        terminal.close()
+        # A clean log leaves the row empty, as the other summaries show.
+        self.assertEqual(self.show_summary(lines[:2]).rows()[14], "")
+
     def test_a_locale_that_is_not_utf8_draws_the_box_in_the_terminals_line_drawing(self):
         terminal = self.show_summary([self.entry(1, "2.5", 4, "SIM")],
                                      env={"LANG": "C", "LC_ALL": "C"})

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/log/log_lines.h"
 #include "testkit/expect_failure.h"
+#include "tests/log/log_lines.h"
 
 namespace pellastrovin {
 namespace {

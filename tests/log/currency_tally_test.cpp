@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "tests/log/log_lines.h"
 #include "testkit/expect_failure.h"
+#include "tests/log/log_lines.h"
 
 namespace pellastrovin {
 namespace {
@@ -204,8 +204,8 @@ TEST_F(CurrencyTallyTest, EntriesLaterThisMonthCountFromTheirDayOn) {
     EXPECT_EQ(status.qualifyingDate, c.qualifyingDate) << c.today;
   }
   // A day that is no day of June, or that cannot be read, counts by its month.
-  const CurrencyStatus byMonth = statusOf({logLine("06-31-26", " 3.0", " 3", "SIM"),
-                                           logLine("06-xx-26", " 3.0", " 3", "GRT")});
+  const CurrencyStatus byMonth = statusOf(
+      {logLine("06-31-26", " 3.0", " 3", "SIM"), logLine("06-xx-26", " 3.0", " 3", "GRT")});
   EXPECT_EQ(byMonth.verdict, Verdict::kCurrent);
 }
 
@@ -213,12 +213,11 @@ TEST_F(CurrencyTallyTest, EntriesLaterThisMonthCountFromTheirDayOn) {
 // date) or a year that is no whole number 0-99 (a line shifted one column) makes no entry.
 TEST_F(CurrencyTallyTest, AMonthOrYearOutOfRangeMakesNoEntry) {
   const MonthWindow january("01-04-2027");
-  for (const Text& line : {logLine("13-01-26", " 9.0", " 9", "ACT"),  // not January 2027
-                           logLine("-6-01-27", " 9.0", " 9", "ACT"),  // nor June 2026
-                           logLine(".5-01-27", " 9.0", " 9", "ACT"),
-                           logLine("01-01--2", " 9.0", " 9", "ACT"),
-                           logLine("01-01-.5", " 9.0", " 9", "ACT"),
-                           Text(" 12-14-26  1.1   1 ACT")}) {
+  for (const Text& line :
+       {logLine("13-01-26", " 9.0", " 9", "ACT"),  // not January 2027
+        logLine("-6-01-27", " 9.0", " 9", "ACT"),  // nor June 2026
+        logLine(".5-01-27", " 9.0", " 9", "ACT"), logLine("01-01--2", " 9.0", " 9", "ACT"),
+        logLine("01-01-.5", " 9.0", " 9", "ACT"), Text(" 12-14-26  1.1   1 ACT")}) {
     CurrencyTally tally(january);
     tally.add(line);
     const CurrencyStatus status = tally.finish();

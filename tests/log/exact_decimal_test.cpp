@@ -146,14 +146,19 @@ TEST(ExactSum, AmountTextIsTheExactDigitsWrittenWholeAndHoursKeepAPoint) {
     bool hours;
     const char* expected;
   } cases[] = {
-      {{"3"}, true, "3.0"},        {{"0.1", "2.1", "0.8"}, true, "3.0"},
-      {{"0.5"}, true, "0.5"},      {{"2"}, false, "2"},
-      {{"2.5"}, false, "2.5"},     {{"-1.5"}, true, "-1.5"},
-      {{"0"}, true, "0.0"},        {{"-0.0"}, false, "0"},
+      {{"3"}, true, "3.0"},
+      {{"0.1", "2.1", "0.8"}, true, "3.0"},
+      {{"0.5"}, true, "0.5"},
+      {{"2"}, false, "2"},
+      {{"2.5"}, false, "2.5"},
+      {{"-1.5"}, true, "-1.5"},
+      {{"0"}, true, "0.0"},
+      {{"-0.0"}, false, "0"},
       // Whole however large, and as small as written, never in an exponent form.
       {{"1000000"}, true, "1000000.0"},
       {{"1E20", "0.1"}, true, "100000000000000000000.1"},
-      {{"0.0001"}, true, "0.0001"},   {{"3", "-0.05"}, true, "2.95"},
+      {{"0.0001"}, true, "0.0001"},
+      {{"3", "-0.05"}, true, "2.95"},
       {{"99999.9", "99999.9"}, true, "199999.8"},
   };
   for (const auto& c : cases) {

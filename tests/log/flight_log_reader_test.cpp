@@ -429,7 +429,7 @@ TEST(FlightLogReaderOnceOnlyLogs, ACopyThatCouldNotBeKeptFailsTheNextOpening) {
   };
   const std::vector<Case> cases = {
       {{EROFS}, {}, {57, "Device I/O error", failure_site::kReadLogCopy, EROFS}},
-      {{EACCES}, {}, {75, "Path/File access error", failure_site::kReadLogCopy, EACCES}},
+      {{ENOENT}, {}, {57, "Device I/O error", failure_site::kReadLogCopy, ENOENT}},
       {{}, {0, ENOSPC}, {57, "Device I/O error", failure_site::kReadLogCopy, ENOSPC}},
       {{}, {EFBIG}, {57, "Device I/O error", failure_site::kReadLogCopy, EFBIG}},
   };

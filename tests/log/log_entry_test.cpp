@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/log/log_lines.h"
 #include "testkit/expect_failure.h"
+#include "tests/log/log_lines.h"
 
 namespace pellastrovin {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/log/log_lines.h"
 #include "testkit/expect_failure.h"
 #include "testkit/generated_file_system.h"
 #include "testkit/memory_file_system.h"
+#include "tests/log/log_lines.h"
 
 namespace pellastrovin {
 namespace {
@@ -251,6 +251,10 @@ TEST(LogLint, NamesWhatEachLineDoesInTheRunAndNothingElse) {
       {"a line with a type code is no comment",
        {"; 10-14-26 SIM session"},
        {{1, 3, kWarning, LintKind::kMonthReadsZero, "its date starts in column 3"}}},
+      // The column of hours written only in the last of their columns.
+      {"hours in column 14 alone",
+       {logLine("12-01-26", "   5", " 2", "SIM")},
+       {{1, 14, kError, LintKind::kNoHoursPoint, "this entry stops the run"}}},
       // Both sides of the window's far end, and of the current month.
       {"five months back is counted",
        {logLine("07-01-26", " 15", " 1", "SIM")},
@@ -400,10 +404,10 @@ TEST(LogLint, KeepsNoMoreOfAHugeLogThanAFewBlocks) {
       {"\x1a"},
       {std::string(1022, 'x') + "\r\n \t\r\n", kLinePairs},
   });
-  expectFindings(lintFiles(files).findings,
-                 {{11, 13, kWarning, LintKind::kByteZero, "8388608 bytes 0 in the file"},
-                  {11 + kLinesWithZeros, 1, kWarning, LintKind::kEndMarkBeforeEnd,
-                   "262144 lines after it"}});
+  expectFindings(
+      lintFiles(files).findings,
+      {{11, 13, kWarning, LintKind::kByteZero, "8388608 bytes 0 in the file"},
+       {11 + kLinesWithZeros, 1, kWarning, LintKind::kEndMarkBeforeEnd, "262144 lines after it"}});
   EXPECT_LT(files.mostHeapGrowth(), std::size_t{1} << 20);
 }
 

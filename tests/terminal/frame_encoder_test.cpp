@@ -86,7 +86,11 @@ TEST(FrameEncoder, ColoursFollowThePcPaletteOnEachKindOfTerminal) {
       {0x87, pen(-1, -1, false, true), pen(-1, -1, false, true), pen(-1, -1, false, true)},
       {0x8C, pen(9, -1, false, true), pen(1, -1, true, true), pen(-1, -1, true, true)},
   };
-  const std::vector<TerminalKind> kinds = terminalKinds();
+  std::vector<TerminalKind> kinds = terminalKinds();
+  // A terminal of exactly 16 colours has the bright ones as colours of their own.
+  TerminalCapabilities sixteen = loadTerminalCapabilities("xterm-256color");
+  sixteen.colourCount = 16;
+  kinds.push_back({"16 colours", sixteen, true});
   // Each attribute once in order, then in reverse, so every change is made both ways.
   ScreenGrid grid{};
   const int count = static_cast<int>(std::size(cases));
@@ -100,9 +104,11 @@ TEST(FrameEncoder, ColoursFollowThePcPaletteOnEachKindOfTerminal) {
     FrameEncoder encoder(kinds[k].capabilities, GlyphSet::kUnicode);
     replay(terminal, encoder.encodeFrame(grid, {2, 1}, {}));
     for (int i = 0; i < count; ++i) {
-      const testing::VirtualCell& want = k == 0   ? cases[i].xterm
-                                         : k == 1 ? cases[i].vt100
-                                                  : cases[i].ansi;
+      // By the colours the terminal has: 16 or more, 8 (the fallback), none.
+      const int colours = kinds[k].capabilities.colourCount;
+      const testing::VirtualCell& want = colours >= 16  ? cases[i].xterm
+                                         : colours == 0 ? cases[i].vt100
+                                                        : cases[i].ansi;
       for (int column : {i + 1, 2 * count - i}) {
         const testing::VirtualCell& shown = terminal.at(1, column);
         EXPECT_EQ(shown.foreground, want.foreground) << "attribute " << int(cases[i].attribute);

@@ -66,7 +66,7 @@ const std::vector<DecoderCase> kCases = {
      {"\x1b\x1b", "\x1b\x1b[A"},
      {"\x1b", "\x1b", "\x1b", key(72)}},
     {"unknown sequences are consumed whole",
-     {"\x1b[99~x\x1b[?1;2cx\x1b[200~x\x1bOzx"},
+     {"\x1b[99~x\x1b[?1;2cx\x1b[202~x\x1bOzx"},
      {kUnknown, "x", kUnknown, "x", kUnknown, "x", kUnknown, "x"}},
     {"an over-long sequence is consumed to its final byte",
      {"\x1b[" + std::string(40, '1') + "Aq"},
@@ -98,6 +98,15 @@ const std::vector<DecoderCase> kCases = {
      {"\x1b]0;Q\x1b[Ax\x1bPq\x1bqx\x1b]2;\x1b\x1b[B"},
      {key(72), "x", key(16), "x", "\x1b", key(80)}},
     {"a string cut off by the pause", {"\x1b]0;ab", "q", "\x1bPq\x1b", "q"}, {"q", "q"}},
+    {"a bracketed paste is no key, whatever it holds",
+     {"\x1b[200~qrcQRC\x1b[201~x\x1b[200~\x1b[A\x1bq\x1b[201q\x1b[20\x1b\x1b[201~r"},
+     {"x", "r"}},
+    {"only CSI 200 ~ begins a paste", {"\x1bO200~q\x1b[2000~q"}, {kUnknown, "q", kUnknown, "q"}},
+    {"a paste cut off by the pause", {"\x1b[200~qq\x1b[201", "~r"}, {"~", "r"}},
+    {"an encoded CSI begins a paste too",
+     {"\xc2\x9b"
+      "200~q\x1b[201~r"},
+     {"r"}},
     {"encoded C1 controls begin sequences and strings",
      {"\xc2\x9bR\xc2\x8fR\xc2\x9b"
       "5~\xc2\x9dQ\ax\xc2\x90q\xc2\x9cx\xc2\x9b"
