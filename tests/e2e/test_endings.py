@@ -411,8 +411,10 @@ class ScreenBeforeTheFirstPassTest(ProgramTestCase):
                 os.mkfifo(path)
                 started = time.monotonic()
                 terminal = self.start(f"printf 'old shell text\\n'; {shlex.quote(PROGRAM)}")
-                terminal.wait_for(lambda rows: not any(rows), what="the cleared screen")
-                self.assertFalse(terminal.cursor_visible())
+                # The pane is blank before the shell writes too: the cleared screen is the one
+                # with the cursor hidden.
+                terminal.wait_for(lambda rows: not any(rows) and not terminal.cursor_visible(),
+                                  what="the cleared screen with the cursor hidden")
                 rows = terminal.wait_for(lambda rows: rows[0] != "", what="the reading row")
                 self.assertGreaterEqual(time.monotonic() - started, 1.0)
                 self.assertEqual(rows, [f"Reading {name} ..."] + [""] * 24)
