@@ -1,6 +1,7 @@
 // The ways a run ends before its last step: a failure (RunFailure, with its number, its
 // message and where it happened), an end by a signal (EndBySignal), Q while the log is still
-// being read (EndByQuitKey) and output refused (OutputFailed). README.md, "For developers", says who throws and who catches each.
+// being read (EndByQuitKey) and output refused (OutputFailed). README.md, "For developers",
+// says who throws and who catches each.
 #pragma once
 
 #include <cstdint>
