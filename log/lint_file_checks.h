@@ -30,7 +30,7 @@ class RecordingFileSystem final : public FileSystem {
   bool startKnown() const noexcept { return start_.size() >= kStartSize || ended_; }
   // The bytes 0 before the first byte 26, and the offset of the first.
   std::size_t zeroCount() const noexcept { return zeroCount_; }
-  std::optional<std::size_t> firstZero() const noexcept { return firstZero_; }
+  const std::optional<std::size_t>& firstZero() const noexcept { return firstZero_; }
   // How many bytes come before the first byte 26, or in the file when there is none.
   std::size_t bytesBeforeMark() const noexcept { return mark_.value_or(offset_); }
   // The offset of the first byte 26, and whether a line end stands right before it.

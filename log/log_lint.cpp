@@ -162,8 +162,8 @@ class LogCheck {
   // bytes before it are the line's own, as no byte 0 or line end comes earlier, so its column
   // counts from the line's start; a line too long holds it when its first 32,767 bytes do.
   void placeZero(std::size_t lineEnd) {
-    const std::optional<std::size_t> zero = recorder_.firstZero();
-    // Nearly every log holds no byte 0, which is asked first.
+    // Nearly every log holds no byte 0, which is asked first, where the recorder keeps it.
+    const std::optional<std::size_t>& zero = recorder_.firstZero();
     if (zero && !zero_ && *zero >= lineStart_ && *zero < lineEnd) {
       zero_ = lint::Place{number_, *zero - lineStart_ + 1};
     }
