@@ -10,7 +10,6 @@
 #include "log/lint_texts.h"
 
 namespace pellastrovin::lint {
-
 // ---- What counts otherwise than it reads. ----
 
 // A line whose month reads as 0 is no entry; say so when it looks like one.
@@ -172,16 +171,16 @@ void LineChecker::checkTypeCode(const FieldReadings& read) {
   if (isTypeCode(code)) return;  // a line whose hours failed
   const char* const nowhere =
       inWindow_ ? "count nowhere (its approaches count)" : "would count nowhere";
-  if (const Text upper = upperCase(code); isTypeCode(upper)) {
+  if (const UpperCaseCode upper(code); isTypeCode(upper.view())) {
     warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
-         {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper)},
+         {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper.view())},
          {": its hours ", nowhere});
     return;
   }
   for (const std::size_t first : {kTypeCodeColumn - 1, kTypeCodeColumn + 1}) {
     const TextView shifted =
         columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(first + 2));
-    if (isTypeCode(upperCase(shifted))) {
+    if (isTypeCode(UpperCaseCode(shifted).view())) {
       warn(first, LintKind::kTypeCodeOffColumn,
            {"type code ", Piece::quoted(shifted), " stands in columns ", first, "-", first + 2,
             ", one column off"},

@@ -36,11 +36,27 @@ class Piece {
   // How a failure's number is named in a message: its message in double quotes.
   static Piece failure(const RunFailure& failure) noexcept;
 
-  // Writes the piece onto the end of `text`.
-  void appendTo(std::string& text) const;
+  // The most bytes the piece can take: room enough to write it.
+  std::size_t mostBytes() const noexcept {
+    switch (kind_) {
+      case Kind::kText:
+        return text_.size();
+      case Kind::kQuoted:
+        return 2 + kMostEscapedBytes * text_.size();
+      default:
+        return kMostNumberBytes;
+    }
+  }
+  // Writes the piece at `into`, which has room for mostBytes(); returns the end of what it
+  // wrote.
+  char* writeTo(char* into) const noexcept;
 
  private:
   enum class Kind { kText, kWhole, kNumber, kQuoted, kRange, kColumns };
+  // A quoted byte takes at most "\xNN"; a number, a range or columns at most "columns " and
+  // two whole numbers of 20 digits, or the 24 bytes of a double's shortest form.
+  static constexpr std::size_t kMostEscapedBytes = 4;
+  static constexpr std::size_t kMostNumberBytes = 64;
   Piece(Kind kind) noexcept : kind_(kind) {}
 
   Kind kind_;
@@ -50,9 +66,16 @@ class Piece {
   ColumnRange range_{0, 0};
 };
 
-// Writes `pieces`, in order, onto the end of `text`.
+// Writes `pieces`, in order, onto the end of `text`: room made for them all at once, then each
+// written into it, so that the string is grown and cut once, not once a piece.
 inline void append(std::string& text, std::initializer_list<Piece> pieces) {
-  for (const Piece& piece : pieces) piece.appendTo(text);
+  std::size_t most = 0;
+  for (const Piece& piece : pieces) most += piece.mostBytes();
+  const std::size_t start = text.size();
+  text.resize(start + most);
+  char* end = text.data() + start;
+  for (const Piece& piece : pieces) end = piece.writeTo(end);
+  text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 // `pieces` as one text, for the rare findings whose texts are put together in steps.
