@@ -83,7 +83,7 @@ bool LineChecker::checkDate(float back) {
 void LineChecker::checkDay(int back) {
   const auto dayFirst = static_cast<std::size_t>(LogEntry::kDayColumns.first);
   const CalendarMonth month = window_.monthBefore(back);
-  const char* const zero = month.month < 10 ? "0" : "";
+  const TextView zero = month.month < 10 ? TextView("0") : TextView();
   if (!window_.hasDayOfItsMonth(line_, back)) {
     warn(dayFirst, LintKind::kDayNotOfItsMonth,
          {"the day in ", Piece::columns(LogEntry::kDayColumns), ", ",
@@ -152,8 +152,7 @@ void LineChecker::checkHours(const NumberReading* hours) {
 // ends. The line's first ".", which ends the hours field, may end their number too when only
 // blanks follow it (`1E0.` and `&H1.` read as written).
 void LineChecker::checkNumberEnd(TextView field, const NumberReading& reading,
-                                 std::size_t firstColumn, const char* what,
-                                 std::size_t pointColumn) {
+                                 std::size_t firstColumn, TextView what, std::size_t pointColumn) {
   if (readsToFieldEnd(field, reading)) return;
   const std::size_t at = field.find_first_not_of(' ', reading.end);
   if (firstColumn + at == pointColumn && field.find_first_not_of(' ', at + 1) == TextView::npos) {
@@ -169,8 +168,8 @@ void LineChecker::checkTypeCode(const FieldReadings& read) {
   const NumberReading* const hours = read.hours();
   const TextView code = entry_.typeCode();
   if (isTypeCode(code)) return;  // a line whose hours failed
-  const char* const nowhere =
-      inWindow_ ? "count nowhere (its approaches count)" : "would count nowhere";
+  const TextView nowhere = inWindow_ ? TextView("count nowhere (its approaches count)")
+                                     : TextView("would count nowhere");
   if (const UpperCaseCode upper(code); isTypeCode(upper.view())) {
     warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
          {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper.view())},

@@ -127,7 +127,7 @@ class LogCheck {
       waiting_.push_back(finding);
       return;
     }
-    tellStart();
+    if (!startTold_) tellStart();
     pass(finding);
   }
 
