@@ -40,43 +40,10 @@ char* writeReading(char* into, double value) noexcept {
 
 }  // namespace
 
-Piece Piece::number(double value) noexcept {
-  Piece piece(Kind::kNumber);
-  piece.number_ = value;
-  return piece;
-}
-
-Piece Piece::quoted(TextView text) noexcept {
-  Piece piece(Kind::kQuoted);
-  piece.text_ = text;
-  return piece;
-}
-
-Piece Piece::range(ColumnRange range) noexcept {
-  Piece piece(Kind::kRange);
-  piece.range_ = range;
-  return piece;
-}
-
-Piece Piece::columns(ColumnRange range) noexcept {
-  Piece piece(Kind::kColumns);
-  piece.range_ = range;
-  return piece;
-}
-
-Piece Piece::failure(const RunFailure& failure) noexcept {
-  Piece piece(Kind::kQuoted);
-  // A failure's message is printable ASCII, which the quoting keeps as it is.
-  piece.text_ = failure.message();
-  return piece;
-}
-
-char* Piece::writeTo(char* into) const noexcept {
+char* Piece::writeMadeTo(char* into) const noexcept {
   switch (kind_) {
     case Kind::kText:
-      // No copy of an empty text: its data may be null.
-      if (!text_.empty()) std::memcpy(into, text_.data(), text_.size());
-      return into + text_.size();
+      return writeTo(into);
     case Kind::kWhole:
       return writeNumber(into, whole_);
     case Kind::kNumber:
