@@ -81,10 +81,13 @@ bool LineChecker::checkDate(float back) {
 // The day of an entry dated `back` months before the current month (0 or more): it dates the
 // entry when it is a day of its month, and an entry dated after today is not counted yet.
 void LineChecker::checkDay(int back) {
+  const bool dayOfItsMonth = window_.hasDayOfItsMonth(line_, back);
+  // Nearly every entry: nothing to say, and no month to name.
+  if (dayOfItsMonth && (back != 0 || window_.flownByToday(line_))) return;
   const auto dayFirst = static_cast<std::size_t>(LogEntry::kDayColumns.first);
   const CalendarMonth month = window_.monthBefore(back);
   const TextView zero = month.month < 10 ? TextView("0") : TextView();
-  if (!window_.hasDayOfItsMonth(line_, back)) {
+  if (!dayOfItsMonth) {
     warn(dayFirst, LintKind::kDayNotOfItsMonth,
          {"the day in ", Piece::columns(LogEntry::kDayColumns), ", ",
           Piece::quoted(LogEntry::kDayColumns.of(line_)), ", is no day of ", month.year, "-", zero,
@@ -92,13 +95,12 @@ void LineChecker::checkDay(int back) {
          {": the entry counts by its month, as on its last day; write the day as two digits"});
     return;
   }
-  if (back == 0 && !window_.flownByToday(line_)) {
-    const TextView day = LogEntry::kDayColumns.of(line_);
-    warn(dayFirst, LintKind::kDateAfterToday,
-         {"the date is ", month.year, "-", zero, month.month, "-", day, ", after today"},
-         {": the entry is not counted until that day (--on ", month.year, "-", zero, month.month,
-          "-", day, " counts it ahead)"});
-  }
+  // Dated later this month.
+  const TextView day = LogEntry::kDayColumns.of(line_);
+  warn(dayFirst, LintKind::kDateAfterToday,
+       {"the date is ", month.year, "-", zero, month.month, "-", day, ", after today"},
+       {": the entry is not counted until that day (--on ", month.year, "-", zero, month.month, "-",
+        day, " counts it ahead)"});
 }
 
 void LineChecker::checkHours(const NumberReading* hours) {
