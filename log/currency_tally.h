@@ -115,8 +115,9 @@ inline CurrencySums windowSums(const MonthlySums& sums, int monthsAhead = 0) {
   return sumOfMonths(sums, 0, MonthWindow::kMonths - 1 - monthsAhead);
 }
 
-// What one pass over the log found. The totals are 32-bit floats as shown; whether each
-// minimum is met is decided on the exact decimal sums of what the log says.
+// What one pass over the log found. The float totals are the 32-bit running sums the pass kept,
+// on which a total beyond the 32-bit range fails 6 "Overflow"; what is shown and whether each
+// minimum is met come from the exact decimal sums of what the log says (sumsByMonth).
 struct CurrencyStatus {
   float groundTrainerHours = 0;
   float inFlightHours = 0;

@@ -86,82 +86,77 @@ void ExactSum::add(const ExactSum& other, int sign) {
   for (const auto& [key, limb] : other.limbs_) addToLimb(key, sign * limb);
 }
 
-double ExactSum::nearestDouble() const {
+// The sum's top four limbs as 36 decimal digits of its magnitude, and the sign of what lies
+// below them: the magnitude is `digits` * 10^(9 * `lowest`), and a little more than that when
+// `tail` is 1, a little less than one unit of the last digit more when it is -1 (the borrow of
+// a lower tail of the other sign is already taken). Empty `digits` for a sum of 0.
+struct ExactSum::LeadingDigits {
+  std::int64_t sign = 0;
+  std::string digits;
+  std::int32_t top = 0;
+  std::int32_t lowest = 0;
+  std::int64_t tail = 0;
+};
+
+ExactSum::LeadingDigits ExactSum::leadingDigits() const {
   ExactSum sum = *this;
   sum.flushFixed();
-  if (sum.limbs_.empty()) return 0.0;
+  LeadingDigits leading;
+  if (sum.limbs_.empty()) return leading;
   // The sum's sign is that of its topmost limb. Its top four limbs' places, made nonnegative
   // by borrowing from the place above, and what lies below them kept only by its sign.
   constexpr std::int32_t kPlaces = 4;
-  const std::int64_t sign = signOf(sum.limbs_.rbegin()->second);
-  const std::int32_t top = sum.limbs_.rbegin()->first;
-  const std::int32_t lowest = top - (kPlaces - 1);
+  leading.sign = signOf(sum.limbs_.rbegin()->second);
+  leading.top = sum.limbs_.rbegin()->first;
+  leading.lowest = leading.top - (kPlaces - 1);
   std::array<std::int64_t, kPlaces> places{};  // the lowest first
-  for (auto limb = sum.limbs_.lower_bound(lowest); limb != sum.limbs_.end(); ++limb) {
-    places[static_cast<std::size_t>(limb->first - lowest)] = sign * limb->second;
+  for (auto limb = sum.limbs_.lower_bound(leading.lowest); limb != sum.limbs_.end(); ++limb) {
+    places[static_cast<std::size_t>(limb->first - leading.lowest)] = leading.sign * limb->second;
   }
-  const auto below = sum.limbs_.lower_bound(lowest);
-  const std::int64_t tail =
-      below == sum.limbs_.begin() ? 0 : sign * signOf(std::prev(below)->second);
-  if (tail < 0) places[0] -= 1;  // the negative tail is one unit of the lowest place less
+  const auto below = sum.limbs_.lower_bound(leading.lowest);
+  leading.tail = below == sum.limbs_.begin() ? 0 : leading.sign * signOf(std::prev(below)->second);
+  if (leading.tail < 0) places[0] -= 1;  // the negative tail is one unit of the lowest place less
   for (std::size_t place = 0; place + 1 < places.size(); ++place) {
     if (places[place] < 0) {
       places[place] += kLimbBase;
       places[place + 1] -= 1;
     }
   }
-  // Written out as decimal digits, a last digit standing for the tail, and read back.
-  std::string digits = sign < 0 ? "-" : "";
   for (auto place = places.rbegin(); place != places.rend(); ++place) {
     const std::string limbDigits = std::to_string(*place);
-    digits += std::string(9 - limbDigits.size(), '0') + limbDigits;
+    leading.digits += std::string(9 - limbDigits.size(), '0') + limbDigits;
   }
-  digits += tail == 0 ? '0' : (tail < 0 ? '9' : '1');
-  digits += 'e' + std::to_string(std::int64_t{lowest} * 9 - 1);
+  return leading;
+}
+
+double ExactSum::nearestDouble() const {
+  const LeadingDigits leading = leadingDigits();
+  if (leading.digits.empty()) return 0.0;
+  // Written out, a last digit standing for the tail, and read back.
+  std::string digits = leading.sign < 0 ? "-" : "";
+  digits += leading.digits;
+  digits += leading.tail == 0 ? '0' : (leading.tail < 0 ? '9' : '1');
+  digits += 'e' + std::to_string(std::int64_t{leading.lowest} * 9 - 1);
   double value = 0.0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (error == std::errc::result_out_of_range) {
     // Too small for a double, or (for sums beyond any log's) too large.
-    const double magnitude = top < 0 ? 0.0 : std::numeric_limits<double>::infinity();
-    return sign < 0 ? -magnitude : magnitude;
+    const double magnitude = leading.top < 0 ? 0.0 : std::numeric_limits<double>::infinity();
+    return leading.sign < 0 ? -magnitude : magnitude;
   }
   return value;
 }
 
 DecimalDigits ExactSum::decimalDigits() const {
-  ExactSum sum = *this;
-  sum.flushFixed();
-  if (sum.limbs_.empty()) return {};
-  // As in nearestDouble: the top four limbs made nonnegative by borrowing, a lower tail of the
-  // other sign one unit of the lowest of them less, which cuts the digits beyond them off.
-  constexpr std::int32_t kPlaces = 4;
-  const std::int64_t sign = signOf(sum.limbs_.rbegin()->second);
-  const std::int32_t top = sum.limbs_.rbegin()->first;
-  const std::int32_t lowest = top - (kPlaces - 1);
-  std::array<std::int64_t, kPlaces> places{};  // the lowest first
-  for (auto limb = sum.limbs_.lower_bound(lowest); limb != sum.limbs_.end(); ++limb) {
-    places[static_cast<std::size_t>(limb->first - lowest)] = sign * limb->second;
-  }
-  const auto below = sum.limbs_.lower_bound(lowest);
-  if (below != sum.limbs_.begin() && sign * signOf(std::prev(below)->second) < 0) places[0] -= 1;
-  for (std::size_t place = 0; place + 1 < places.size(); ++place) {
-    if (places[place] < 0) {
-      places[place] += kLimbBase;
-      places[place + 1] -= 1;
-    }
-  }
-  std::string digits;
-  for (auto place = places.rbegin(); place != places.rend(); ++place) {
-    const std::string limbDigits = std::to_string(*place);
-    digits += std::string(9 - limbDigits.size(), '0') + limbDigits;
-  }
-  // The digits stand for digits * 10^(9 * lowest): the point follows the first
+  LeadingDigits leading = leadingDigits();
+  std::string& digits = leading.digits;
+  // The digits beyond the 36th are cut off; the point follows the first
   // digits.size() + 9 * lowest of them.
   const auto leadingZeros = digits.find_first_not_of('0');
-  if (leadingZeros == std::string::npos) return {};  // the tail alone, below every digit kept
+  if (leadingZeros == std::string::npos) return {};  // zero, or a tail below every digit kept
   DecimalDigits value;
-  value.negative = sign < 0;
-  value.pointPosition = static_cast<int>(digits.size() - leadingZeros) + 9 * lowest;
+  value.negative = leading.sign < 0;
+  value.pointPosition = static_cast<int>(digits.size() - leadingZeros) + 9 * leading.lowest;
   digits.erase(0, leadingZeros);
   digits.erase(digits.find_last_not_of('0') + 1);
   value.digits = std::move(digits);

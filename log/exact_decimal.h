@@ -154,6 +154,9 @@ class ExactSum {
   void addToLimb(std::int32_t key, std::int64_t value);
   // Moves the fixed-point count into the limbs.
   void flushFixed();
+  // The sum's top digits, which the nearest double and the decimal digits are read from.
+  struct LeadingDigits;
+  LeadingDigits leadingDigits() const;
 
   std::int64_t fixed_ = 0;                      // the ordinary terms, in units of 10^-9
   std::map<std::int32_t, std::int64_t> limbs_;  // key k holds a multiple of 10^(9k)

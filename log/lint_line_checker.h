@@ -103,6 +103,8 @@ class LineChecker {
   }
 
   // ---- The run's order on a line, and the failures it stops on (lint_line_checker.cpp). ----
+  // Out of line, so that the quick way stays small in the loop, but not cold, nor the rules it
+  // calls: a log may hold a finding on every line, and cold code is made for size.
   [[gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line, std::size_t number);
   void checkLine();
   [[gnu::cold, gnu::noinline]] void stopsEverywhere(const RunFailure& failure);

@@ -120,6 +120,12 @@ class OperandsTest(AnswerTestCase):
         code, out, err = self.run_program("--status", "pilots/zed")
         self.assertEqual((code, out), (53, ""))
         self.assertIn("pellastrovin: pilots/zed: No such file or directory", err)
+        # Under -C the LOG is taken from that directory, and the failure's lines name it from
+        # where the program was started.
+        code, out, err = self.run_program("-C", "pilots", "--status", "cy")
+        self.assertEqual((code, out), (5, ""))
+        self.assertIn("pellastrovin: pilots/cy/IFR.DAT:2:14: the hours have no decimal point\n"
+                      "pellastrovin: pellastrovin --lint pilots/cy/IFR.DAT lists every line\n", err)
         # The screens, with their output redirected, read the one LOG too.
         code, out, _ = self.run_program("logs/dee.dat")
         self.assertEqual(code, 0)
