@@ -118,9 +118,14 @@ inline Marks lowerBytes(Marks a, Marks b) noexcept {
 
 // Whether any byte of `marks` is marked.
 inline bool isAnyMarked(Marks marks) noexcept {
+#if defined(__SSE2__)
+  // A marked byte is all ones, so its high bit alone tells it: one step gathers them all.
+  return _mm_movemask_epi8(std::bit_cast<__m128i>(marks)) != 0;
+#else
   std::array<std::uint64_t, 2> halves;
   std::memcpy(halves.data(), &marks, sizeof halves);
   return (halves[0] | halves[1]) != 0;
+#endif
 }
 
 }  // namespace pellastrovin::byte_vectors

@@ -1,5 +1,5 @@
 // Micro-benchmarks of the first pass's inner pieces: reading lines, the window test, the
-// tally's add and reading short number fields.
+// tally's add, the lint's count and reading short number fields.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -15,8 +15,10 @@
 
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
+#include "log/log_lint.h"
 #include "log/month_window.h"
 #include "log/number_reading.h"
+#include "log/routed_file_system.h"
 #include "testkit/memory_file_system.h"
 
 namespace pellastrovin {
@@ -130,6 +132,25 @@ void firstPass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
 }
 BENCHMARK(firstPass);
+
+// The same pass with the lint's count, as the run makes it: every line handed to the tally
+// and then to the count.
+void firstPassCounted(benchmark::State& state) {
+  const MonthWindow window(dateText(kToday));
+  RoutedFileSystem files(hostFileSystem());
+  FlightLogReader reader(files);
+  for (auto _ : state) {
+    CurrencyTally tally(window);
+    LintCount count(files, window);
+    reader.open();
+    count.addEveryLine(reader, tally);
+    reader.closeAll();
+    benchmark::DoNotOptimize(count.finish(reader));
+    benchmark::DoNotOptimize(tally.finish());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
+}
+BENCHMARK(firstPassCounted);
 
 // The window test over every sample line, with the answers remembered as the tally has them.
 void windowAdmits(benchmark::State& state) {

@@ -147,21 +147,26 @@ class CurrencyTally {
   // with a history, adds it there too when it is an entry dated up to the current month.
   // Fails as the line's fields fail (5, 6, 13), and 6 when a float total would overflow; then
   // nothing of the line has been added. Each call is one line of the log, so the calls count its
-  // line numbers.
+  // line numbers. Gives the window's `monthsAgo` of the line, by which it placed it, for a
+  // reader that places the same line too (the log's check, counted in the same pass).
   // Inline, with its rare steps out of line, as the first pass adds every line.
-  void add(TextView line) {
+  int add(TextView line) {
     ++linesTaken_;
     const int monthsAgo = months_.monthsAgo(line);
     // With a history every entry up to the current month counts; without, the window's alone.
     if (history_ != nullptr) {
       if (monthsAgo != MonthWindow::kNotCounted) addWithHistory(line, monthsAgo);
-      return;
+      return monthsAgo;
     }
     // One test for both a line that is no entry (kNotCounted, below 0) and one dated too long ago.
     static_assert(MonthWindow::kNotCounted < 0);
-    if (static_cast<unsigned>(monthsAgo) >= unsigned{MonthWindow::kMonths}) return;
+    if (static_cast<unsigned>(monthsAgo) >= unsigned{MonthWindow::kMonths}) return monthsAgo;
     addInWindow(line, monthsAgo, linesTaken_);
+    return monthsAgo;
   }
+
+  // The window the lines are placed by.
+  const MonthWindow& window() const noexcept { return window_; }
 
   // The steps of `add` after the window's, for a caller that places the line itself (the log's
   // check): adds the entry on `line`, line `lineNumber` of the log, an in-window entry

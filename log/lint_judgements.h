@@ -13,6 +13,7 @@ namespace pellastrovin::lint {
 
 // The columns the check names, as LogEntry has them, in the check's own size type.
 constexpr auto kMonthColumns = LogEntry::kMonthColumns;
+constexpr auto kDayColumns = LogEntry::kDayColumns;
 constexpr auto kYearColumns = LogEntry::kYearColumns;
 constexpr auto kDateColumns = LogEntry::kDateColumns;
 constexpr auto kHoursFirstColumn = static_cast<std::size_t>(LogEntry::kHoursFirstColumn);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -56,12 +57,29 @@ class LineChecker {
         judging_(judging),
         tallies_(ownTally == OwnTally::kKept) {}
 
+  // What `place` gives for a line the window cannot place: its date cannot be read.
+  static constexpr int kUnplaced = std::numeric_limits<int>::min();
+
+  // The window's `monthsAgo` of `line`, remembered, for `check`; kUnplaced where the window
+  // fails on the line, which the full check then names.
+  int place(TextView line) noexcept {
+    try {
+      return months_.monthsAgo(line);
+    } catch (const RunFailure&) {
+      return kUnplaced;
+    }
+  }
+
   // The findings on `line`, line `number` of the log, by column; they stay until the next line
-  // is checked. Nearly every line is a plain entry, passed the quick way inline with the
-  // tally's steps; the other lines are checked in full out of line. Always inline, so that the
-  // quick way is taken inline in the loop over the lines.
-  [[gnu::always_inline]] std::span<const LintFinding> check(TextView line, std::size_t number) {
-    if (passesQuickly(line, number)) return {};
+  // is checked. `monthsAgo` is where the window places the line: what `place` gives, or what a
+  // tally by the same window gave as it added the line (CurrencyTally::add), so that a pass
+  // that counts and checks each line places it once. Nearly every line is a plain entry,
+  // passed the quick way inline with the tally's steps; the other lines are checked in full
+  // out of line. Always inline, so that the quick way is taken inline in the loop over the
+  // lines.
+  [[gnu::always_inline]] std::span<const LintFinding> check(TextView line, std::size_t number,
+                                                            int monthsAgo) {
+    if (passesQuickly(line, number, monthsAgo)) return {};
     return checkInFull(line, number);
   }
 
@@ -73,33 +91,32 @@ class LineChecker {
   std::size_t totalOverflowLine() const noexcept { return totalOverflow_.line; }
 
  private:
-  // Whether `line`, line `number` of the log, is a plain entry dated up to the current month,
-  // which is then fed to the tally when it is counted: only the tally's own steps were left,
-  // and its fields read as they are written. False for any other line, and for one on which
-  // the window or the tally fails, which the full check then names: the window places the
-  // line by the same answer again, and the tally has added nothing of it. Always inline, so
-  // that the tally's readings are taken inline too.
-  [[gnu::always_inline]] bool passesQuickly(TextView line, std::size_t number) {
+  // Whether `line`, line `number` of the log, placed `monthsAgo` months back (see `check`), is
+  // a plain entry dated up to the current month, which is then fed to the tally when it is
+  // counted: only the tally's own steps were left, and its fields read as they are written.
+  // False for any other line, and for one on which the window or the tally fails, which the
+  // full check then names: the window places the line by the same answer again, and the tally
+  // has added nothing of it. Always inline, so that the tally's readings are taken inline too.
+  [[gnu::always_inline]] bool passesQuickly(TextView line, std::size_t number, int monthsAgo) {
     if (judging_ != LineJudging::kUsual) return false;
-    try {
-      const int monthsBack = months_.monthsBack(line);
-      // A line dated before the window is placed by the remembered answer; one of month 0 or
-      // of a later month is no plain entry.
-      const int ago = monthsBack != MonthWindow::kNotCounted ? monthsBack : months_.monthsAgo(line);
-      if (ago == MonthWindow::kNotCounted || !isPlainEntry(line, static_cast<float>(ago)) ||
-          !window_.hasDayOfItsMonth(line, ago)) {
-        return false;
-      }
-      // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
-      if (monthsBack != MonthWindow::kNotCounted && tallies_) {
-        tally_.addInWindow(line, monthsBack, number);
-      }
-      return true;
-    } catch (const RunFailure&) {
-      // The tally fails only where a total overflows, which the few digits of a plain entry
-      // cannot make; the window, on a line whose date cannot be read.
+    // A line that is no entry, is dated after today or cannot be placed is no plain entry; one
+    // dated before the window is, when its bytes are laid out as one.
+    static_assert(MonthWindow::kNotCounted < 0 && kUnplaced < 0);
+    if (monthsAgo < 0 || !isPlainEntry(line, monthsAgo) ||
+        !window_.isDayOfItsMonth(LogEntry(line).dayOfDigits(), monthsAgo)) {
       return false;
     }
+    // A plain entry leaves the total hours fitting or not as they did (see noteTotalHours).
+    if (tallies_ && monthsAgo < MonthWindow::kMonths) {
+      try {
+        tally_.addInWindow(line, monthsAgo, number);
+      } catch (const RunFailure&) {
+        // The tally fails only where a total overflows, which the few digits of a plain entry
+        // cannot make.
+        return false;
+      }
+    }
+    return true;
   }
 
   // ---- The run's order on a line, and the failures it stops on (lint_line_checker.cpp). ----

@@ -63,9 +63,9 @@ static_assert(kPlainEntryLength >= kFrontVector - 1 + kVectorBytes &&
               "a plain entry holds the front and the back vectors");
 
 // What a plain entry holds in the front vector when the line's first "." is in `point`: the
-// year of digits; the hours field, up to the byte after that ".", of digits and blanks but for
-// it, and the approaches' first column likewise; no digit in the column after the year, in the
-// one before the hours, in the one before the approaches, or in the second after the point
+// day and the year of digits; the hours field, up to the byte after that ".", of digits and blanks
+// but for it, and the approaches' first column likewise; no digit in the column after the year, in
+// the one before the hours, in the one before the approaches, or in the second after the point
 // where that is not the approaches' own (only one decimal is read); and no sign, with which a
 // number may start too, before the hours or before the approaches: nothing reads them there.
 struct FrontMasks {
@@ -81,8 +81,11 @@ constexpr std::array<FrontMasks, kHoursPoints> kFrontMasks = [] {
     const std::size_t point = kHoursFirstColumn + at;
     const std::size_t afterYear = static_cast<std::size_t>(kYearColumns.last) + 1;
     FrontMasks& masks = byPoint[at];
-    masks.digit.add(kFrontVector, static_cast<std::size_t>(kYearColumns.first),
-                    static_cast<std::size_t>(kYearColumns.last));
+    masks.digit
+        .add(kFrontVector, static_cast<std::size_t>(kDayColumns.first),
+             static_cast<std::size_t>(kDayColumns.last))
+        .add(kFrontVector, static_cast<std::size_t>(kYearColumns.first),
+             static_cast<std::size_t>(kYearColumns.last));
     masks.digitOrBlank.add(kFrontVector, kHoursFirstColumn, point - 1)
         .add(kFrontVector, point + 1)
         .add(kFrontVector, kApproachesFirstColumn, kApproachesLastColumn);
@@ -120,10 +123,13 @@ inline Marks digitMarks(Marks bytes) {
 
 }  // namespace plain_entry
 
-// Whether `line`, dated `back` months ago, is a plain entry:
+// Whether `line`, dated `monthsAgo` months before the current month (as the window's
+// `monthsAgo` places it), is a plain entry:
 // - as long as one, without a tab or another control byte, with a plain month and a
 //   two-digit year not followed by a digit, dated not later than this month: checkTab and
 //   checkDate find nothing;
+// - with two digits in the day's columns, whose day checkDay asks of the month
+//   (MonthWindow::isDayOfItsMonth of LogEntry::dayOfDigits);
 // - with a type code that counts the hours, the line's first "." where the hours are shown,
 //   the hours' field and the approaches' columns of digits and blanks but for that ".", so
 //   that both read whole, not negative and without fail, and no digit or sign around the
@@ -132,24 +138,21 @@ inline Marks digitMarks(Marks bytes) {
 // It must judge as those checks do: on a plain entry, LineJudging::kEveryJudgement finds
 // nothing, which the fuzz target lint_paths checks. The bytes are tested sixteen at a time,
 // with no branch on them but on the first ".".
-[[gnu::always_inline]] inline bool isPlainEntry(TextView line, float back) {
+[[gnu::always_inline]] inline bool isPlainEntry(TextView line, int monthsAgo) {
   using namespace plain_entry;
   using namespace byte_vectors;
   const std::size_t size = line.size();
-  if (size < kPlainEntryLength || back < 0) return false;
+  if (size < kPlainEntryLength || monthsAgo < 0) return false;
   const char* const bytes = line.data();
   const Marks frontBytes = vectorAt(bytes + kFrontVector - 1);
-  // The line's first "." is the first in the front vector's second half, none being in its
-  // first, and picks what the front vector must hold. A column before the hours (which
-  // wraps round) and a half without a "." (whose 64 trailing zeros put it past the half)
-  // pick nothing.
-  std::array<std::uint64_t, 2> points;
-  const Marks pointMarks = equalMarks(frontBytes, '.');
-  std::memcpy(points.data(), &pointMarks, sizeof points);
-  constexpr std::size_t kSecondHalf = kFrontVector + kVectorBytes / 2;
+  // The line's first "." is the lowest of the front vector's points, as a bit for each byte,
+  // and picks what the front vector must hold. One in a column before the hours (which wraps
+  // round), and none at all (the bit past the vector's last stands for it), pick nothing.
+  const std::uint32_t points = bytesEqual(bytes + kFrontVector - 1, '.') | std::uint32_t{1}
+                                                                               << kVectorBytes;
   const std::size_t pointAt =
-      kSecondHalf + static_cast<std::size_t>(std::countr_zero(points[1]) / 8) - kHoursFirstColumn;
-  if (points[0] != 0 || pointAt >= kHoursPoints) return false;
+      kFrontVector + static_cast<std::size_t>(std::countr_zero(points)) - kHoursFirstColumn;
+  if (pointAt >= kHoursPoints) return false;
   const FrontMasks& masks = kFrontMasks[pointAt];
   const Marks backBytes = vectorAt(bytes + kBackVector - 1);
   // The tail vector from the first unread column, or the line's last sixteen bytes, whose

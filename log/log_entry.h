@@ -76,6 +76,11 @@ class LogEntry {
     const TextView field = kDayColumns.of(line_);
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (field.size() != 2 || !digit(field[0]) || !digit(field[1])) return std::nullopt;
+    return dayOfDigits();
+  }
+  // The day of a line whose day columns are known to hold two digits, as `day` reads it.
+  int dayOfDigits() const noexcept {
+    const char* const field = line_.data() + (kDayColumns.first - 1);
     return (field[0] - '0') * 10 + (field[1] - '0');
   }
   // The number in the month's columns; a failure is reported at `where`, the caller's step.

@@ -26,10 +26,16 @@ class LogCheck {
  public:
   LogCheck(FileSystem& fileSystem, const MonthWindow& window, const LintSink& sink,
            LineJudging judging = LineJudging::kUsual, OwnTally ownTally = OwnTally::kKept)
-      : recorder_(fileSystem), lines_(window, judging, ownTally), sink_(sink) {}
+      : window_(window), recorder_(fileSystem), lines_(window, judging, ownTally), sink_(sink) {}
 
   // The file system the reader of the checked lines reads the log through.
   FileSystem& files() noexcept { return recorder_; }
+
+  // The window the lines are checked with.
+  const MonthWindow& window() const noexcept { return window_; }
+
+  // Where the window places `line`, as `take` takes it.
+  int place(TextView line) noexcept { return lines_.place(line); }
 
   // Checks the log with a reader of its own, up to line `lastLine`, and the file as a whole
   // when it gets to its end.
@@ -46,7 +52,7 @@ class LogCheck {
       const std::size_t lineStart = log.offset();
       try {
         const TextView line = log.readLineView();
-        take(line, lineStart, log.offset());
+        take(line, lineStart, log.offset(), lines_.place(line));
       } catch (const RunFailure& failure) {
         if (failure.location() != failure_site::kReadLineTooLong) throw;
         takeLineTooLong(failure, lineStart);
@@ -63,13 +69,15 @@ class LogCheck {
   void opened(std::string_view logName) { summary_.logName = logName; }
 
   // Checks the next line, `line`, which the reader read from offset `lineStart` in the file to
-  // `lineEnd`. Inline, as a pass hands on every line.
-  [[gnu::always_inline]] void take(TextView line, std::size_t lineStart, std::size_t lineEnd) {
+  // `lineEnd`, and which the check's window places `monthsAgo` months back (as
+  // LineChecker::check takes it). Inline, as a pass hands on every line.
+  [[gnu::always_inline]] void take(TextView line, std::size_t lineStart, std::size_t lineEnd,
+                                   int monthsAgo) {
     ++number_;
     lineStart_ = lineStart;
     placeZero(lineEnd);
     lastLength_ = line.size();
-    const std::span<const LintFinding> findings = lines_.check(line, number_);
+    const std::span<const LintFinding> findings = lines_.check(line, number_, monthsAgo);
     if (!findings.empty()) [[unlikely]]
       emitLine(findings);
   }
@@ -199,6 +207,7 @@ class LogCheck {
     if (!ownFindings) ++summary_.lines;
   }
 
+  const MonthWindow& window_;
   lint::RecordingFileSystem recorder_;
   lint::LineChecker lines_;
   const LintSink& sink_;
@@ -270,11 +279,15 @@ LintCount::~LintCount() {
 // over the lines, as the pass without the count takes the tally's.
 [[gnu::flatten]] void LintCount::addEveryLine(FlightLogReader& log, CurrencyTally& tally) {
   lint::LogCheck& check = *check_;
+  // The tally places each line as it adds it, and the check takes its answer when both place
+  // by the same window, as the run's pass does; a tally by another window leaves the check to
+  // place the lines itself.
+  const bool sameWindow = &tally.window() == &check.window();
   while (!log.atEnd()) {
     const std::size_t lineStart = log.offset();
     const TextView line = log.readLineView();
-    tally.add(line);
-    check.take(line, lineStart, log.offset());
+    const int monthsAgo = tally.add(line);
+    check.take(line, lineStart, log.offset(), sameWindow ? monthsAgo : check.place(line));
   }
 }
 

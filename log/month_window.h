@@ -98,10 +98,14 @@ class MonthWindow {
   // digits that give a day of that month.
   bool hasDayOfItsMonth(TextView line, int monthsBack) const noexcept {
     const std::optional<int> day = LogEntry(line).day();
+    return day && isDayOfItsMonth(*day, monthsBack);
+  }
+  // Whether `day`, read from two digits, is a day of the month `monthsBack` months back.
+  bool isDayOfItsMonth(int day, int monthsBack) const noexcept {
     // Every month has the days up to the 28th; only the later ones ask the month.
     constexpr int kDaysOfEveryMonth = 28;
-    if (!day || *day < 1) return false;
-    return *day <= kDaysOfEveryMonth || *day <= daysIn(monthBefore(monthsBack));
+    if (day < 1) return false;
+    return day <= kDaysOfEveryMonth || day <= daysIn(monthBefore(monthsBack));
   }
 
   // The days of `month`.

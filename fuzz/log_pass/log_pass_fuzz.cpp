@@ -12,7 +12,8 @@
 // message; the same lines, failure and totals whatever the block size and read size; a second
 // pass after closing reads the same lines again; a status whose verdict and qualifying date
 // agree with its minimums; the log's check names as its first error the failure the pass
-// stopped with, on the line it stopped on, and the same error for that failure.
+// stopped with, on the line it stopped on, and the same error for that failure; the pass with
+// the lint's count gives the same totals and counts what the check counts.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "log/flight_log_reader.h"
 #include "log/log_lint.h"
 #include "log/month_window.h"
+#include "log/routed_file_system.h"
 #include "testkit/memory_file_system.h"
 
 namespace pellastrovin::fuzz {
@@ -162,6 +164,30 @@ void checkLintAgrees(const std::string& content, const MonthWindow& window,
         "the error named for the pass's failure is the check's first");
 }
 
+// The pass with the lint's count, as the run makes it (the count placing each line by the
+// tally's answer), gives what the pass gives without it, and counts what the check of the log
+// counts by itself; for a log the pass read through, as the count is asked only of such a pass.
+void checkCountAgrees(const std::string& content, const MonthWindow& window,
+                      const PassRecord& usual) {
+  if (usual.failure) return;
+  MemoryFileSystem alone(content);
+  const LintSummary checked =
+      lintLog(alone, window, [](std::string_view, const LintFinding&) { return true; });
+  MemoryFileSystem bytes(content);
+  RoutedFileSystem files(bytes);
+  FlightLogReader reader(files);
+  CurrencyTally tally(window);
+  LintCount count(files, window);
+  reader.open();
+  count.addEveryLine(reader, tally);
+  reader.closeAll();
+  const LintSummary counted = count.finish(reader);
+  check(sameStatus(tally.finish(), usual.status), "the pass with the count gives the same totals");
+  check(counted.errors == checked.errors && counted.warnings == checked.warnings &&
+            counted.lines == checked.lines,
+        "the count in the pass counts what the check counts");
+}
+
 // The lines of the second of two openings of the same log, each read through to its end; for
 // a log the first pass read without failure. These are read as copies after separate end tests,
 // the first pass's as views, so that the two ways of reading are compared too.
@@ -232,6 +258,7 @@ void runOne(FuzzInput& input) {
   }
 
   checkLintAgrees(content, window, usual);
+  checkCountAgrees(content, window, usual);
 
   // A pass that failed in the tally read only part of the log; the second opening reads it all.
   if (!usual.failure) {

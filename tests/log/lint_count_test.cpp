@@ -113,6 +113,29 @@ TEST(LintCount, CountsInTheRunsPassWhatTheCheckCounts) {
   }
 }
 
+// The count takes where the pass's tally placed each line only when both place by the same
+// window: a tally of December places December's entries in its current month, where a count of
+// June must find them dated after today.
+TEST(LintCount, BesideATallyOfAnotherWindowPlacesTheLinesItself) {
+  const MonthWindow june(dateText({2026, 6, 15}));
+  const std::string bytes = crlf({kPlain, kPlain, logLine("06-01-26", " 1.5", " 2", "SIM")});
+  MemoryFileSystem memory(bytes);
+  RoutedFileSystem files(memory);
+  FlightLogReader log(files);
+  CurrencyTally tally(kDecember);
+  LintCount count(files, june);
+  log.open();
+  count.addEveryLine(log, tally);
+  log.closeAll();
+  const LintSummary counted = count.finish(log);
+  MemoryFileSystem again(bytes);
+  const LintSummary alone =
+      lintLog(again, june, [](std::string_view, const LintFinding&) { return true; });
+  EXPECT_EQ(alone.lines, 2u);
+  EXPECT_EQ(counted.warnings, alone.warnings);
+  EXPECT_EQ(counted.lines, alone.lines);
+}
+
 TEST(LintCount, TheRunWithTheCountGivesTheSameAnswerAndStopsWhereItStopped) {
   const struct {
     const char* name;
