@@ -27,7 +27,8 @@ namespace {
 // The day the generated lines are dated around, so that nine in ten fall inside the window.
 constexpr CalendarDate kToday{2026, 12, 23};
 
-// `count` log lines in the usual columns, nine in ten dated within the window of kToday.
+// `count` log lines in the usual columns, nine in ten dated within the window of kToday, none
+// after it.
 std::vector<Text> generatedLines(std::size_t count) {
   static const char* const kAircraft[] = {"C172", "PA28", "BE36", "M20J", "FRASCA 141"};
   static const char* const kTypeCodes[] = {"GRT", "SIM", "ACT"};
@@ -41,9 +42,12 @@ std::vector<Text> generatedLines(std::size_t count) {
     const int monthsBack = pick(0, 9) < 9 ? pick(0, 5) : pick(6, 36);
     const int monthIndex = kToday.year * 12 + (kToday.month - 1) - monthsBack;
     const int hours = pick(1, 35);
+    // Flights of this month up to today: a later day has not been flown, and the log's check
+    // would name it.
+    const int lastDay = monthsBack == 0 ? std::min(kToday.day, 28) : 28;
     char line[64];
     std::snprintf(line, sizeof line, "%02d-%02d-%02d  %2d.%d %2d  %s     %s", monthIndex % 12 + 1,
-                  pick(1, 28), (monthIndex / 12) % 100, hours / 10, hours % 10, pick(0, 3),
+                  pick(1, lastDay), (monthIndex / 12) % 100, hours / 10, hours % 10, pick(0, 3),
                   kTypeCodes[pick(0, 2)], kAircraft[pick(0, 4)]);
     lines.emplace_back(line);
   }
