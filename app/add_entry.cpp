@@ -34,7 +34,7 @@ std::string statusFirstLine(FileSystem& fileSystem, const CalendarDate& today,
   RoutedFileSystem logFiles(fileSystem);
   FlightLogReader log(logFiles);
   try {
-    const Text lines = statusLines(answerFor(log, logFiles, today), localeGlyphSet());
+    const Text lines = statusLines(answerFor(log, logFiles, today), GlyphChoice::ofLocale());
     return lines.substr(0, lines.find('\n') + 1);
   } catch (const RunFailure& failure) {
     reportFailureOnStandardError(failure);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <new>
 #include <optional>
 
@@ -35,19 +36,30 @@ void writeToStandardError(std::string_view text) {
 
 void appendLintFindingLine(std::string& lines, std::string_view logName,
                            const LintFinding& finding) {
-  const auto appendNumber = [&lines](std::size_t number) {
-    char digits[24];
-    lines.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  // Room made for the whole line at once, then each part written into it, so that the block
+  // is grown and cut once a finding, not once a part.
+  constexpr std::size_t kNumberRoom = 20;  // the digits of any std::size_t
+  const std::string_view severity = isError(finding) ? ": error: " : ": warning: ";
+  const std::size_t start = lines.size();
+  lines.resize(start + logName.size() + 2 * (1 + kNumberRoom) + severity.size() +
+               finding.reason.size() + finding.detail.size() + 1);
+  char* end = lines.data() + start;
+  const auto write = [&end](std::string_view text) {
+    if (!text.empty()) std::memcpy(end, text.data(), text.size());
+    end += text.size();
   };
-  lines.append(logName);
-  lines += ':';
-  appendNumber(finding.line);
-  lines += ':';
-  appendNumber(finding.column);
-  lines.append(isError(finding) ? ": error: " : ": warning: ");
-  lines.append(finding.reason);
-  lines.append(finding.detail);
-  lines += '\n';
+  const auto writeNumber = [&end](std::size_t number) {
+    *end++ = ':';
+    end = std::to_chars(end, end + kNumberRoom, number).ptr;
+  };
+  write(logName);
+  writeNumber(finding.line);
+  writeNumber(finding.column);
+  write(severity);
+  write(finding.reason);
+  write(finding.detail);
+  *end++ = '\n';
+  lines.resize(static_cast<std::size_t>(end - lines.data()));
 }
 
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding) {

@@ -58,10 +58,16 @@ Text shown(const ExactSum& value, TextView picture) {
 }
 
 // The characters the screen shows for the log's bytes `text`.
-std::string shownOnScreen(TextView text, GlyphSet glyphs) {
+std::string shownOnScreen(TextView text, GlyphChoice& glyphs) {
+  const GlyphSet set = glyphs.setFor(text);
   std::string characters;
-  for (const char byte : text) characters += glyphOf(static_cast<std::uint8_t>(byte), glyphs);
+  for (const char byte : text) characters += glyphOf(static_cast<std::uint8_t>(byte), set);
   return characters;
+}
+
+std::string shownOnScreen(TextView text, GlyphSet set) {
+  GlyphChoice glyphs(set);
+  return shownOnScreen(text, glyphs);
 }
 
 // An exact amount as a JSON number: hours as decimals, whole approaches as whole numbers.
@@ -101,7 +107,7 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 }
 
 // One line for each period: its state, its days, and what started or ends it.
-Text periodLines(const StatusAnswer& answer, GlyphSet glyphs) {
+Text periodLines(const StatusAnswer& answer, GlyphChoice glyphs) {
   std::string lines;
   for (const CurrencyPeriod& period : *answer.periods) {
     const bool current = period.state == CurrencyState::kCurrent;
@@ -232,7 +238,7 @@ int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays) {
   return warnDays && *days < *warnDays ? kLapsingSoonExit : kCurrentExit;
 }
 
-Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
+Text statusLines(const StatusAnswer& answer, GlyphChoice glyphs) {
   const CurrencyStatus& status = answer.status;
   const CurrencyForecast& forecast = answer.forecast;
   const CurrencySums sums = windowSums(status.sumsByMonth);
@@ -280,7 +286,7 @@ Text statusLines(const StatusAnswer& answer, GlyphSet glyphs) {
   return lines + lintNoticeLine(answer);
 }
 
-Text historyLines(const StatusAnswer& answer, GlyphSet glyphs) {
+Text historyLines(const StatusAnswer& answer, GlyphChoice glyphs) {
   const bool empty =
       answer.months ? answer.months->empty() : !answer.periods || answer.periods->empty();
   if (empty) {
@@ -504,7 +510,7 @@ int answerEveryLog(const CommandLine& line, FileSystem& fileSystem, const DateSo
     } else {
       written = output.add((index == 0 ? "==> " : "\n==> ") + shownGiven + " <==\n");
       if (outcome.answer) {
-        written = written && output.add(historyLines(*outcome.answer, localeGlyphSet()));
+        written = written && output.add(historyLines(*outcome.answer, GlyphChoice::ofLocale()));
       } else {
         // Told where it comes in the output, after the lines before it.
         written = written && output.flush();
@@ -540,8 +546,8 @@ int runStatusReport(const CommandLine& line, FileSystem& fileSystem, const DateS
   }
   const StatusAnswer& answer = *outcome.answer;
   const Text text = line.mode == RunMode::kJson      ? statusJson(answer)
-                    : line.mode == RunMode::kHistory ? historyLines(answer, localeGlyphSet())
-                                                     : statusLines(answer, localeGlyphSet());
+                    : line.mode == RunMode::kHistory ? historyLines(answer, GlyphChoice::ofLocale())
+                                                     : statusLines(answer, GlyphChoice::ofLocale());
   return answerWith(text, statusExitCode(answer, line.warnDays));
 }
 

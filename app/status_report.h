@@ -69,11 +69,11 @@ int statusExitCode(const StatusAnswer& answer, std::optional<int> warnDays);
 // many days more ("IFR current through 2027-05-31 (147 days)"), the rest give the months, the
 // totals, the minimums short, the qualifying date and what is missing, and when --lint names
 // lines, the last says so. The log's texts are shown in `glyphs`.
-Text statusLines(const StatusAnswer& answer, GlyphSet glyphs);
+Text statusLines(const StatusAnswer& answer, GlyphChoice glyphs);
 
 // The answer's history as plain lines: a line for each period, oldest first, or a table of
 // every month's window. The log's texts are shown in `glyphs`.
-Text historyLines(const StatusAnswer& answer, GlyphSet glyphs);
+Text historyLines(const StatusAnswer& answer, GlyphChoice glyphs);
 
 // How a JSON object is written: indented for a reader, or on one line, as JSON Lines are.
 enum class JsonLayout { kIndented, kOneLine };

@@ -3,17 +3,27 @@
 
 namespace pellastrovin {
 
-void appendEscaped(Text& into, TextView text) {
+char* writeEscaped(char* into, TextView text) noexcept {
   for (const char byte : text) {
     const auto code = static_cast<unsigned char>(byte);
     if (code >= 32 && code < 127) {
-      into += byte;
+      *into++ = byte;
     } else {
       constexpr char kHex[] = "0123456789ABCDEF";
-      const char escaped[] = {'\\', 'x', kHex[code >> 4], kHex[code & 15]};
-      into.append(escaped, sizeof escaped);
+      *into++ = '\\';
+      *into++ = 'x';
+      *into++ = kHex[code >> 4];
+      *into++ = kHex[code & 15];
     }
   }
+  return into;
+}
+
+void appendEscaped(Text& into, TextView text) {
+  const std::size_t start = into.size();
+  into.resize(start + 4 * text.size());
+  char* const end = writeEscaped(into.data() + start, text);
+  into.resize(static_cast<std::size_t>(end - into.data()));
 }
 
 Text escapedText(TextView text) {
@@ -25,9 +35,7 @@ Text escapedText(TextView text) {
 
 Text upperCase(TextView text) {
   Text upper(text);
-  for (char& byte : upper) {
-    if (byte >= 'a' && byte <= 'z') byte = static_cast<char>(byte - ('a' - 'A'));
-  }
+  for (char& byte : upper) byte = upperCaseByte(byte);
   return upper;
 }
 

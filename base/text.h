@@ -86,9 +86,16 @@ inline TextCount positionOf(TextView text, TextView pattern) noexcept {
 Text escapedText(TextView text);
 // `escapedText` of `text` written onto the end of `into`.
 void appendEscaped(Text& into, TextView text);
+// `escapedText` of `text` written at `into`, which has room for 4 bytes for each of its bytes;
+// returns the end of what it wrote.
+char* writeEscaped(char* into, TextView text) noexcept;
 
 // A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
 Text upperCase(TextView text);
+// `byte` as `upperCase` makes it.
+constexpr char upperCaseByte(char byte) noexcept {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - ('a' - 'A')) : byte;
+}
 
 // `first` followed by `second`; fails 5 when together they exceed 32,767 bytes.
 Text joinTexts(TextView first, TextView second, FailureLocation where = failure_site::kJoinTexts);

@@ -52,7 +52,7 @@ std::size_t typeCodeColumn(TextView line) {
   for (std::size_t at = 0; at + kCodeLength <= line.size(); ++at) {
     const bool alone = (at == 0 || !isLetterByte(line[at - 1])) &&
                        (at + kCodeLength == line.size() || !isLetterByte(line[at + kCodeLength]));
-    if (alone && isTypeCode(upperCase(line.substr(at, kCodeLength)))) return at + 1;
+    if (alone && isTypeCode(UpperCaseCode(line.substr(at, kCodeLength)).view())) return at + 1;
   }
   return 0;
 }
@@ -79,35 +79,10 @@ std::size_t firstWrittenColumn(TextView line, std::size_t first, std::size_t las
   return first;
 }
 
-bool isDigitAtColumn(TextView line, std::size_t column) {
-  return column >= 1 && column <= line.size() && isDigitByte(line[column - 1]);
-}
-
-bool isNumberStartAtColumn(TextView line, std::size_t column) {
-  return isDigitAtColumn(line, column) || (column >= 1 && column <= line.size() &&
-                                           (line[column - 1] == '-' || line[column - 1] == '+'));
-}
-
 bool isInWordOfLetters(TextView line, std::size_t column) {
   std::size_t start = column;
   while (start > 1 && line[start - 2] != ' ' && line[start - 2] != '\t') --start;
   return isLetterByte(line[start - 1]);
-}
-
-bool hasPlainMonth(TextView line) {
-  const TextView month = kMonthColumns.of(line);
-  return month.size() == 2 && isPlainMonth(month[0], month[1]);
-}
-
-bool hasTwoDigitYear(TextView line) {
-  const auto first = static_cast<std::size_t>(kYearColumns.first);
-  const auto last = static_cast<std::size_t>(kYearColumns.last);
-  return isDigitAtColumn(line, first) && isDigitAtColumn(line, last) &&
-         !isDigitAtColumn(line, last + 1);
-}
-
-bool readsToFieldEnd(TextView field, const NumberReading& reading) {
-  return field.find_first_not_of(' ', reading.end) == TextView::npos;
 }
 
 }  // namespace pellastrovin::lint

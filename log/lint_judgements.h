@@ -2,6 +2,7 @@
 // the only judgements the run's own rules do not make. Inside the lint only.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "base/text.h"
@@ -47,6 +48,20 @@ std::size_t digitsAt(TextView text, std::size_t at, std::size_t most);
 // right before or after it.
 std::size_t dateColumn(TextView line);
 
+// The text of a type code's columns, three bytes at most, in upper case, kept where it is made
+// so that no string is made for it.
+class UpperCaseCode {
+ public:
+  explicit UpperCaseCode(TextView code) noexcept : size_(std::min(code.size(), sizeof bytes_)) {
+    for (std::size_t at = 0; at < size_; ++at) bytes_[at] = upperCaseByte(code[at]);
+  }
+  TextView view() const noexcept { return {bytes_, size_}; }
+
+ private:
+  char bytes_[3];
+  std::size_t size_;
+};
+
 // Whether `text` is a type code whose hours count somewhere.
 bool isTypeCode(TextView text);
 
@@ -67,10 +82,17 @@ bool looksLikeUtf16(TextView bytes);
 // `first`.
 std::size_t firstWrittenColumn(TextView line, std::size_t first, std::size_t last);
 
-bool isDigitAtColumn(TextView line, std::size_t column);
+// Inline, as the rules ask these of several columns of every line they check.
+inline bool isDigitAtColumn(TextView line, std::size_t column) {
+  return column >= 1 && column <= line.size() && isDigitByte(line[column - 1]);
+}
 
 // Whether a digit or a sign stands in `column`: what a number written there may start with.
-bool isNumberStartAtColumn(TextView line, std::size_t column);
+inline bool isNumberStartAtColumn(TextView line, std::size_t column) {
+  if (column < 1 || column > line.size()) return false;
+  const char byte = line[column - 1];
+  return isDigitByte(byte) || byte == '-' || byte == '+';
+}
 
 // Whether the byte in `column` of `line` belongs to a word that starts with a letter.
 bool isInWordOfLetters(TextView line, std::size_t column);
@@ -87,13 +109,23 @@ bool isInWordOfLetters(TextView line, std::size_t column);
 }
 
 // Whether the month's columns of `line` hold a plain month (see isPlainMonth).
-bool hasPlainMonth(TextView line);
+inline bool hasPlainMonth(TextView line) {
+  const TextView month = kMonthColumns.of(line);
+  return month.size() == 2 && isPlainMonth(month[0], month[1]);
+}
 
 // Whether the year of `line` fills its two columns with digits, and no digit follows them.
-bool hasTwoDigitYear(TextView line);
+inline bool hasTwoDigitYear(TextView line) {
+  const auto first = static_cast<std::size_t>(kYearColumns.first);
+  const auto last = static_cast<std::size_t>(kYearColumns.last);
+  return isDigitAtColumn(line, first) && isDigitAtColumn(line, last) &&
+         !isDigitAtColumn(line, last + 1);
+}
 
 // Whether a reading of `field` took all of it but trailing blanks: nothing in the field ends
 // its number early.
-bool readsToFieldEnd(TextView field, const NumberReading& reading);
+inline bool readsToFieldEnd(TextView field, const NumberReading& reading) {
+  return field.find_first_not_of(' ', reading.end) == TextView::npos;
+}
 
 }  // namespace pellastrovin::lint

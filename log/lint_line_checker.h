@@ -140,7 +140,7 @@ class LineChecker {
   std::string answersStopped() const;
   void checkHours(const NumberReading* hours);
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
-                      const char* what, std::size_t pointColumn = 0);
+                      TextView what, std::size_t pointColumn = 0);
   void checkTypeCode(const FieldReadings& read);
   void checkApproaches(const NumberReading* approaches);
 
@@ -170,8 +170,9 @@ class LineChecker {
     return finding;
   }
 
-  // How a reading counts: now for an in-window entry, only if it were one for another line.
-  const char* counts() const { return inWindow_ ? "count" : "would count"; }
+  // How a reading counts: now for an in-window entry, only if it were one for another line. A
+  // text whose length is known, as every finding on a line asks it.
+  TextView counts() const { return inWindow_ ? TextView("count") : TextView("would count"); }
 
   const MonthWindow& window_;
   RememberedMonths months_;      // the window's answers for the dates the log repeats

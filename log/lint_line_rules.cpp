@@ -10,7 +10,6 @@
 #include "log/lint_texts.h"
 
 namespace pellastrovin::lint {
-
 // ---- What counts otherwise than it reads. ----
 
 // A line whose month reads as 0 is no entry; say so when it looks like one.
@@ -82,10 +81,13 @@ bool LineChecker::checkDate(float back) {
 // The day of an entry dated `back` months before the current month (0 or more): it dates the
 // entry when it is a day of its month, and an entry dated after today is not counted yet.
 void LineChecker::checkDay(int back) {
+  const bool dayOfItsMonth = window_.hasDayOfItsMonth(line_, back);
+  // Nearly every entry: nothing to say, and no month to name.
+  if (dayOfItsMonth && (back != 0 || window_.flownByToday(line_))) return;
   const auto dayFirst = static_cast<std::size_t>(LogEntry::kDayColumns.first);
   const CalendarMonth month = window_.monthBefore(back);
-  const char* const zero = month.month < 10 ? "0" : "";
-  if (!window_.hasDayOfItsMonth(line_, back)) {
+  const TextView zero = month.month < 10 ? TextView("0") : TextView();
+  if (!dayOfItsMonth) {
     warn(dayFirst, LintKind::kDayNotOfItsMonth,
          {"the day in ", Piece::columns(LogEntry::kDayColumns), ", ",
           Piece::quoted(LogEntry::kDayColumns.of(line_)), ", is no day of ", month.year, "-", zero,
@@ -93,13 +95,12 @@ void LineChecker::checkDay(int back) {
          {": the entry counts by its month, as on its last day; write the day as two digits"});
     return;
   }
-  if (back == 0 && !window_.flownByToday(line_)) {
-    const TextView day = LogEntry::kDayColumns.of(line_);
-    warn(dayFirst, LintKind::kDateAfterToday,
-         {"the date is ", month.year, "-", zero, month.month, "-", day, ", after today"},
-         {": the entry is not counted until that day (--on ", month.year, "-", zero, month.month,
-          "-", day, " counts it ahead)"});
-  }
+  // Dated later this month.
+  const TextView day = LogEntry::kDayColumns.of(line_);
+  warn(dayFirst, LintKind::kDateAfterToday,
+       {"the date is ", month.year, "-", zero, month.month, "-", day, ", after today"},
+       {": the entry is not counted until that day (--on ", month.year, "-", zero, month.month, "-",
+        day, " counts it ahead)"});
 }
 
 void LineChecker::checkHours(const NumberReading* hours) {
@@ -153,8 +154,7 @@ void LineChecker::checkHours(const NumberReading* hours) {
 // ends. The line's first ".", which ends the hours field, may end their number too when only
 // blanks follow it (`1E0.` and `&H1.` read as written).
 void LineChecker::checkNumberEnd(TextView field, const NumberReading& reading,
-                                 std::size_t firstColumn, const char* what,
-                                 std::size_t pointColumn) {
+                                 std::size_t firstColumn, TextView what, std::size_t pointColumn) {
   if (readsToFieldEnd(field, reading)) return;
   const std::size_t at = field.find_first_not_of(' ', reading.end);
   if (firstColumn + at == pointColumn && field.find_first_not_of(' ', at + 1) == TextView::npos) {
@@ -170,18 +170,18 @@ void LineChecker::checkTypeCode(const FieldReadings& read) {
   const NumberReading* const hours = read.hours();
   const TextView code = entry_.typeCode();
   if (isTypeCode(code)) return;  // a line whose hours failed
-  const char* const nowhere =
-      inWindow_ ? "count nowhere (its approaches count)" : "would count nowhere";
-  if (const Text upper = upperCase(code); isTypeCode(upper)) {
+  const TextView nowhere = inWindow_ ? TextView("count nowhere (its approaches count)")
+                                     : TextView("would count nowhere");
+  if (const UpperCaseCode upper(code); isTypeCode(upper.view())) {
     warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
-         {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper)},
+         {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper.view())},
          {": its hours ", nowhere});
     return;
   }
   for (const std::size_t first : {kTypeCodeColumn - 1, kTypeCodeColumn + 1}) {
     const TextView shifted =
         columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(first + 2));
-    if (isTypeCode(upperCase(shifted))) {
+    if (isTypeCode(UpperCaseCode(shifted).view())) {
       warn(first, LintKind::kTypeCodeOffColumn,
            {"type code ", Piece::quoted(shifted), " stands in columns ", first, "-", first + 2,
             ", one column off"},

@@ -4,106 +4,71 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace pellastrovin::lint {
 namespace {
 
-// `value` in decimal, or in the fewest digits that give it back, onto the end of `text`.
+// `value` in decimal, or in the fewest digits that give it back, at `into`; the end of what
+// was written.
 template <typename Value>
-void appendNumber(std::string& text, Value value) {
-  char digits[32];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  text.append(digits, end);
+char* writeNumber(char* into, Value value) noexcept {
+  constexpr std::size_t kRoom = 32;  // more than any whole number or double takes
+  return std::to_chars(into, into + kRoom, value).ptr;
 }
 
-// `value` as appendNumber writes it, a quick way for the numbers of hours and approaches: a
+// `value` as writeNumber writes it, a quick way for the numbers of hours and approaches: a
 // number of tenths below 1000 whose double is the nearest to them is written as they are, "3"
 // or "1.5", which is what the fewest digits that give it back are (one or two digits, and no
 // shorter form with an exponent). Every other number by std::to_chars; both are held to the
 // same text by tests/log/lint_texts_test.cpp.
-void appendReading(std::string& text, double value) {
+char* writeReading(char* into, double value) noexcept {
   constexpr double kTenthsBelow = 10000;
   const double tenths = value * 10;
   if (!(tenths > -kTenthsBelow && tenths < kTenthsBelow) || std::signbit(value)) {
-    appendNumber(text, value);
-    return;
+    return writeNumber(into, value);
   }
   const auto whole = static_cast<std::int64_t>(tenths + 0.5);
-  if (static_cast<double>(whole) / 10 != value) {
-    appendNumber(text, value);
-    return;
-  }
-  appendNumber(text, whole / 10);
+  if (static_cast<double>(whole) / 10 != value) return writeNumber(into, value);
+  into = writeNumber(into, whole / 10);
   if (const auto tenth = static_cast<char>(whole % 10); tenth != 0) {
-    const char decimals[] = {'.', static_cast<char>('0' + tenth)};
-    text.append(decimals, sizeof decimals);
+    *into++ = '.';
+    *into++ = static_cast<char>('0' + tenth);
   }
+  return into;
 }
 
 }  // namespace
 
-Piece Piece::number(double value) noexcept {
-  Piece piece(Kind::kNumber);
-  piece.number_ = value;
-  return piece;
-}
-
-Piece Piece::quoted(TextView text) noexcept {
-  Piece piece(Kind::kQuoted);
-  piece.text_ = text;
-  return piece;
-}
-
-Piece Piece::range(ColumnRange range) noexcept {
-  Piece piece(Kind::kRange);
-  piece.range_ = range;
-  return piece;
-}
-
-Piece Piece::columns(ColumnRange range) noexcept {
-  Piece piece(Kind::kColumns);
-  piece.range_ = range;
-  return piece;
-}
-
-Piece Piece::failure(const RunFailure& failure) noexcept {
-  Piece piece(Kind::kQuoted);
-  // A failure's message is printable ASCII, which the quoting keeps as it is.
-  piece.text_ = failure.message();
-  return piece;
-}
-
-void Piece::appendTo(std::string& text) const {
+char* Piece::writeMadeTo(char* into) const noexcept {
   switch (kind_) {
     case Kind::kText:
-      text.append(text_);
-      return;
+      return writeTo(into);
     case Kind::kWhole:
-      appendNumber(text, whole_);
-      return;
+      return writeNumber(into, whole_);
     case Kind::kNumber:
-      appendReading(text, number_);
-      return;
+      return writeReading(into, number_);
     case Kind::kQuoted:
-      text += '"';
-      appendEscaped(text, text_);
-      text += '"';
-      return;
-    case Kind::kColumns:
-      text.append("columns ");
+      *into++ = '"';
+      into = writeEscaped(into, text_);
+      *into++ = '"';
+      return into;
+    case Kind::kColumns: {
+      constexpr TextView kColumnsWord = "columns ";
+      std::memcpy(into, kColumnsWord.data(), kColumnsWord.size());
+      into += kColumnsWord.size();
+    }
       [[fallthrough]];
     case Kind::kRange:
-      appendNumber(text, range_.first);
-      text += '-';
-      appendNumber(text, range_.last);
-      return;
+      into = writeNumber(into, range_.first);
+      *into++ = '-';
+      return writeNumber(into, range_.last);
   }
+  return into;
 }
 
 void appendCount(std::string& text, std::size_t count, const char* one, const char* many) {
-  appendNumber(text, count);
-  text += ' ';
-  text.append(count == 1 ? one : many);
+  append(text, {count, " ", count == 1 ? one : many});
 }
 
 }  // namespace pellastrovin::lint

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -19,40 +20,79 @@ namespace pellastrovin::lint {
 // the kinds the named makers below give.
 class Piece {
  public:
-  Piece(const char* text) noexcept : kind_(Kind::kText), text_(text) {}
+  Piece(const char* text) noexcept : Piece(TextView(text)) {}
   Piece(TextView text) noexcept : kind_(Kind::kText), text_(text) {}
   template <std::integral Whole>
   requires(!std::same_as<Whole, char> && !std::same_as<Whole, bool>) Piece(Whole whole)
   noexcept : kind_(Kind::kWhole), whole_(static_cast<std::int64_t>(whole)) {}
 
   // A number as read, in the fewest digits that give it back.
-  static Piece number(double value) noexcept;
+  static Piece number(double value) noexcept { return Piece(value); }
   // A text from the log in double quotes, with bytes that are no printable ASCII as \xNN.
-  static Piece quoted(TextView text) noexcept;
+  static Piece quoted(TextView text) noexcept { return Piece(Kind::kQuoted, text); }
   // "a-b" for the columns of `range`.
-  static Piece range(ColumnRange range) noexcept;
+  static Piece range(ColumnRange range) noexcept { return Piece(Kind::kRange, range); }
   // "columns a-b" for a message.
-  static Piece columns(ColumnRange range) noexcept;
-  // How a failure's number is named in a message: its message in double quotes.
-  static Piece failure(const RunFailure& failure) noexcept;
+  static Piece columns(ColumnRange range) noexcept { return Piece(Kind::kColumns, range); }
+  // How a failure's number is named in a message: its message in double quotes (printable
+  // ASCII, which the quoting keeps as it is).
+  static Piece failure(const RunFailure& failure) noexcept {
+    return Piece(Kind::kQuoted, failure.message());
+  }
 
-  // Writes the piece onto the end of `text`.
-  void appendTo(std::string& text) const;
+  // The most bytes the piece can take: room enough to write it.
+  std::size_t mostBytes() const noexcept {
+    switch (kind_) {
+      case Kind::kText:
+        return text_.size();
+      case Kind::kQuoted:
+        return 2 + kMostEscapedBytes * text_.size();
+      default:
+        return kMostNumberBytes;
+    }
+  }
+  // Writes the piece at `into`, which has room for mostBytes(); returns the end of what it
+  // wrote. A text, the piece most messages are made of, is copied inline.
+  char* writeTo(char* into) const noexcept {
+    if (kind_ != Kind::kText) return writeMadeTo(into);
+    // No copy of an empty text: its data may be null.
+    if (!text_.empty()) std::memcpy(into, text_.data(), text_.size());
+    return into + text_.size();
+  }
 
  private:
   enum class Kind { kText, kWhole, kNumber, kQuoted, kRange, kColumns };
-  Piece(Kind kind) noexcept : kind_(kind) {}
+  // A quoted byte takes at most "\xNN"; a number, a range or columns at most "columns " and
+  // two whole numbers of 20 digits, or the 24 bytes of a double's shortest form.
+  static constexpr std::size_t kMostEscapedBytes = 4;
+  static constexpr std::size_t kMostNumberBytes = 64;
+  explicit Piece(double number) noexcept : kind_(Kind::kNumber), number_(number) {}
+  Piece(Kind kind, TextView text) noexcept : kind_(kind), text_(text) {}
+  Piece(Kind kind, ColumnRange range) noexcept : kind_(kind), range_(range) {}
+
+  // writeTo for every piece but a text.
+  char* writeMadeTo(char* into) const noexcept;
 
   Kind kind_;
-  TextView text_;
-  std::int64_t whole_ = 0;
-  double number_ = 0;
-  ColumnRange range_{0, 0};
+  // Only the one the kind names is set.
+  union {
+    TextView text_;  // a text, or a text quoted
+    std::int64_t whole_;
+    double number_;
+    ColumnRange range_;
+  };
 };
 
-// Writes `pieces`, in order, onto the end of `text`.
+// Writes `pieces`, in order, onto the end of `text`: room made for them all at once, then each
+// written into it, so that the string is grown and cut once, not once a piece.
 inline void append(std::string& text, std::initializer_list<Piece> pieces) {
-  for (const Piece& piece : pieces) piece.appendTo(text);
+  std::size_t most = 0;
+  for (const Piece& piece : pieces) most += piece.mostBytes();
+  const std::size_t start = text.size();
+  text.resize(start + most);
+  char* end = text.data() + start;
+  for (const Piece& piece : pieces) end = piece.writeTo(end);
+  text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 // `pieces` as one text, for the rare findings whose texts are put together in steps.

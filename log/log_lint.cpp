@@ -122,8 +122,9 @@ class LogCheck {
   }
 
  private:
-  // The findings of the line just checked, and the line named.
-  [[gnu::cold, gnu::noinline]] void emitLine(std::span<const LintFinding> findings) {
+  // The findings of the line just checked, and the line named. Out of line, so that the loop
+  // over the lines stays small, but not cold: a log may hold a finding on every line.
+  [[gnu::noinline]] void emitLine(std::span<const LintFinding> findings) {
     noteNamed();
     for (const LintFinding& finding : findings) emit(finding);
   }
@@ -135,7 +136,7 @@ class LogCheck {
       waiting_.push_back(finding);
       return;
     }
-    tellStart();
+    if (!startTold_) tellStart();
     pass(finding);
   }
 

@@ -137,4 +137,14 @@ GlyphSet localeGlyphSet() {
   return set;
 }
 
+GlyphSet GlyphChoice::setFor(std::string_view bytes) {
+  if (set_) return *set_;
+  const bool printableAscii =
+      std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte >= ' ' && byte <= '~'; });
+  // Any set shows these bytes alike: the choice stays open for the next text.
+  if (printableAscii) return GlyphSet::kAscii;
+  set_ = localeGlyphSet();
+  return *set_;
+}
+
 }  // namespace pellastrovin

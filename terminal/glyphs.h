@@ -63,4 +63,23 @@ std::optional<std::uint8_t> upperHalfCodeOf(char32_t character) noexcept;
 // The process's own locale is left as it was.
 GlyphSet localeGlyphSet();
 
+// The set in which lines of plain text show the log's bytes: a given one, or the user's
+// locale's, asked of the locale only when a byte is shown that the sets show otherwise. Every
+// set shows printable ASCII as itself, and asking loads the locale's data, a good part of a
+// short run's time, which the usual answer (dates of digits and dashes) does without.
+class GlyphChoice {
+ public:
+  // The given set. Implicit, so that a set stands wherever a choice is asked for.
+  GlyphChoice(GlyphSet set) noexcept : set_(set) {}
+  // The user's locale's set, as localeGlyphSet gives it, asked once at most.
+  static GlyphChoice ofLocale() noexcept { return GlyphChoice(); }
+
+  // The set to show `bytes` in.
+  GlyphSet setFor(std::string_view bytes);
+
+ private:
+  GlyphChoice() noexcept = default;
+  std::optional<GlyphSet> set_;
+};
+
 }  // namespace pellastrovin

@@ -272,7 +272,12 @@ void SignalWatch::install() {
   pendingBits = 0;
   pendingEndSignal = 0;
   pendingStopSignal = 0;
-  useAlternateStack();
+  // Only a terminal at standard input (its key mode) or at standard output (the screen's reset
+  // bytes) can be owed a restore. Without one the last-resort restore would restore nothing
+  // and pass the signal on, as no handler does: it is left out, and with it about a hundred
+  // system calls of a run whose screens go to a file or a pipe.
+  const bool restoreMayBeOwed = isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1;
+  if (restoreMayBeOwed) useAlternateStack();
   // Every signal handled is blocked while the actions change, and comes once they are in place.
   sigset_t handledSignals;
   sigemptyset(&handledSignals);
@@ -289,10 +294,12 @@ void SignalWatch::install() {
     // reader looks at what came.
     installOne(handled[next++], signalNumber, actionOf(recordSignal, 0), mayIgnore);
   }
-  forEachDeadlySignal([&](int signalNumber) {
-    installOne(handled[next++], signalNumber, actionOf(restoreAndPassOn, SA_RESTART | SA_ONSTACK),
-               true);
-  });
+  if (restoreMayBeOwed) {
+    forEachDeadlySignal([&](int signalNumber) {
+      installOne(handled[next++], signalNumber, actionOf(restoreAndPassOn, SA_RESTART | SA_ONSTACK),
+                 true);
+    });
+  }
   Handled& pipeSignal = handled[next++];
   installOne(pipeSignal, SIGPIPE, actionOf(onPipeSignal, SA_RESTART | SA_ONSTACK), true);
   // A SIGPIPE blocked before would wait instead of coming to the handler: the guards block it

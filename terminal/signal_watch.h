@@ -31,7 +31,8 @@ class SignalWatch {
   // caller looks at what came; the last-resort restore for crashes (SIGSEGV, SIGBUS, SIGILL,
   // SIGFPE, SIGABRT, SIGTRAP, SIGSYS) and every other signal whose default ends the process
   // (SIGPROF, SIGIO, SIGPWR, the real-time signals and the rest; SIGALRM too, when another
-  // process sends it, and SIGPIPE but while a SigpipeGuard lives). A signal the
+  // process sends it, and SIGPIPE but while a SigpipeGuard lives), where standard input or
+  // output is a terminal (without one, nothing is owed a restore). A signal the
   // process inherited as ignored stays ignored. Every recorded signal also breaks, about 20 ms
   // later, a blocking call that began just after it came, so that no request waits for the call to
   // end. A SIGTTIN or SIGTTOU that the kernel sends because the process touched the terminal from

@@ -55,7 +55,8 @@ TerminalCapabilities ansiCapabilities();
 
 // The capabilities of terminal type `terminalName` (as in TERM) from the terminfo database.
 // An unset or empty name or a type the database lacks gives the ANSI set; this never fails.
-// A known type may lack what drawing needs (see canDrawScreen), as "dumb" does.
+// A known type may lack what drawing needs (see canDrawScreen), as "dumb" does, and so does
+// every type when the terminfo library, opened by the first call, cannot be opened.
 TerminalCapabilities loadTerminalCapabilities(const char* terminalName);
 
 }  // namespace pellastrovin

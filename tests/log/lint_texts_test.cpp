@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -53,6 +54,20 @@ TEST(LintTexts, QuotesTheLogsBytesAndWritesColumnsAndCounts) {
                     Piece::range(LogEntry::kApproachesColumns)}),
             "columns 7-8 and 16-18");
   EXPECT_EQ(countOf(1, "line", "lines") + ", " + countOf(2, "line", "lines"), "1 line, 2 lines");
+}
+
+// The room made for the pieces at once must hold each one's widest form, written after what the
+// text holds already.
+TEST(LintTexts, AppendsEachPiecesWidestFormAfterTheText) {
+  const std::string escapedBytes(300, '\x01');
+  const double longest = -2.2250738585072014e-308;
+  std::string text = "so far";
+  append(text, {Piece::quoted(escapedBytes), std::numeric_limits<std::int64_t>::min(),
+                Piece::number(longest), Piece::columns({32767, 32767}), ""});
+  std::string expected = "so far\"";
+  for (std::size_t count = 0; count < escapedBytes.size(); ++count) expected += "\\x01";
+  expected += "\"-9223372036854775808" + byToChars(longest) + "columns 32767-32767";
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace

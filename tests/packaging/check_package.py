@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Builds the Release program's Debian package in a scratch tree, as `make package` does, and
 checks what it holds: its files, its control fields, a dependency for every library the program
-loads, a hardened program that runs once unpacked, JSON answers that its own schema accepts, a
-changelog of its version, and nothing that lintian calls an error or a warning; and that a second
-build, in another tree, packs the same bytes.
+loads or opens, a hardened program that runs once unpacked, JSON answers that its own schema
+accepts, a changelog of its version, and nothing that lintian calls an error or a warning; and
+that a second build, in another tree, packs the same bytes.
 
 Usage: check_package.py <source dir> <scratch dir> <generator> <C++ compiler> <version> <jobs>
 """
@@ -89,6 +89,21 @@ def loaded_libraries(program):
             path = line.split("=>")[1].split("(")[0].strip()
             if path:
                 paths.append(path)
+    return paths
+
+
+def opened_libraries(program):
+    """The shared libraries the program opens itself (dlopen) by soname, as named in its bytes,
+    by the path the loader's cache finds each at."""
+    with open(program, "rb") as file:
+        names = sorted(set(re.findall(rb"lib[A-Za-z0-9_+-]+\.so\.[0-9]+", file.read())))
+    cache = run("ldconfig", "--print-cache")
+    paths = []
+    for name in names:
+        found = re.search(rf"^\s*{re.escape(name.decode())} \(.*\) => (\S+)$", cache, re.M)
+        if found is None:
+            raise SystemExit(f"the program opens {name.decode()}, which the loader cannot find")
+        paths.append(found.group(1))
     return paths
 
 
@@ -184,7 +199,7 @@ def main(source, scratch, generator, compiler, version, jobs):
     run("dpkg-deb", "-x", package, unpacked)
     program = os.path.join(unpacked, "usr/bin/pellastrovin")
     depends = {item.split()[0] for item in fields["Depends"].split(",") if item.strip()}
-    for library in loaded_libraries(program):
+    for library in loaded_libraries(program) + opened_libraries(program):
         needed = owning_package(library)
         if needed not in depends:
             problems.append(f"Depends {sorted(depends)} lacks {needed}, which ships {library}")

@@ -130,6 +130,16 @@ TEST(Glyphs, LocaleCodesetChoosesTheSetAndLeavesTheLocaleAlone) {
     setenv("LC_ALL", c.locale, 1);
     EXPECT_EQ(localeGlyphSet(), c.set) << c.locale;
     EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), before) << c.locale;
+    // The choice of the locale leaves printable ASCII to any set, and asks the locale for the
+    // first text that shows otherwise in another, also after such a text.
+    GlyphChoice choice = GlyphChoice::ofLocale();
+    choice.setFor("08-10-26");
+    EXPECT_EQ(choice.setFor("08\xF8"
+                            "10\xF8"
+                            "26"),
+              c.set)
+        << c.locale;
+    EXPECT_EQ(choice.setFor("08-10-26"), c.set) << c.locale;
   }
 
   if (saved != nullptr) {
