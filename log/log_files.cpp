@@ -1,7 +1,6 @@
 // The host's POSIX calls behind the seam of adding to the log.
 #include "log/log_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -84,23 +83,8 @@ class HostLogFiles final : public LogFiles {
     takeFacts(status, into);
     return 0;
   }
-  ListResult listCurrentDirectory() override {
-    ListResult listing;
-    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir("."), ::closedir);
-    if (!directory) {
-      listing.error = errno;
-      return listing;
-    }
-    for (;;) {
-      errno = 0;
-      const dirent* entry = ::readdir(directory.get());
-      if (entry == nullptr) {
-        listing.error = errno;
-        return listing;
-      }
-      listing.names.emplace_back(entry->d_name);
-    }
-  }
+  // Listed as the reader lists it, so that both choose the log's name from the same names.
+  ListResult listCurrentDirectory() override { return hostFileSystem().listCurrentDirectory(); }
   int resolve(const std::string& path, std::string& into) override {
     const std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr),
                                                           std::free);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "log/file_system.h"
+
 namespace pellastrovin {
 
 // Looking up, locking, reading, writing, syncing and renaming files, by path relative to the
@@ -35,10 +37,8 @@ class LogFiles {
     std::size_t count = 0;  // the bytes written; fewer than given when the write fell short
     int error = 0;
   };
-  struct ListResult {
-    std::vector<std::string> names;
-    int error = 0;
-  };
+  // A listing as the reader's file system gives it.
+  using ListResult = FileSystem::ListResult;
 
   virtual ~LogFiles() = default;
 
