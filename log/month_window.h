@@ -129,8 +129,6 @@ class MonthWindow {
   float currentMonth() const noexcept { return currentMonth_; }
   // Today's two-digit year, as read into a 32-bit float.
   float currentYear() const noexcept { return currentYear_; }
-  // Today's day of the month.
-  int today() const noexcept { return today_; }
 
   // The earliest month of the past part of the window: five months before this one.
   CalendarMonth firstCountedMonth() const noexcept { return firstCounted_; }
