@@ -116,6 +116,19 @@ inline Marks lowerBytes(Marks a, Marks b) noexcept {
   return a < b ? a : b;
 }
 
+// A bit for each byte of `marks`, the first byte's lowest, set where it is marked.
+inline std::uint32_t markBits(Marks marks) noexcept {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(marks)));
+#else
+  std::array<char, kBytes> bytes;
+  std::memcpy(bytes.data(), &marks, sizeof bytes);
+  return in_words::gatherHighBits(byte_words::wordAt(bytes.data())) |
+         in_words::gatherHighBits(byte_words::wordAt(bytes.data() + byte_words::kBytes))
+             << byte_words::kBytes;
+#endif
+}
+
 // Whether any byte of `marks` is marked.
 inline bool isAnyMarked(Marks marks) noexcept {
 #if defined(__SSE2__)

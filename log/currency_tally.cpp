@@ -19,14 +19,18 @@ void CurrencyTally::failTotalOverflow(bool toInFlight, double newHoursTotal) {
 }
 
 void CurrencyTally::addToRunningSums(TextView line) {
-  const LogEntry entry(line);
-  const EntryTerms terms = readEntryTerms(entry, readings_);
+  const EntryTerms terms = readEntryTerms(LogEntry(line), readings_);
+  addToRunningSums(line, terms.kind, terms.hours.exact, terms.approaches.exact);
+}
+
+void CurrencyTally::addToRunningSums(TextView line, HoursKind kind, const ExactDecimal& hours,
+                                     const ExactDecimal& approaches) {
   const ExactDecimal noHours;
-  runningTotalHours_.add(terms.kind != HoursKind::kNone ? terms.hours.exact : noHours);
-  runningInFlightHours_.add(terms.kind == HoursKind::kInFlight ? terms.hours.exact : noHours);
-  runningApproaches_.add(terms.approaches.exact);
+  runningTotalHours_.add(kind != HoursKind::kNone ? hours : noHours);
+  runningInFlightHours_.add(kind == HoursKind::kInFlight ? hours : noHours);
+  runningApproaches_.add(approaches);
   if (minimumsMetBy(runningTotalHours_, runningInFlightHours_, runningApproaches_).all()) {
-    qualifyingDate_ = Text(entry.dateText());
+    qualifyingDate_ = Text(LogEntry(line).dateText());
     qualifyingLine_ = linesTaken_;
     qualifyingDay_ = window_.entryDate(line);
   }
@@ -47,6 +51,22 @@ void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryT
                              std::uint64_t lineNumber) {
   linesTaken_ = lineNumber;
   addTerms(entry, monthsBack, terms);
+}
+
+void CurrencyTally::addUsualRun(const UsualRun& run) {
+  hoursTotals_[kGroundTrainerTotal] = run.groundTrainerHours_;
+  hoursTotals_[kInFlightTotal] = run.inFlightHours_;
+  approaches_ = run.approaches_;
+  linesTaken_ += run.lines_;
+  for (std::size_t month = 0; month < monthSums_.size(); ++month) {
+    CurrencySums& sums = monthSums_[month];
+    const auto add = [](ExactSum& sum, std::uint64_t digits, std::int32_t exponent) {
+      if (digits != 0) sum.add(ExactDecimal(false, digits, exponent));
+    };
+    add(sums.groundTrainerHours, run.tenths_[2 * month], -1);
+    add(sums.inFlightHours, run.tenths_[2 * month + 1], -1);
+    add(sums.approaches, run.approachesByMonth_[month], 0);
+  }
 }
 
 void CurrencySums::addHoursInFull(ExactSum& hours, const LogEntry& entry) {

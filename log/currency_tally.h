@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,6 +12,7 @@
 #include "log/log_entry.h"
 #include "log/month_window.h"
 #include "log/number_reading.h"
+#include "log/usual_line.h"
 
 namespace pellastrovin {
 
@@ -71,6 +73,12 @@ struct CurrencySums {
   // quick units is read again from the entry, out of line: so a pass need not keep every term's
   // exact parts for a step that nearly no line takes. The sums must equal ExactSum::add of the
   // terms; the fuzz target exact_sum checks addQuick against addInFull.
+  // Adds an entry's hours, of kind `kind` (not kNone), and its approaches, read exactly as
+  // `hours` and `approachesRead`: the sums `add` makes of the same readings.
+  void addExact(HoursKind kind, const ExactDecimal& hours, const ExactDecimal& approachesRead) {
+    (kind == HoursKind::kInFlight ? inFlightHours : groundTrainerHours).add(hours);
+    approaches.add(approachesRead);
+  }
   void add(const EntryTerms& terms, const LogEntry& entry) {
     const bool toInFlight = terms.kind == HoursKind::kInFlight;
     if (terms.kind != HoursKind::kNone) {
@@ -168,6 +176,99 @@ class CurrencyTally {
   // The window the lines are placed by.
   const MonthWindow& window() const noexcept { return window_; }
 
+  // Whether the tally adds the entries to a history too; then `add` takes every line.
+  bool keepsHistory() const noexcept { return history_ != nullptr; }
+
+  // `add` of a line in the usual layout, `line`, read into `usual` (log/usual_line.h), which the
+  // window places `monthsAgo` months back (0 or more: MonthWindow::monthsAgoOfPlainDate), for a
+  // tally that keeps no history: adds what `add` adds, from the numbers the rules read on such a
+  // line. False, having taken nothing of the line, when a float total would overflow, so that
+  // `add` then fails on it. Inline, as the first pass adds nearly every line so; it must total
+  // as `add` does, which the fuzz target log_pass checks.
+  bool addUsual(TextView line, const UsualLine& usual, int monthsAgo) {
+    if (monthsAgo >= MonthWindow::kMonths) {
+      ++linesTaken_;
+      return true;
+    }
+    // The hours as the rules store them: one decimal read by one division, then rounded to a
+    // float; the approaches are whole.
+    const auto byKind = static_cast<std::size_t>(usual.kind);
+    const auto storedHours = static_cast<float>(static_cast<double>(usual.hoursTenths) / 10.0);
+    const double newHoursTotal = double{hoursTotals_[byKind]} + double{storedHours};
+    const double newApproaches = double{approaches_} + static_cast<double>(usual.approaches);
+    if (!fitsInFloat(newHoursTotal) || !fitsInFloat(newApproaches)) [[unlikely]]
+      return false;
+    ++linesTaken_;
+    hoursTotals_[byKind] = static_cast<float>(newHoursTotal);
+    approaches_ = static_cast<float>(newApproaches);
+    // Exactly as the reading writes them: zero without places.
+    const auto tenths = static_cast<std::uint64_t>(usual.hoursTenths);
+    const ExactDecimal hours = tenths == 0 ? ExactDecimal() : ExactDecimal(false, tenths, -1);
+    const ExactDecimal approaches(false, static_cast<std::uint64_t>(usual.approaches), 0);
+    monthSums_[static_cast<std::size_t>(monthsAgo)].addExact(usual.kind, hours, approaches);
+    if (qualifyingDate_.empty()) addToRunningSums(line, usual.kind, hours, approaches);
+    return true;
+  }
+
+  // What a run of lines in the usual layout adds, gathered where the pass reads them and added
+  // to the tally in one step (`addUsualRun`), once the qualifying date has been found: until
+  // then each line goes through `addUsual`, for the sums in file order.
+  class UsualRun {
+   public:
+    // Adds what `line` adds, a line in the usual layout that the window places `monthsAgo`
+    // months back (0 or more): as `addUsual` adds it, without a branch on what varies from
+    // line to line. The float totals are added in single precision, which gives what the
+    // rules' addition in double precision rounded to a float gives, as a double carries more
+    // than twice a float's digits and two more; an entry before the window, or the other kind
+    // of hours, adds 0, which leaves a total as it is (none is ever -0). The exact sums are
+    // gathered in tenths and whole approaches by month.
+    [[gnu::always_inline]] void add(const UsualLine& line, int monthsAgo) noexcept {
+      const bool inWindow = monthsAgo < MonthWindow::kMonths;
+      const bool inFlight = line.kind == HoursKind::kInFlight;
+      const auto hours = static_cast<float>(static_cast<double>(line.hoursTenths) / 10.0);
+      groundTrainerHours_ += hours * static_cast<float>(inWindow & !inFlight);
+      inFlightHours_ += hours * static_cast<float>(inWindow & inFlight);
+      approaches_ += static_cast<float>(line.approaches) * static_cast<float>(inWindow);
+      const auto month = static_cast<std::size_t>(inWindow ? monthsAgo : MonthWindow::kMonths);
+      tenths_[2 * month + static_cast<std::size_t>(inFlight)] +=
+          static_cast<std::uint64_t>(line.hoursTenths);
+      approachesByMonth_[month] += static_cast<std::uint64_t>(line.approaches);
+      ++lines_;
+    }
+
+   private:
+    friend class CurrencyTally;
+    float groundTrainerHours_ = 0;
+    float inFlightHours_ = 0;
+    float approaches_ = 0;
+    // By months back, the last for the entries before the window, which count nowhere; the
+    // hours by kind too, the ground trainer's first.
+    std::array<std::uint64_t, 2 * (MonthWindow::kMonths + 1)> tenths_{};
+    std::array<std::uint64_t, MonthWindow::kMonths + 1> approachesByMonth_{};
+    std::uint64_t lines_ = 0;
+  };
+
+  // Starts `run` from the tally's totals; false, for each line to go through `addUsual`, while
+  // the qualifying date is still to be found, or when a total is so large that a run might
+  // overflow it.
+  bool startUsualRun(UsualRun& run) const noexcept {
+    // A run is the lines of one block, each adding less than 100 hours or 1,000 approaches.
+    constexpr float kRoomForARun = 0x1p100f;
+    if (qualifyingDate_.empty() || !(std::fabs(hoursTotals_[kGroundTrainerTotal]) < kRoomForARun) ||
+        !(std::fabs(hoursTotals_[kInFlightTotal]) < kRoomForARun) ||
+        !(std::fabs(approaches_) < kRoomForARun)) {
+      return false;
+    }
+    run.groundTrainerHours_ = hoursTotals_[kGroundTrainerTotal];
+    run.inFlightHours_ = hoursTotals_[kInFlightTotal];
+    run.approaches_ = approaches_;
+    return true;
+  }
+
+  // Adds the lines of `run`, started by `startUsualRun`, as `add` would have added them one by
+  // one.
+  void addUsualRun(const UsualRun& run);
+
   // The steps of `add` after the window's, for a caller that places the line itself (the log's
   // check): adds the entry on `line`, line `lineNumber` of the log, an in-window entry
   // `monthsBack` months back. Fails as `add`; then nothing of the line has been added.
@@ -224,6 +325,9 @@ class CurrencyTally {
   // been read, are read again (from memory), so that the pass need not keep them for a step it
   // takes on its first lines alone.
   void addToRunningSums(TextView line);
+  // The same, for the entry on `line` whose terms were read as `kind`, `hours` and `approaches`.
+  void addToRunningSums(TextView line, HoursKind kind, const ExactDecimal& hours,
+                        const ExactDecimal& approaches);
   // The two hours totals added, before they are stored as a float.
   double totalHoursSum() const noexcept {
     return double{hoursTotals_[kGroundTrainerTotal]} + double{hoursTotals_[kInFlightTotal]};

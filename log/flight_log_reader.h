@@ -105,6 +105,23 @@ class FlightLogReader {
     return true;
   }
 
+  // The bytes of the block from the next one on, for a caller that reads whole lines there
+  // itself (the first pass, its lines in the usual layout); empty at the end of the log or
+  // when closed. Valid until the reader is used again.
+  TextView bytesAhead() const noexcept {
+    if (atEnd_ || next_ >= filled_) return {};
+    return {buffer_.get() + next_, filled_ - next_};
+  }
+
+  // Moves past `lines` lines that such a caller read from `bytesAhead`, `bytes` bytes with
+  // their line ends; they count as lines read. Each must be a line `readLineView` would give
+  // there: it ends with a carriage return or a line feed, with the line feed after a carriage
+  // return included, and holds no byte 0 or 26.
+  void skipLinesAhead(std::size_t bytes, std::size_t lines) noexcept {
+    next_ += bytes;
+    linesRead_ += lines;
+  }
+
   // The next line, as `readLineView`, copied into `into` (reusing its storage).
   void readLine(Text& into);
 

@@ -15,6 +15,7 @@
 #include "log/lint_judgements.h"
 #include "log/lint_line_checker.h"
 #include "log/lint_texts.h"
+#include "log/usual_line.h"
 
 namespace pellastrovin {
 namespace lint {
@@ -80,6 +81,16 @@ class LogCheck {
     const std::span<const LintFinding> findings = lines_.check(line, number_, monthsAgo);
     if (!findings.empty()) [[unlikely]]
       emitLine(findings);
+  }
+
+  // The next `count` lines were in the usual layout (log/usual_line.h) and placed on a day of
+  // their month up to today, on which the check finds nothing (they are plain entries); the
+  // last of them started at offset `lastStart` in the file and took `lastLength` bytes. They
+  // hold no byte 0, so that none needs placing.
+  void takeUsualLines(std::size_t count, std::size_t lastStart, std::size_t lastLength) noexcept {
+    number_ += count;
+    lineStart_ = lastStart;
+    lastLength_ = lastLength;
   }
 
   // The next line, from offset `lineStart` on, failed with `failure` as too long to be read:
@@ -275,6 +286,48 @@ LintCount::~LintCount() {
   files_.routeTo(passedOn_);
 }
 
+namespace {
+
+// The lines in the usual layout that come next in the reader's block, up to the first that is
+// not, or the last that the look reaches within the block: read, added to `tally` and counted by
+// `check` the quick way, all placed by `window`. Must add and count what the rules do: the fuzz
+// target log_pass compares the pass with the count against the rules' pass and check.
+[[gnu::always_inline]] inline void takeUsualLines(FlightLogReader& log, CurrencyTally& tally,
+                                                  const MonthWindow& window,
+                                                  lint::LogCheck& check) {
+  const TextView ahead = log.bytesAhead();
+  const char* const first = ahead.data();
+  const char* const lastLook = first + ahead.size();
+  const char* at = first;
+  const char* lastStart = first;
+  std::size_t lines = 0;
+  std::size_t lastLength = 0;
+  UsualLine usual;
+  CurrencyTally::UsualRun run;
+  const bool inOneStep = tally.startUsualRun(run);
+  while (lastLook - at >= static_cast<std::ptrdiff_t>(usual_line::kLook) &&
+         readUsualLine(at, usual)) {
+    const int monthsAgo = window.monthsAgoOfPlainDate(usual.month, usual.day, usual.year);
+    if (monthsAgo < 0) break;
+    if (inOneStep) {
+      run.add(usual, monthsAgo);
+    } else if (!tally.addUsual({at, usual.length}, usual, monthsAgo)) {
+      break;
+    }
+    lastStart = at;
+    lastLength = usual.length;
+    at += usual.lineEnd;
+    ++lines;
+  }
+  if (inOneStep) tally.addUsualRun(run);
+  if (lines == 0) return;
+  const std::size_t lastOffset = log.offset() + static_cast<std::size_t>(lastStart - first);
+  log.skipLinesAhead(static_cast<std::size_t>(at - first), lines);
+  check.takeUsualLines(lines, lastOffset, lastLength);
+}
+
+}  // namespace
+
 // Flattened, so that the tally's steps and the check's quick way are taken inline in the loop
 // over the lines, as the pass without the count takes the tally's.
 [[gnu::flatten]] void LintCount::addEveryLine(FlightLogReader& log, CurrencyTally& tally) {
@@ -283,9 +336,16 @@ LintCount::~LintCount() {
   // by the same window, as the run's pass does; a tally by another window leaves the check to
   // place the lines itself.
   const bool sameWindow = &tally.window() == &check.window();
-  while (!log.atEnd()) {
+  // Lines in the usual layout are read in one look each, straight from the reader's block, when
+  // the tally and the check place them by the same window and the tally keeps no history; each
+  // other line, and each of the last few in a block, is read, added and checked by the rules.
+  const bool usualWay = sameWindow && !tally.keepsHistory();
+  const MonthWindow& window = tally.window();
+  for (;;) {
+    if (usualWay) takeUsualLines(log, tally, window, check);
     const std::size_t lineStart = log.offset();
-    const TextView line = log.readLineView();
+    TextView line;
+    if (!log.readLineUnlessAtEnd(line)) break;
     const int monthsAgo = tally.add(line);
     check.take(line, lineStart, log.offset(), sameWindow ? monthsAgo : check.place(line));
   }

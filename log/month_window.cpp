@@ -114,6 +114,8 @@ MonthWindow::MonthWindow(TextView dateText)
   }
   const int month = static_cast<int>(currentMonth_);
   const int year = static_cast<int>(fullYear);
+  currentMonthNumber_ = month;
+  currentYearNumber_ = static_cast<int>(currentYear_);
   lastCounted_ = {month, year};
   // Today's day, which decides whether an entry of this month has been flown yet; a date text
   // whose day is no day of its month leaves every day of the month flown.

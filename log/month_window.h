@@ -108,6 +108,28 @@ class MonthWindow {
     return day <= kDaysOfEveryMonth || day <= daysIn(monthBefore(monthsBack));
   }
 
+  // `monthsAgo` of a line whose month's, day's and year's columns each hold two digits, which
+  // read `month` (1-12), `day` and `year` (0-99), when that is 0 or more and the day is a day of
+  // the month the line counts in (`isDayOfItsMonth`); kNotCounted for any other such line, which
+  // the rules then read. Worked out in whole numbers, which the float rules give exactly for such
+  // a date; a 29 February is left to them. The fuzz target log_pass checks it against
+  // `monthsAgo` on every line in the usual layout (log/usual_line.h).
+  int monthsAgoOfPlainDate(int month, int day, int year) const noexcept {
+    // The year difference slid into -49..50 as slideIntoCentury slides it. Without a branch on
+    // the date, as nearly every line of a log is placed here: the dates vary from line to line.
+    constexpr int kYearsAhead = 49;
+    int shifted = currentYearNumber_ - year + kYearsAhead;
+    shifted += 100 * static_cast<int>(shifted < 0) - 100 * static_cast<int>(shifted >= 100);
+    const int back = currentMonthNumber_ - month + 12 * (shifted - kYearsAhead);
+    // The days of each month, February's up to the 28th, which every year's has.
+    static constexpr std::array<int, 13> kDaysOfMonth = {0,  31, 28, 31, 30, 31, 30,
+                                                         31, 31, 30, 31, 30, 31};
+    const bool notPlain = (back < 0) | (day < 1) |
+                          (day > kDaysOfMonth[static_cast<std::size_t>(month)]) |
+                          ((back == 0) & (day > today_));
+    return notPlain ? kNotCounted : back;
+  }
+
   // The days of `month`.
   static int daysIn(const CalendarMonth& month) noexcept;
 
@@ -138,6 +160,8 @@ class MonthWindow {
  private:
   float currentMonth_ = 0;
   float currentYear_ = 0;
+  int currentMonthNumber_ = 1;  // the two above as whole numbers
+  int currentYearNumber_ = 0;
   int today_ = 1;
   int daysInCurrentMonth_ = 31;
   CalendarMonth firstCounted_;
