@@ -13,7 +13,9 @@
 // pass after closing reads the same lines again; a status whose verdict and qualifying date
 // agree with its minimums; the log's check names as its first error the failure the pass
 // stopped with, on the line it stopped on, and the same error for that failure; the pass with
-// the lint's count gives the same totals and counts what the check counts.
+// the lint's count gives the same totals and counts what the check counts, or the same failure
+// on the same line; every line read in one look reads and places as the rules do and is one on
+// which the check finds nothing.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -26,9 +28,11 @@
 #include "fuzz/fuzz_support.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
+#include "log/lint_plain_entry.h"
 #include "log/log_lint.h"
 #include "log/month_window.h"
 #include "log/routed_file_system.h"
+#include "log/usual_line.h"
 #include "testkit/memory_file_system.h"
 
 namespace pellastrovin::fuzz {
@@ -164,12 +168,64 @@ void checkLintAgrees(const std::string& content, const MonthWindow& window,
         "the error named for the pass's failure is the check's first");
 }
 
+// Every line that the first pass reads in one look (log/usual_line.h) reads as the rules read
+// it: the same numbers, the same placing, and nothing for the check to find on it.
+void checkUsualLines(const std::vector<Text>& lines, const MonthWindow& window) {
+  for (const Text& line : lines) {
+    for (const TextView end : {"\r\n", "\n", "\r"}) {
+      std::string look = line + std::string(end);
+      look.resize(std::max(look.size(), usual_line::kLook), '\x1a');
+      UsualLine usual;
+      if (!readUsualLine(look.data(), usual)) continue;
+      check(usual.length == line.size() && usual.lineEnd == line.size() + end.size(),
+            "a line read in one look ends where the reader ends it");
+      const LogEntry entry(line);
+      const NumberReading hours = entry.hoursReading();
+      const NumberReading approaches = entry.approachesReading();
+      check(
+          hours.value == usual.hoursTenths / 10.0 &&
+              hours.quickUnits == ExactSum::quickUnitsOf(ExactDecimal(
+                                      false, static_cast<std::uint64_t>(usual.hoursTenths), -1)) &&
+              approaches.value == usual.approaches &&
+              approaches.exact ==
+                  ExactDecimal(false, static_cast<std::uint64_t>(usual.approaches), 0) &&
+              entry.hoursKind() == usual.kind && entry.month() == usual.month &&
+              entry.year() == usual.year && entry.day() == usual.day,
+          "a line read in one look reads the rules' numbers");
+      const int monthsAgo = window.monthsAgoOfPlainDate(usual.month, usual.day, usual.year);
+      if (monthsAgo < 0) continue;
+      check(window.monthsAgo(line) == monthsAgo, "a usual line is placed as the window places it");
+      check(lint::isPlainEntry(line, monthsAgo) &&
+                window.isDayOfItsMonth(entry.dayOfDigits(), monthsAgo),
+            "the check finds nothing on a usual line");
+    }
+  }
+}
+
 // The pass with the lint's count, as the run makes it (the count placing each line by the
 // tally's answer), gives what the pass gives without it, and counts what the check of the log
-// counts by itself; for a log the pass read through, as the count is asked only of such a pass.
+// counts by itself; on a log the pass fails on, it fails as the pass does, on the same line.
 void checkCountAgrees(const std::string& content, const MonthWindow& window,
                       const PassRecord& usual) {
-  if (usual.failure) return;
+  if (usual.failure) {
+    MemoryFileSystem bytes(content);
+    RoutedFileSystem files(bytes);
+    FlightLogReader reader(files);
+    CurrencyTally tally(window);
+    LintCount count(files, window);
+    std::optional<RunFailure> failure;
+    try {
+      reader.open();
+      count.addEveryLine(reader, tally);
+      reader.closeAll();
+      tally.finish();
+    } catch (const RunFailure& caught) {
+      failure = caught;
+    }
+    check(sameFailure(failure, usual.failure) && reader.linesRead() == usual.lines.size(),
+          "the pass with the count fails as the pass does, on the same line");
+    return;
+  }
   MemoryFileSystem alone(content);
   const LintSummary checked =
       lintLog(alone, window, [](std::string_view, const LintFinding&) { return true; });
@@ -259,6 +315,7 @@ void runOne(FuzzInput& input) {
 
   checkLintAgrees(content, window, usual);
   checkCountAgrees(content, window, usual);
+  checkUsualLines(usual.lines, window);
 
   // A pass that failed in the tally read only part of the log; the second opening reads it all.
   if (!usual.failure) {

@@ -10,6 +10,7 @@
 #include "log/flight_log_reader.h"
 #include "log/log_lint.h"
 #include "log/routed_file_system.h"
+#include "log/usual_line.h"
 #include "testkit/memory_file_system.h"
 #include "tests/log/log_lines.h"
 
@@ -168,6 +169,96 @@ TEST(LintCount, TheRunWithTheCountGivesTheSameAnswerAndStopsWhereItStopped) {
       EXPECT_EQ(plain.status->qualifyingLine, counted.status->qualifyingLine);
       EXPECT_EQ(plain.status->verdict, counted.status->verdict);
       EXPECT_EQ(plain.status->totalHours, counted.status->totalHours);
+    }
+  }
+}
+
+// The status of a pass, to compare: the float totals bit for bit, the qualifying entry, and the
+// exact sums of each month as they read.
+std::string statusText(const CurrencyStatus& status) {
+  std::string text = std::to_string(status.groundTrainerHours) + " " +
+                     std::to_string(status.inFlightHours) + " " +
+                     std::to_string(status.totalHours) + " " + std::to_string(status.approaches) +
+                     " " + status.qualifyingDate + " " + std::to_string(status.qualifyingLine) +
+                     (status.verdict == Verdict::kCurrent ? " current" : " expired");
+  for (const CurrencySums& month : status.sumsByMonth) {
+    text += " " + amountText(month.groundTrainerHours, true) + "/" +
+            amountText(month.inFlightHours, true) + "/" + amountText(month.approaches, false);
+  }
+  return text;
+}
+
+// The lines on the edge of the usual layout, which the pass reads in one look: each just
+// outside it takes the rules' way, and every one gives the answers the rules give, the count's
+// too. Each is written among plain entries, many times over, so that the look reaches it.
+TEST(LintCount, LinesOnTheEdgeOfTheUsualLayoutAnswerAsTheRules) {
+  const auto with = [](Text line, std::size_t at, TextView bytes) {
+    return line.replace(at, bytes.size(), bytes);
+  };
+  const Text kUsual = logLine("12-01-26", " 1.5", " 2", "SIM", "C172");
+  const struct {
+    const char* name;
+    Text line;
+    bool usual;
+  } cases[] = {
+      {"the usual entry", kUsual, true},
+      {"twelve hours and a half", logLine("11-30-26", "12.5", "12", "ACT", "C172"), true},
+      {"the point in column 12", logLine("10-31-26", "0.7", "  3", "GRT", "AATD"), true},
+      {"approaches with a blank between", logLine("12-01-26", " 1.5", "1 2", "SIM"), true},
+      {"no aircraft: 22 bytes", logLine("12-01-26", " 1.5", " 2", "SIM"), true},
+      {"a remark up to the look's end", kUsual + Text(46 - kUsual.size(), 'x'), true},
+      {"before the window", logLine("01-15-25", " 1.5", " 2", "ACT", "C172"), true},
+      {"today", logLine("12-15-26", " 1.5", " 2", "ACT", "C172"), true},
+      {"a remark past the look", kUsual + Text(47 - kUsual.size(), 'x'), false},
+      {"21 bytes", kUsual.substr(0, 21), false},
+      {"tomorrow", logLine("12-16-26", " 1.5", " 2", "ACT", "C172"), false},
+      {"next month", logLine("01-01-27", " 1.5", " 2", "ACT", "C172"), false},
+      {"the 31st of a month of 30 days", logLine("11-31-26", " 1.5", " 2", "ACT"), false},
+      {"the 29th of February", logLine("02-29-24", " 1.5", " 2", "ACT", "C172"), false},
+      {"day 00", logLine("12-00-26", " 1.5", " 2", "ACT", "C172"), false},
+      {"month 13", logLine("13-01-26", " 1.5", " 2", "ACT", "C172"), false},
+      {"month 00", logLine("00-01-26", " 1.5", " 2", "ACT", "C172"), false},
+      {"a slash in the date", with(kUsual, 2, "/"), false},
+      {"a blank in the day", with(kUsual, 3, " "), false},
+      {"a digit in column 10", with(kUsual, 9, "1"), false},
+      {"the point in column 11", logLine("12-01-26", ".5", " 2", "SIM", "C172"), false},
+      {"the point in column 14", logLine("12-01-26", "  1.5", " 2", "SIM", "C172"), false},
+      {"two decimals", logLine("12-01-26", " 1.55", " 2", "SIM", "C172"), false},
+      {"no decimal after the point", with(kUsual, 13, " "), false},
+      {"a blank before the point", logLine("12-01-26", "1 .5", " 2", "SIM", "C172"), false},
+      {"a sign before the approaches", logLine("12-01-26", " 1.5", "-2", "SIM", "C172"), false},
+      {"a letter in the approaches", logLine("12-01-26", " 1.5", " 2a", "SIM", "C172"), false},
+      {"a digit in column 19", with(kUsual, 18, "4"), false},
+      {"sim", logLine("12-01-26", " 1.5", " 2", "sim", "C172"), false},
+      {"another code", logLine("12-01-26", " 1.5", " 2", "PIC", "C172"), false},
+      {"a digit in column 25", with(kUsual, 24, "7"), false},
+      {"a tab in the aircraft", with(kUsual, 28, "\t"), false},
+      {"a byte 127 in the aircraft", with(kUsual, 28, "\x7f"), true},
+      {"a byte 200 in the aircraft", with(kUsual, 28, "\xc8"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string padded = c.line + "\r\n";
+    padded.resize(usual_line::kLook, ' ');
+    UsualLine usual;
+    const bool read = readUsualLine(padded.data(), usual) &&
+                      kDecember.monthsAgoOfPlainDate(usual.month, usual.day, usual.year) >= 0;
+    EXPECT_EQ(read, c.usual);
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+      std::string bytes;
+      for (int copy = 0; copy < 40; ++copy) bytes += kUsual + end + c.line + end;
+      MemoryFileSystem plain(bytes);
+      MemoryFileSystem counted(bytes);
+      const Pass byRules = firstPass(plain, false);
+      const Pass withCount = firstPass(counted, true);
+      ASSERT_FALSE(byRules.failure) << byRules.failure->message();
+      ASSERT_FALSE(withCount.failure) << withCount.failure->message();
+      EXPECT_EQ(statusText(*withCount.status), statusText(*byRules.status));
+      EXPECT_EQ(withCount.linesRead, byRules.linesRead);
+      const LintSummary alone = lintAlone(bytes);
+      EXPECT_EQ(withCount.lint->errors, alone.errors);
+      EXPECT_EQ(withCount.lint->warnings, alone.warnings);
+      EXPECT_EQ(withCount.lint->lines, alone.lines);
     }
   }
 }
