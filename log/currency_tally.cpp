@@ -53,11 +53,11 @@ void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryT
   addTerms(entry, monthsBack, terms);
 }
 
-void CurrencyTally::addUsualRun(const UsualRun& run) {
-  hoursTotals_[kGroundTrainerTotal] = run.groundTrainerHours_;
-  hoursTotals_[kInFlightTotal] = run.inFlightHours_;
-  approaches_ = run.approaches_;
-  linesTaken_ += run.lines_;
+void CurrencyTally::addUsualRun(const UsualRun& run, UsualTotals totals, std::uint64_t lines) {
+  hoursTotals_[kGroundTrainerTotal] = totals.groundTrainerHours;
+  hoursTotals_[kInFlightTotal] = totals.inFlightHours;
+  approaches_ = totals.approaches;
+  linesTaken_ += lines;
   for (std::size_t month = 0; month < monthSums_.size(); ++month) {
     CurrencySums& sums = monthSums_[month];
     const auto add = [](ExactSum& sum, std::uint64_t digits, std::int32_t exponent) {

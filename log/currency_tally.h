@@ -210,48 +210,63 @@ class CurrencyTally {
     return true;
   }
 
+  // The float totals of a run of lines in the usual layout, kept apart from the rest of the
+  // run (UsualRun), so that the pass can hold them in registers.
+  struct UsualTotals {
+    float groundTrainerHours = 0;
+    float inFlightHours = 0;
+    float approaches = 0;
+  };
+
   // What a run of lines in the usual layout adds, gathered where the pass reads them and added
   // to the tally in one step (`addUsualRun`), once the qualifying date has been found: until
   // then each line goes through `addUsual`, for the sums in file order.
   class UsualRun {
    public:
     // Adds what `line` adds, a line in the usual layout that the window places `monthsAgo`
-    // months back (0 or more): as `addUsual` adds it, without a branch on what varies from
-    // line to line. The float totals are added in single precision, which gives what the
-    // rules' addition in double precision rounded to a float gives, as a double carries more
-    // than twice a float's digits and two more; an entry before the window, or the other kind
-    // of hours, adds 0, which leaves a total as it is (none is ever -0). The exact sums are
-    // gathered in tenths and whole approaches by month.
-    [[gnu::always_inline]] void add(const UsualLine& line, int monthsAgo) noexcept {
+    // months back (0 or more), to `totals` and the run: as `addUsual` adds it, without a branch
+    // on what varies from line to line. The float totals are added in single precision, which
+    // gives what the rules' addition in double precision rounded to a float gives, as a double
+    // carries more than twice a float's digits and two more; an entry before the window, or
+    // the other kind of hours, adds +0, which leaves a total as it is (none is ever -0). The
+    // exact sums are gathered in tenths and whole approaches by month.
+    [[gnu::always_inline]] void add(const UsualLine& line, int monthsAgo,
+                                    UsualTotals& totals) noexcept {
       const bool inWindow = monthsAgo < MonthWindow::kMonths;
       const bool inFlight = line.kind == HoursKind::kInFlight;
-      const auto hours = static_cast<float>(static_cast<double>(line.hoursTenths) / 10.0);
-      groundTrainerHours_ += hours * static_cast<float>(inWindow & !inFlight);
-      inFlightHours_ += hours * static_cast<float>(inWindow & inFlight);
-      approaches_ += static_cast<float>(line.approaches) * static_cast<float>(inWindow);
+      const float counted = static_cast<float>(inWindow);
+      const float hours = kStoredHours[static_cast<std::size_t>(line.hoursTenths)] * counted;
+      const float inFlightHours = hours * static_cast<float>(inFlight);
+      totals.groundTrainerHours += hours - inFlightHours;
+      totals.inFlightHours += inFlightHours;
+      totals.approaches += static_cast<float>(line.approaches) * counted;
       const auto month = static_cast<std::size_t>(inWindow ? monthsAgo : MonthWindow::kMonths);
       tenths_[2 * month + static_cast<std::size_t>(inFlight)] +=
           static_cast<std::uint64_t>(line.hoursTenths);
       approachesByMonth_[month] += static_cast<std::uint64_t>(line.approaches);
-      ++lines_;
     }
 
    private:
     friend class CurrencyTally;
-    float groundTrainerHours_ = 0;
-    float inFlightHours_ = 0;
-    float approaches_ = 0;
+    // The hours of each count of tenths as the rules store them: read by one division, then
+    // rounded to a float.
+    static constexpr std::array<float, 1000> kStoredHours = [] {
+      std::array<float, 1000> stored{};
+      for (std::size_t tenths = 0; tenths < stored.size(); ++tenths) {
+        stored[tenths] = static_cast<float>(static_cast<double>(tenths) / 10.0);
+      }
+      return stored;
+    }();
     // By months back, the last for the entries before the window, which count nowhere; the
     // hours by kind too, the ground trainer's first.
     std::array<std::uint64_t, 2 * (MonthWindow::kMonths + 1)> tenths_{};
     std::array<std::uint64_t, MonthWindow::kMonths + 1> approachesByMonth_{};
-    std::uint64_t lines_ = 0;
   };
 
-  // Starts `run` from the tally's totals; false, for each line to go through `addUsual`, while
-  // the qualifying date is still to be found, or when a total is so large that a run might
-  // overflow it.
-  bool startUsualRun(UsualRun& run) const noexcept {
+  // Starts a run's `totals` from the tally's; false, for each line to go through `addUsual`,
+  // while the qualifying date is still to be found, or when a total is so large that a run
+  // might overflow it.
+  bool startUsualRun(UsualTotals& totals) const noexcept {
     // A run is the lines of one block, each adding less than 100 hours or 1,000 approaches.
     constexpr float kRoomForARun = 0x1p100f;
     if (qualifyingDate_.empty() || !(std::fabs(hoursTotals_[kGroundTrainerTotal]) < kRoomForARun) ||
@@ -259,15 +274,14 @@ class CurrencyTally {
         !(std::fabs(approaches_) < kRoomForARun)) {
       return false;
     }
-    run.groundTrainerHours_ = hoursTotals_[kGroundTrainerTotal];
-    run.inFlightHours_ = hoursTotals_[kInFlightTotal];
-    run.approaches_ = approaches_;
+    totals = {hoursTotals_[kGroundTrainerTotal], hoursTotals_[kInFlightTotal], approaches_};
     return true;
   }
 
-  // Adds the lines of `run`, started by `startUsualRun`, as `add` would have added them one by
-  // one.
-  void addUsualRun(const UsualRun& run);
+  // Adds the `lines` lines of `run`, whose totals, started by `startUsualRun`, are `totals`, as
+  // `add` would have added them one by one. The totals come by value, so that the pass need not
+  // keep them in memory.
+  void addUsualRun(const UsualRun& run, UsualTotals totals, std::uint64_t lines);
 
   // The steps of `add` after the window's, for a caller that places the line itself (the log's
   // check): adds the entry on `line`, line `lineNumber` of the log, an in-window entry

@@ -304,13 +304,14 @@ namespace {
   std::size_t lastLength = 0;
   UsualLine usual;
   CurrencyTally::UsualRun run;
-  const bool inOneStep = tally.startUsualRun(run);
+  CurrencyTally::UsualTotals totals;
+  const bool inOneStep = tally.startUsualRun(totals);
   while (lastLook - at >= static_cast<std::ptrdiff_t>(usual_line::kLook) &&
          readUsualLine(at, usual)) {
     const int monthsAgo = window.monthsAgoOfPlainDate(usual.month, usual.day, usual.year);
     if (monthsAgo < 0) break;
     if (inOneStep) {
-      run.add(usual, monthsAgo);
+      run.add(usual, monthsAgo, totals);
     } else if (!tally.addUsual({at, usual.length}, usual, monthsAgo)) {
       break;
     }
@@ -319,7 +320,7 @@ namespace {
     at += usual.lineEnd;
     ++lines;
   }
-  if (inOneStep) tally.addUsualRun(run);
+  if (inOneStep) tally.addUsualRun(run, totals, lines);
   if (lines == 0) return;
   const std::size_t lastOffset = log.offset() + static_cast<std::size_t>(lastStart - first);
   log.skipLinesAhead(static_cast<std::size_t>(at - first), lines);

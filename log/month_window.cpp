@@ -114,8 +114,6 @@ MonthWindow::MonthWindow(TextView dateText)
   }
   const int month = static_cast<int>(currentMonth_);
   const int year = static_cast<int>(fullYear);
-  currentMonthNumber_ = month;
-  currentYearNumber_ = static_cast<int>(currentYear_);
   lastCounted_ = {month, year};
   // Today's day, which decides whether an entry of this month has been flown yet; a date text
   // whose day is no day of its month leaves every day of the month flown.
@@ -125,6 +123,20 @@ MonthWindow::MonthWindow(TextView dateText)
   daysInCurrentMonth_ = static_cast<int>(unsigned{monthsEnd.day()});
   const double day = textToNumber(columns(dateText, 4, 5), failure_site::kWindowDateText);
   today_ = isWholeWithin(day, 1, daysInCurrentMonth_) ? static_cast<int>(day) : daysInCurrentMonth_;
+  // The whole-number placing of plain dates: the year's difference slid as slideIntoCentury
+  // slides it, exactly, for a difference of -99 to 99.
+  constexpr int kYearsAhead = 49;
+  for (int lineYear = 0; lineYear < static_cast<int>(monthsBackOfYear_.size()); ++lineYear) {
+    int shifted = static_cast<int>(currentYear_) - lineYear + kYearsAhead;
+    if (shifted >= 100) {
+      shifted -= 100;
+    } else if (shifted < 0) {
+      shifted += 100;
+    }
+    monthsBackOfYear_[static_cast<std::size_t>(lineYear)] =
+        static_cast<std::int16_t>(month + 12 * (shifted - kYearsAhead));
+  }
+  lastDayToday_ = std::min(today_, kDaysOfPlainMonth[static_cast<std::size_t>(month)]);
   firstCounted_ = month >= kMonths ? CalendarMonth{month - (kMonths - 1), year}
                                    : CalendarMonth{month + 12 - (kMonths - 1), year - 1};
 }

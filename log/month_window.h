@@ -115,18 +115,12 @@ class MonthWindow {
   // a date; a 29 February is left to them. The fuzz target log_pass checks it against
   // `monthsAgo` on every line in the usual layout (log/usual_line.h).
   int monthsAgoOfPlainDate(int month, int day, int year) const noexcept {
-    // The year difference slid into -49..50 as slideIntoCentury slides it. Without a branch on
-    // the date, as nearly every line of a log is placed here: the dates vary from line to line.
-    constexpr int kYearsAhead = 49;
-    int shifted = currentYearNumber_ - year + kYearsAhead;
-    shifted += 100 * static_cast<int>(shifted < 0) - 100 * static_cast<int>(shifted >= 100);
-    const int back = currentMonthNumber_ - month + 12 * (shifted - kYearsAhead);
-    // The days of each month, February's up to the 28th, which every year's has.
-    static constexpr std::array<int, 13> kDaysOfMonth = {0,  31, 28, 31, 30, 31, 30,
-                                                         31, 31, 30, 31, 30, 31};
-    const bool notPlain = (back < 0) | (day < 1) |
-                          (day > kDaysOfMonth[static_cast<std::size_t>(month)]) |
-                          ((back == 0) & (day > today_));
+    const int back = monthsBackOfYear_[static_cast<std::size_t>(year)] - month;
+    // The last day of the month that counts: today's in the current month.
+    const int lastDay =
+        back == 0 ? lastDayToday_ : kDaysOfPlainMonth[static_cast<std::size_t>(month)];
+    const bool notPlain =
+        (back < 0) | (static_cast<unsigned>(day - 1) >= static_cast<unsigned>(lastDay));
     return notPlain ? kNotCounted : back;
   }
 
@@ -160,8 +154,14 @@ class MonthWindow {
  private:
   float currentMonth_ = 0;
   float currentYear_ = 0;
-  int currentMonthNumber_ = 1;  // the two above as whole numbers
-  int currentYearNumber_ = 0;
+  // For monthsAgoOfPlainDate: the days of each month, February's up to the 28th, which every
+  // year's has; by two-digit year, the months back of its month 0 (the current month plus 12
+  // for each year back, the year slid into -49..50 years back as slideIntoCentury slides it);
+  // and the last day of the current month that counts today.
+  static constexpr std::array<int, 13> kDaysOfPlainMonth = {0,  31, 28, 31, 30, 31, 30,
+                                                            31, 31, 30, 31, 30, 31};
+  std::array<std::int16_t, 100> monthsBackOfYear_{};
+  int lastDayToday_ = 1;
   int today_ = 1;
   int daysInCurrentMonth_ = 31;
   CalendarMonth firstCounted_;

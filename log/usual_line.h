@@ -165,16 +165,17 @@ constexpr unsigned valueOf(std::uint64_t byte) {
   // The hours' digits, the whole part's tens 0 when blank, and with the point in column 12 none
   // (the bytes moved one column right, a byte 0 coming in).
   const std::uint64_t hours = byte_words::wordAt<4>(at + kHoursAt) << (8 * (1 - layout));
-  // The approaches' digits, their blanks passed over as the number reading passes them: a
-  // blank adds no digit and moves none (a digit's byte has bit 4 set, a blank's not).
+  // The approaches' digits, their blanks passed over as the number reading passes them: each
+  // digit counts ten times for each digit after it, and a blank is no digit (a digit's byte has
+  // bit 4 set, a blank's not) and adds 0.
   const std::uint64_t approaches = byte_words::wordAt<4>(at + kApproachesAt);
-  const auto scale = [](std::uint64_t byte) {
-    return 1 + 9 * static_cast<unsigned>(byte >> 4 & 1);
+  const auto isDigitAt = [approaches](int column) {
+    return static_cast<unsigned>(approaches >> (8 * column + 4) & 1);
   };
-  const unsigned approachesRead =
-      ((valueOf(approaches) * scale(approaches >> 8)) + valueOf(approaches >> 8)) *
-          scale(approaches >> 16) +
-      valueOf(approaches >> 16);
+  static constexpr std::array<unsigned, 3> kPowersOfTen = {1, 10, 100};
+  const unsigned approachesRead = valueOf(approaches) * kPowersOfTen[isDigitAt(1) + isDigitAt(2)] +
+                                  valueOf(approaches >> 8) * (1 + 9 * isDigitAt(2)) +
+                                  valueOf(approaches >> 16);
   line.month = month;
   line.day = static_cast<int>(pairs >> 24 & 0xFF);
   line.year = static_cast<int>(pairs >> 48 & 0xFF);
