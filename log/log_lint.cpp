@@ -5,7 +5,9 @@
 // and the checks of the file's bytes in lint_file_checks.
 #include "log/log_lint.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -327,6 +329,24 @@ namespace {
   check.takeUsualLines(lines, lastOffset, lastLength);
 }
 
+// Adds `line` to `tally` as a line in the usual layout, placed by `window` into `monthsAgo`,
+// when it is one: read in one look from a copy of it, with a line end after it; false, having
+// added nothing, for any other line.
+inline bool addAsUsual(TextView line, CurrencyTally& tally, const MonthWindow& window,
+                       int& monthsAgo) {
+  if (line.size() > usual_line::kLongest) return false;
+  std::array<char, usual_line::kLook> look;
+  look.fill(' ');
+  std::memcpy(look.data(), line.data(), line.size());
+  look[line.size()] = '\n';
+  UsualLine usual;
+  if (!readUsualLine(look.data(), usual)) return false;
+  const int placed = window.monthsAgoOfPlainDate(usual.month, usual.day, usual.year);
+  if (placed < 0 || !tally.addUsual(line, usual, placed)) return false;
+  monthsAgo = placed;
+  return true;
+}
+
 }  // namespace
 
 // Flattened, so that the tally's steps and the check's quick way are taken inline in the loop
@@ -342,12 +362,18 @@ namespace {
   // other line, and each of the last few in a block, is read, added and checked by the rules.
   const bool usualWay = sameWindow && !tally.keepsHistory();
   const MonthWindow& window = tally.window();
-  for (;;) {
+  // The end test reads the next block when the last is used up, so that the look starts at the
+  // block's first line.
+  while (!log.atEnd()) {
     if (usualWay) takeUsualLines(log, tally, window, check);
     const std::size_t lineStart = log.offset();
     TextView line;
     if (!log.readLineUnlessAtEnd(line)) break;
-    const int monthsAgo = tally.add(line);
+    // A line the look did not reach, at a block's end, is added the usual way too when it is in
+    // the usual layout, so that a log in that layout leaves the rules' remembered readings
+    // untouched; the check takes it as any line.
+    int monthsAgo = MonthWindow::kNotCounted;
+    if (!usualWay || !addAsUsual(line, tally, window, monthsAgo)) monthsAgo = tally.add(line);
     check.take(line, lineStart, log.offset(), sameWindow ? monthsAgo : check.place(line));
   }
 }

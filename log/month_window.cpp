@@ -202,11 +202,4 @@ std::optional<float> MonthWindow::monthsBefore(TextView line) const {
   return monthsBeforeNow(currentMonth_, currentYear_, month, lineYear(entry));
 }
 
-RememberedMonths::RememberedMonths(const MonthWindow& window) noexcept : window_(window) {
-  // Empty slots hold the bytes 0, which lead to one slot alone, and that one the bytes 1.
-  static_assert(slotOf(0) != slotOf(1));
-  answers_.fill({0, MonthWindow::kNotCounted});
-  answers_[slotOf(0)] = {1, MonthWindow::kNotCounted};
-}
-
 }  // namespace pellastrovin

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -175,7 +176,7 @@ class MonthWindow {
 // checks it. Keeps a reference to the window, which must outlive it.
 class RememberedMonths {
  public:
-  explicit RememberedMonths(const MonthWindow& window) noexcept;
+  explicit RememberedMonths(const MonthWindow& window) noexcept : window_(window) {}
 
   const MonthWindow& window() const noexcept { return window_; }
 
@@ -184,9 +185,11 @@ class RememberedMonths {
   int monthsAgo(TextView line) {
     if (line.size() < kDateColumnsEnd) return window_.monthsAgo(line);
     const std::uint32_t dateBytes = dateBytesOf(line);
-    Answer& remembered = answers_[slotOf(dateBytes)];
-    if (remembered.dateBytes != dateBytes) {
+    const std::size_t at = slotOf(dateBytes);
+    Answer& remembered = answers_[at];
+    if (!filled_[at] || remembered.dateBytes != dateBytes) {
       remembered = {dateBytes, window_.monthsAgoOfMonth(line)};
+      filled_[at] = true;
     }
     return window_.monthsAgoOf(remembered.monthsAgo, line);
   }
@@ -206,8 +209,7 @@ class RememberedMonths {
   static constexpr int kSlotBits = 9;
 
   // The months back by the month and the year of a line whose month's and year's columns are
-  // `dateBytes`. An empty slot
-  // holds bytes that lead to another slot, so that no line finds an answer there.
+  // `dateBytes`.
   struct Answer {
     std::uint32_t dateBytes;
     std::int32_t monthsAgo;
@@ -225,8 +227,12 @@ class RememberedMonths {
     return (dateBytes * 0x9E3779B9u) >> (32 - kSlotBits);
   }
 
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   const MonthWindow& window_;
-  std::array<Answer, std::size_t{1} << kSlotBits> answers_;
+  // Each slot as `filled_` marks it; none is written before its first answer, so that a run
+  // that asks nothing here touches none of their memory.
+  std::array<Answer, kSlots> answers_;
+  std::bitset<kSlots> filled_;
 };
 
 }  // namespace pellastrovin

@@ -275,8 +275,10 @@ void RememberedReadings::fill(Slot& slot, std::uint64_t key, const NumberReading
 const RememberedReadings::Slot& RememberedReadings::readAndRemember(TextView text,
                                                                     std::uint64_t key,
                                                                     FailureLocation where) {
-  Slot& slot = slots_[slotOf(key)];
+  const std::size_t at = slotOf(key);
+  Slot& slot = slots_[at];
   fill(slot, key, readByRules(text, where));
+  filled_[at] = true;
   return slot;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -149,15 +150,17 @@ class RememberedReadings {
     return bytes | std::uint64_t{size} << 56;
   }
 
-  // One reading as a slot holds it; any reading fits, that of a longer text too.
+  // One reading as a slot holds it; any reading fits, that of a longer text too. Nothing is
+  // written in a slot before a reading fills it, so that a run that reads nothing here touches
+  // none of the slots' memory.
   struct Slot {
-    std::uint64_t key = 0;  // no text has key 0, whose length would be 0
-    double value = 0.0;
-    std::uint64_t digits = 0;
-    std::size_t end = 0;
-    std::int64_t quickUnits = ExactSum::kNotQuick;
-    std::int32_t exponent = 0;
-    bool negative = false;
+    std::uint64_t key;
+    double value;
+    std::uint64_t digits;
+    std::size_t end;
+    std::int64_t quickUnits;
+    std::int32_t exponent;
+    bool negative;
 
     NumberReading reading() const noexcept {
       return {value, {negative, digits, exponent}, end, quickUnits};
@@ -166,8 +169,9 @@ class RememberedReadings {
 
   // The slot that remembers the reading of the text of `key`; null when there is none.
   const Slot* find(std::uint64_t key) const noexcept {
-    const Slot& slot = slots_[slotOf(key)];
-    return slot.key == key ? &slot : nullptr;
+    const std::size_t at = slotOf(key);
+    const Slot& slot = slots_[at];
+    return filled_[at] && slot.key == key ? &slot : nullptr;
   }
 
   // The reading of `text`, of key `key`, by the rules, remembered in its slot. Fails as
@@ -188,7 +192,9 @@ class RememberedReadings {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
   }
 
-  std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  std::array<Slot, kSlots> slots_;  // each as `filled_` marks it: not written before
+  std::bitset<kSlots> filled_;
   Slot unremembered_;
 };
 
