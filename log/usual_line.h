@@ -131,9 +131,15 @@ constexpr unsigned valueOf(std::uint64_t byte) {
 // every line it accepts, and the pass's totals and counts against those of the rules alone.
 // The bytes are tested sixteen at a time against what each column wants, with no branch on them
 // but for the line's end, the layout and the verdict.
-[[gnu::always_inline]] inline bool readUsualLine(const char* at, UsualLine& line) {
-  using namespace usual_line;
+namespace usual_line {
+
+// `readUsualLine` for the layout with the hours' point in column `kPointColumn`: 12 or 13.
+template <int kPointColumn>
+[[gnu::always_inline]] inline bool readInLayout(const char* at, UsualLine& line) {
   using namespace byte_vectors;
+  constexpr std::size_t kLayout = kPointColumn - kFirstPointColumn;
+  static_assert(kLayout < kByPoint.size());
+  constexpr const Template& kWanted = kByPoint[kLayout];
   const Marks front = vectorAt(at);
   const Marks back = vectorAt(at + kVector);
   const Marks beyond = vectorAt(at + 2 * kVector);
@@ -144,11 +150,8 @@ constexpr unsigned valueOf(std::uint64_t byte) {
   const std::size_t length = kVector + static_cast<std::size_t>(std::countr_zero(controls));
   if (length < kShortest || length > kLongest) return false;
   const char end = at[length];
-  // The point in column 13 or else in column 12, which the template then asks for.
-  const auto layout = static_cast<std::size_t>(at[kFirstPointColumn] == '.');
-  const Template& wanted = kByPoint[layout];
-  const std::uint32_t held = wantedBits(front, wanted, 0) | wantedBits(back, wanted, kVector)
-                                                                << kVector;
+  const std::uint32_t held = wantedBits(front, kWanted, 0) | wantedBits(back, kWanted, kVector)
+                                                                 << kVector;
   const auto inLine = static_cast<std::uint32_t>((std::uint64_t{1} << length) - 1);
   // The type code, and the date's digits as numbers, by arithmetic on words: the bytes are
   // digits and dashes as the template wants, so that no byte carries into the next.
@@ -157,14 +160,13 @@ constexpr unsigned valueOf(std::uint64_t byte) {
   const std::uint64_t dateDigits =
       (byte_words::wordAt(at) ^ 0x3030303030303030u) & 0xFFFF00FFFF00FFFFu;
   const std::uint64_t pairs = dateDigits * 10 + (dateDigits >> 8);
-  const auto month = static_cast<int>(pairs & 0xFF);
-  if ((held & inLine) != inLine || (end != '\r' && end != '\n') || month < 1 || month > 12 ||
-      kind == HoursKind::kNone) {
-    return false;
-  }
+  const auto month = static_cast<unsigned>(pairs & 0xFF);
+  const bool usual = ((held & inLine) == inLine) & ((end == '\r') | (end == '\n')) &
+                     (month - 1 < 12) & (kind != HoursKind::kNone);
+  if (!usual) return false;
   // The hours' digits, the whole part's tens 0 when blank, and with the point in column 12 none
   // (the bytes moved one column right, a byte 0 coming in).
-  const std::uint64_t hours = byte_words::wordAt<4>(at + kHoursAt) << (8 * (1 - layout));
+  const std::uint64_t hours = byte_words::wordAt<4>(at + kHoursAt) << (8 * (1 - kLayout));
   // The approaches' digits, their blanks passed over as the number reading passes them: each
   // digit counts ten times for each digit after it, and a blank is no digit (a digit's byte has
   // bit 4 set, a blank's not) and adds 0.
@@ -173,19 +175,34 @@ constexpr unsigned valueOf(std::uint64_t byte) {
     return static_cast<unsigned>(approaches >> (8 * column + 4) & 1);
   };
   static constexpr std::array<unsigned, 3> kPowersOfTen = {1, 10, 100};
-  const unsigned approachesRead = valueOf(approaches) * kPowersOfTen[isDigitAt(1) + isDigitAt(2)] +
-                                  valueOf(approaches >> 8) * (1 + 9 * isDigitAt(2)) +
-                                  valueOf(approaches >> 16);
-  line.month = month;
+  line.month = static_cast<int>(month);
   line.day = static_cast<int>(pairs >> 24 & 0xFF);
   line.year = static_cast<int>(pairs >> 48 & 0xFF);
   line.hoursTenths =
       static_cast<int>(valueOf(hours) * 100 + valueOf(hours >> 8) * 10 + valueOf(hours >> 24));
-  line.approaches = static_cast<int>(approachesRead);
+  line.approaches = static_cast<int>(
+      valueOf(approaches) * kPowersOfTen[isDigitAt(1) + isDigitAt(2)] +
+      valueOf(approaches >> 8) * (1 + 9 * isDigitAt(2)) + valueOf(approaches >> 16));
   line.kind = kind;
   line.length = length;
-  line.lineEnd = length + 1 + static_cast<std::size_t>(end == '\r' && at[length + 1] == '\n');
+  line.lineEnd = length + 1 + static_cast<std::size_t>((end == '\r') & (at[length + 1] == '\n'));
   return true;
+}
+
+}  // namespace usual_line
+
+// Reads the line that starts at `at` (kLook bytes readable from there, all of the log) into
+// `line` when it is in the usual layout; false for any other line, which the rules then read.
+// Its numbers must be those the rules read, and the check must find nothing on it when the
+// window places it by MonthWindow::monthsAgoOfPlainDate: the fuzz target log_pass checks both on
+// every line it accepts, and the pass's totals and counts against those of the rules alone.
+// The bytes are tested sixteen at a time against what each column wants, with no branch on them
+// but for the line's end, the layout (which a log keeps) and the verdict.
+[[gnu::always_inline]] inline bool readUsualLine(const char* at, UsualLine& line) {
+  // The point in column 13 or else in column 12, which that layout then asks for.
+  if (at[usual_line::kFirstPointColumn] == '.') [[likely]]
+    return usual_line::readInLayout<13>(at, line);
+  return usual_line::readInLayout<12>(at, line);
 }
 
 }  // namespace pellastrovin
