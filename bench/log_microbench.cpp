@@ -19,6 +19,7 @@
 #include "log/month_window.h"
 #include "log/number_reading.h"
 #include "log/routed_file_system.h"
+#include "log/usual_line.h"
 #include "testkit/memory_file_system.h"
 
 namespace pellastrovin {
@@ -93,6 +94,26 @@ void readingLinesInMemory(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(readingLinesInMemory);
+
+// The look that reads a line in the usual layout, over the sample log held in memory: the
+// first pass's cost of cutting and reading each line, beside the reader's cutting alone.
+void readingUsualLines(benchmark::State& state) {
+  std::string bytes = logBytes(sampleLines());
+  const std::size_t size = bytes.size();
+  bytes.resize(size + usual_line::kLook, ' ');
+  for (auto _ : state) {
+    std::size_t at = 0;
+    UsualLine usual;
+    while (at < size && readUsualLine(bytes.data() + at, usual)) {
+      benchmark::DoNotOptimize(usual);
+      at += usual.lineEnd;
+    }
+    if (at != size) state.SkipWithError("a sample line is not in the usual layout");
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kLines));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+BENCHMARK(readingUsualLines);
 
 // The same, each line copied into a text as the review reads them.
 void copyingLinesInMemory(benchmark::State& state) {

@@ -202,4 +202,11 @@ std::optional<float> MonthWindow::monthsBefore(TextView line) const {
   return monthsBeforeNow(currentMonth_, currentYear_, month, lineYear(entry));
 }
 
+void RememberedMonths::empty() noexcept {
+  static_assert(slotOf(0) != slotOf(1));
+  answers_.fill({0, MonthWindow::kNotCounted});
+  answers_[slotOf(0)] = {1, MonthWindow::kNotCounted};
+  emptied_ = true;
+}
+
 }  // namespace pellastrovin

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -184,12 +183,12 @@ class RememberedMonths {
   // that holds the date's columns.
   int monthsAgo(TextView line) {
     if (line.size() < kDateColumnsEnd) return window_.monthsAgo(line);
+    if (!emptied_) [[unlikely]]
+      empty();
     const std::uint32_t dateBytes = dateBytesOf(line);
-    const std::size_t at = slotOf(dateBytes);
-    Answer& remembered = answers_[at];
-    if (!filled_[at] || remembered.dateBytes != dateBytes) {
+    Answer& remembered = answers_[slotOf(dateBytes)];
+    if (remembered.dateBytes != dateBytes) {
       remembered = {dateBytes, window_.monthsAgoOfMonth(line)};
-      filled_[at] = true;
     }
     return window_.monthsAgoOf(remembered.monthsAgo, line);
   }
@@ -207,6 +206,10 @@ class RememberedMonths {
   static constexpr std::size_t kDateColumnsEnd =
       static_cast<std::size_t>(std::max(LogEntry::kMonthColumns.last, LogEntry::kYearColumns.last));
   static constexpr int kSlotBits = 9;
+
+  // Empties every slot: they hold the bytes 0, which lead to one slot alone, and that one the
+  // bytes 1, so that no line finds an answer there.
+  [[gnu::cold]] void empty() noexcept;
 
   // The months back by the month and the year of a line whose month's and year's columns are
   // `dateBytes`.
@@ -227,12 +230,11 @@ class RememberedMonths {
     return (dateBytes * 0x9E3779B9u) >> (32 - kSlotBits);
   }
 
-  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   const MonthWindow& window_;
-  // Each slot as `filled_` marks it; none is written before its first answer, so that a run
-  // that asks nothing here touches none of their memory.
-  std::array<Answer, kSlots> answers_;
-  std::bitset<kSlots> filled_;
+  // Emptied at the first question, not before, so that a run that asks nothing here (its lines
+  // placed the usual way) touches none of their memory.
+  std::array<Answer, std::size_t{1} << kSlotBits> answers_;
+  bool emptied_ = false;
 };
 
 }  // namespace pellastrovin

@@ -272,13 +272,16 @@ void RememberedReadings::fill(Slot& slot, std::uint64_t key, const NumberReading
           reading.exact.negative};
 }
 
+void RememberedReadings::empty() noexcept {
+  slots_.fill(Slot{0, 0.0, 0, 0, ExactSum::kNotQuick, 0, false});
+  emptied_ = true;
+}
+
 const RememberedReadings::Slot& RememberedReadings::readAndRemember(TextView text,
                                                                     std::uint64_t key,
                                                                     FailureLocation where) {
-  const std::size_t at = slotOf(key);
-  Slot& slot = slots_[at];
+  Slot& slot = slots_[slotOf(key)];
   fill(slot, key, readByRules(text, where));
-  filled_[at] = true;
   return slot;
 }
 

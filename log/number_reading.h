@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -150,9 +149,8 @@ class RememberedReadings {
     return bytes | std::uint64_t{size} << 56;
   }
 
-  // One reading as a slot holds it; any reading fits, that of a longer text too. Nothing is
-  // written in a slot before a reading fills it, so that a run that reads nothing here touches
-  // none of the slots' memory.
+  // One reading as a slot holds it; any reading fits, that of a longer text too. Without
+  // initial values, which the slots get when they are emptied.
   struct Slot {
     std::uint64_t key;
     double value;
@@ -168,11 +166,15 @@ class RememberedReadings {
   };
 
   // The slot that remembers the reading of the text of `key`; null when there is none.
-  const Slot* find(std::uint64_t key) const noexcept {
-    const std::size_t at = slotOf(key);
-    const Slot& slot = slots_[at];
-    return filled_[at] && slot.key == key ? &slot : nullptr;
+  const Slot* find(std::uint64_t key) noexcept {
+    if (!emptied_) [[unlikely]]
+      empty();
+    const Slot& slot = slots_[slotOf(key)];
+    return slot.key == key ? &slot : nullptr;
   }
+
+  // Empties every slot: no text has key 0, whose length would be 0.
+  [[gnu::cold]] void empty() noexcept;
 
   // The reading of `text`, of key `key`, by the rules, remembered in its slot. Fails as
   // `readNumber`, and then remembers nothing.
@@ -192,9 +194,10 @@ class RememberedReadings {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
   }
 
-  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-  std::array<Slot, kSlots> slots_;  // each as `filled_` marks it: not written before
-  std::bitset<kSlots> filled_;
+  // Emptied at the first reading, not before, so that a run that reads nothing here (its
+  // lines read the usual way) touches none of their memory.
+  std::array<Slot, std::size_t{1} << kSlotBits> slots_;
+  bool emptied_ = false;
   Slot unremembered_;
 };
 
