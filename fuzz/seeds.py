@@ -49,6 +49,17 @@ log("negative-and-wide", [b"03-01-95  -1.5 -2  SIM", b"03-01-95  12.5 12  GRT",
                           b"03-01-95   12.5 12 ACT"])
 log("years-and-months", [b"10-01-94   1.0  1  SIM", b"09-30-94   1.0  1  SIM",
                          b"12-01-99   1.0  1  SIM", b"99-01-00   1.0  1  SIM", b" 4-01-95 1.0"])
+# Lines in the usual layout, which the first pass reads in one look, and lines on its edge:
+# approaches of digits and blanks in each order, the hours' point in columns 12 and 13, days
+# late in a month, February's 29th, today, tomorrow, a year before the window, each line end.
+USUAL = [b"03-01-95   1.9  2  GRT     FRASCA", b"03-14-95  12.5 1 2 ACT     C172",
+         b"02-28-95  0.7   12 SIM     PA28", b"01-31-95   3.0 123 ACT", b"11-30-94   1.1   3 GRT",
+         b"10-31-94   0.0 1   SIM     BE36/C172", b"02-29-92   1.0  1  ACT     C172",
+         b"03-15-95   1.0  1  ACT     C172", b"04-01-94   2.5  2  SIM     C172 12345",
+         b"12-25-94   1.5  2  SIM   7 C172", b"09-31-94   1.5  2  GRT", b"03-01-95   1.5 -2  SIM"]
+log("usual-layouts", USUAL * 4)
+log("usual-layouts-lf", USUAL * 4, end=b"\n", repeat=0xFA)
+log("usual-layouts-cr", USUAL * 4, end=b"\r")
 log("today-from-input", CURRENT, today=b"\x02" + struct.pack("<H", 2000) + bytes([0, 4]))
 log("today-raw-bad", CURRENT, today=b"\x0313-01-1995")
 log("today-raw-good", CURRENT, today=b"\x0301-15-2003")
