@@ -55,11 +55,8 @@ class LogEntry {
   // exactly "SIM" or "ACT" to the hours in flight; any other code, in other case too, nowhere.
   static HoursKind hoursKindOf(TextView code) noexcept {
     if (code.size() != 3) return HoursKind::kNone;
-    return hoursKindOfCode(codeNumber(code));
-  }
-  // The same, of a code's three bytes as one number, the first lowest.
-  static HoursKind hoursKindOfCode(std::uint32_t number) noexcept {
     // All three compared, without a branch on each: the codes vary from line to line.
+    const std::uint32_t number = codeNumber(code);
     const bool groundTrainer = number == codeNumber("GRT");
     const bool inFlight = (static_cast<unsigned>(number == codeNumber("SIM")) |
                            static_cast<unsigned>(number == codeNumber("ACT"))) != 0;

@@ -116,9 +116,11 @@ class MonthWindow {
   // `monthsAgo` on every line in the usual layout (log/usual_line.h).
   int monthsAgoOfPlainDate(int month, int day, int year) const noexcept {
     const int back = monthsBackOfYear_[static_cast<std::size_t>(year)] - month;
-    // The last day of the month that counts: today's in the current month.
+    // The last day of the month that counts: today's in the current month. Picked by a mask,
+    // not a branch, as the months vary from line to line.
+    const int current = -static_cast<int>(back == 0);
     const int lastDay =
-        back == 0 ? lastDayToday_ : kDaysOfPlainMonth[static_cast<std::size_t>(month)];
+        (lastDayToday_ & current) | (kDaysOfPlainMonth[static_cast<std::size_t>(month)] & ~current);
     const bool notPlain =
         (back < 0) | (static_cast<unsigned>(day - 1) >= static_cast<unsigned>(lastDay));
     return notPlain ? kNotCounted : back;

@@ -105,7 +105,11 @@ constexpr std::size_t kShortest = 22;
 constexpr std::size_t kLongest = kLook - 2;
 constexpr std::size_t kTypeCodeAt = 19;
 constexpr std::size_t kHoursAt = 10;
-constexpr std::size_t kApproachesAt = 15;
+// The type codes that count hours, as LogEntry::hoursKindOf reads them: three bytes as one
+// number, the first lowest.
+constexpr std::uint32_t kGroundTrainerCode = 'G' | 'R' << 8 | 'T' << 16;
+constexpr std::uint32_t kSimulatorCode = 'S' | 'I' << 8 | 'M' << 16;
+constexpr std::uint32_t kAircraftCode = 'A' | 'C' << 8 | 'T' << 16;
 
 // The columns of `bytes` (16 from column `first`) that hold what `wanted` wants there, as bits.
 inline std::uint32_t wantedBits(Marks bytes, const Template& wanted, std::size_t first) {
@@ -156,34 +160,41 @@ template <int kPointColumn>
   // The type code, and the date's digits as numbers, by arithmetic on words: the bytes are
   // digits and dashes as the template wants, so that no byte carries into the next.
   const auto code = static_cast<std::uint32_t>(byte_words::wordAt<4>(at + kTypeCodeAt) & 0xFFFFFF);
-  const HoursKind kind = LogEntry::hoursKindOfCode(code);
+  const bool groundTrainer = code == kGroundTrainerCode;
+  const bool inFlight = (code == kSimulatorCode) | (code == kAircraftCode);
   const std::uint64_t dateDigits =
       (byte_words::wordAt(at) ^ 0x3030303030303030u) & 0xFFFF00FFFF00FFFFu;
   const std::uint64_t pairs = dateDigits * 10 + (dateDigits >> 8);
   const auto month = static_cast<unsigned>(pairs & 0xFF);
   const bool usual = ((held & inLine) == inLine) & ((end == '\r') | (end == '\n')) &
-                     (month - 1 < 12) & (kind != HoursKind::kNone);
+                     (month - 1 < 12) & (groundTrainer | inFlight);
   if (!usual) return false;
-  // The hours' digits, the whole part's tens 0 when blank, and with the point in column 12 none
-  // (the bytes moved one column right, a byte 0 coming in).
-  const std::uint64_t hours = byte_words::wordAt<4>(at + kHoursAt) << (8 * (1 - kLayout));
+  // Columns 11-18 in one word: the hours' digits, the point, a blank and the approaches. With
+  // the point in column 12 the hours' bytes are moved one column right, a byte 0 coming in, so
+  // that both layouts read the whole part's tens (0 when blank or none), ones and the decimal
+  // at the same places.
+  const std::uint64_t fields = byte_words::wordAt(at + kHoursAt);
+  const std::uint64_t hours = (fields & 0xFFFFFFFFu) << (8 * (1 - kLayout));
+  const std::uint64_t hourDigits = hours & 0x0F000F0F;
+  const auto tenths = static_cast<unsigned>(((hourDigits * 10 + (hourDigits >> 8)) & 0xFF) * 10 +
+                                            (hourDigits >> 24));
   // The approaches' digits, their blanks passed over as the number reading passes them: each
   // digit counts ten times for each digit after it, and a blank is no digit (a digit's byte has
   // bit 4 set, a blank's not) and adds 0.
-  const std::uint64_t approaches = byte_words::wordAt<4>(at + kApproachesAt);
-  const auto isDigitAt = [approaches](int column) {
-    return static_cast<unsigned>(approaches >> (8 * column + 4) & 1);
+  const auto approachDigit = [fields](int column) {
+    return static_cast<unsigned>(fields >> (8 * column) & 0x0F);
+  };
+  const auto isDigitAt = [fields](int column) {
+    return static_cast<unsigned>(fields >> (8 * column + 4) & 1);
   };
   static constexpr std::array<unsigned, 3> kPowersOfTen = {1, 10, 100};
   line.month = static_cast<int>(month);
   line.day = static_cast<int>(pairs >> 24 & 0xFF);
   line.year = static_cast<int>(pairs >> 48 & 0xFF);
-  line.hoursTenths =
-      static_cast<int>(valueOf(hours) * 100 + valueOf(hours >> 8) * 10 + valueOf(hours >> 24));
-  line.approaches = static_cast<int>(
-      valueOf(approaches) * kPowersOfTen[isDigitAt(1) + isDigitAt(2)] +
-      valueOf(approaches >> 8) * (1 + 9 * isDigitAt(2)) + valueOf(approaches >> 16));
-  line.kind = kind;
+  line.hoursTenths = static_cast<int>(tenths);
+  line.approaches = static_cast<int>(approachDigit(5) * kPowersOfTen[isDigitAt(6) + isDigitAt(7)] +
+                                     approachDigit(6) * (1 + 9 * isDigitAt(7)) + approachDigit(7));
+  line.kind = inFlight ? HoursKind::kInFlight : HoursKind::kGroundTrainer;
   line.length = length;
   line.lineEnd = length + 1 + static_cast<std::size_t>((end == '\r') & (at[length + 1] == '\n'));
   return true;
