@@ -304,25 +304,32 @@ namespace {
   const char* lastStart = first;
   std::size_t lines = 0;
   std::size_t lastLength = 0;
-  UsualLine usual;
-  CurrencyTally::UsualRun run;
-  CurrencyTally::UsualTotals totals;
-  const bool inOneStep = tally.startUsualRun(totals);
-  while (lastLook - at >= static_cast<std::ptrdiff_t>(usual_line::kLook) &&
-         readUsualLine(at, usual)) {
-    const int monthsAgo = window.monthsAgoOfPlainDate(usual.month, usual.day, usual.year);
-    if (monthsAgo < 0) break;
-    if (inOneStep) {
-      run.add(usual, monthsAgo, totals);
-    } else if (!tally.addUsual({at, usual.length}, usual, monthsAgo)) {
-      break;
+  // Each line the look reaches, while it is in the usual layout and `add` takes it.
+  const auto eachLine = [&](auto&& add) {
+    UsualLine usual;
+    while (lastLook - at >= static_cast<std::ptrdiff_t>(usual_line::kLook) &&
+           readUsualLine(at, usual)) {
+      const int monthsAgo = window.monthsAgoOfPlainDate(usual.month, usual.day, usual.year);
+      if (monthsAgo < 0 || !add(usual, monthsAgo)) break;
+      lastStart = at;
+      lastLength = usual.length;
+      at += usual.lineEnd;
+      ++lines;
     }
-    lastStart = at;
-    lastLength = usual.length;
-    at += usual.lineEnd;
-    ++lines;
+  };
+  CurrencyTally::UsualTotals totals;
+  if (tally.startUsualRun(totals)) {
+    CurrencyTally::UsualRun run;
+    eachLine([&](const UsualLine& usual, int monthsAgo) {
+      run.add(usual, monthsAgo, totals);
+      return true;
+    });
+    tally.addUsualRun(run, totals, lines);
+  } else {
+    eachLine([&](const UsualLine& usual, int monthsAgo) {
+      return tally.addUsual({at, usual.length}, usual, monthsAgo);
+    });
   }
-  if (inOneStep) tally.addUsualRun(run, totals, lines);
   if (lines == 0) return;
   const std::size_t lastOffset = log.offset() + static_cast<std::size_t>(lastStart - first);
   log.skipLinesAhead(static_cast<std::size_t>(at - first), lines);

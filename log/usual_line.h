@@ -101,6 +101,17 @@ constexpr std::array<Template, 2> kByPoint = {templateFor(12), templateFor(13)};
 
 // The shortest line: up to the type code's last column. The longest: its end within the look,
 // with the byte after it, which a line feed after a carriage return may be.
+// The weights of the approaches' three digits, by which of the second and the third are
+// digits (bits 0 and 1): the first's in bits 32-47, the second's in 16-31, the third's 1.
+constexpr std::array<std::uint64_t, 4> kApproachWeights = [] {
+  std::array<std::uint64_t, 4> weights{};
+  for (std::size_t after = 0; after < weights.size(); ++after) {
+    const std::uint64_t second = (after & 1) != 0 ? 10 : 1;  // the second's digit counts
+    const std::uint64_t third = (after & 2) != 0 ? 10 : 1;
+    weights[after] = second * third << 32 | third << 16 | 1;
+  }
+  return weights;
+}();
 constexpr std::size_t kShortest = 22;
 constexpr std::size_t kLongest = kLook - 2;
 constexpr std::size_t kTypeCodeAt = 19;
@@ -180,20 +191,20 @@ template <int kPointColumn>
                                             (hourDigits >> 24));
   // The approaches' digits, their blanks passed over as the number reading passes them: each
   // digit counts ten times for each digit after it, and a blank is no digit (a digit's byte has
-  // bit 4 set, a blank's not) and adds 0.
-  const auto approachDigit = [fields](int column) {
-    return static_cast<unsigned>(fields >> (8 * column) & 0x0F);
-  };
-  const auto isDigitAt = [fields](int column) {
-    return static_cast<unsigned>(fields >> (8 * column + 4) & 1);
-  };
-  static constexpr std::array<unsigned, 3> kPowersOfTen = {1, 10, 100};
+  // bit 4 set, a blank's not) and adds 0. The three digits, 16 bits apart, times their weights
+  // in the other order, give the sum of their products in bits 32-47, each other product
+  // falling below or above.
+  const std::uint64_t approaches = fields >> 40;
+  const std::uint64_t digits =
+      (approaches & 0x0F) | (approaches & 0x0F00) << 8 | (approaches & 0x0F0000) << 16;
+  const std::size_t digitsAfter = (approaches >> 12 & 1) | (approaches >> 19 & 2);
+  const auto approachesRead =
+      static_cast<unsigned>((digits * kApproachWeights[digitsAfter]) >> 32 & 0xFFFF);
   line.month = static_cast<int>(month);
   line.day = static_cast<int>(pairs >> 24 & 0xFF);
   line.year = static_cast<int>(pairs >> 48 & 0xFF);
   line.hoursTenths = static_cast<int>(tenths);
-  line.approaches = static_cast<int>(approachDigit(5) * kPowersOfTen[isDigitAt(6) + isDigitAt(7)] +
-                                     approachDigit(6) * (1 + 9 * isDigitAt(7)) + approachDigit(7));
+  line.approaches = static_cast<int>(approachesRead);
   line.kind = inFlight ? HoursKind::kInFlight : HoursKind::kGroundTrainer;
   line.length = length;
   line.lineEnd = length + 1 + static_cast<std::size_t>((end == '\r') & (at[length + 1] == '\n'));
