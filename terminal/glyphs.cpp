@@ -98,7 +98,9 @@ constexpr GlyphTable::Blanks blankCodes(GlyphSet set) {
 }  // namespace
 
 std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept {
-  return glyphAt(code, set);
+  // From the table: the glyphs' own texts are only read while compiling, so that the program
+  // holds no table of 256 pointers, which the loader would fix up at every start.
+  return glyphTable(set).glyph(code);
 }
 
 const GlyphTable& glyphTable(GlyphSet set) noexcept {
@@ -132,7 +134,9 @@ std::optional<std::uint8_t> upperHalfCodeOf(char32_t character) noexcept {
   utf8[length++] = static_cast<char>(0x80 | (character & 0x3F));
   const std::string_view encoded(utf8, length);
   for (std::size_t code = 128; code < 255; ++code) {
-    if (kUnicodeGlyphs[code] == encoded) return static_cast<std::uint8_t>(code);
+    if (glyphOf(static_cast<std::uint8_t>(code), GlyphSet::kUnicode) == encoded) {
+      return static_cast<std::uint8_t>(code);
+    }
   }
   return std::nullopt;
 }

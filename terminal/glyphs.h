@@ -36,6 +36,10 @@ class GlyphTable {
   }
   // Whether `code` shows as a blank.
   bool isBlank(std::uint8_t code) const noexcept { return blanks_[code]; }
+  // The glyph of `code`: the first bytes of its entry as the machine stores it.
+  std::string_view glyph(std::uint8_t code) const noexcept {
+    return {reinterpret_cast<const char*>(&glyphs_[code]), (glyphs_[code] >> kLengthShift) & 0xFF};
+  }
 
   // The room one glyph takes when put.
   static constexpr std::size_t kRoom = sizeof(std::uint32_t);
