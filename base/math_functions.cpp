@@ -2,6 +2,7 @@
 #include "base/math_functions.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/run_failure.h"
 
@@ -15,7 +16,9 @@
 namespace pellastrovin {
 
 float remainderOf(float value, float divisor) noexcept {
-  if (std::isinf(value)) return value - value;  // no number: NaN, as std::fmod says
+  divisor = std::fabs(divisor);  // the divisor's sign changes nothing
+  // No number, as std::fmod says, of an infinite value or by zero or NaN.
+  if (std::isinf(value) || !(divisor > 0.0f)) return std::numeric_limits<float>::quiet_NaN();
   float rest = std::fabs(value);
   if (!(rest >= divisor)) return value;
   // The largest divisor times a power of two that is at most the rest; each step takes it

@@ -6,9 +6,9 @@
 namespace pellastrovin {
 
 // The remainder of `value` divided by `divisor`, with the sign of `value`: exactly what
-// std::fmod gives for any `value` and a finite `divisor` above zero (the remainder of
-// floats is exact, so it needs no maths library, whose loading takes a twentieth of a short
-// run). Checked against std::fmod by the fuzz target month_window.
+// std::fmod gives (NaN where it gives NaN). The remainder of floats is exact, so it needs no
+// maths library, whose loading took a twentieth of a short run. Checked against std::fmod by
+// the fuzz target month_window.
 float remainderOf(float value, float divisor) noexcept;
 
 // 10 to the power `exponent` in 80-bit precision: std::pow(10.0L, exponent) itself, taken

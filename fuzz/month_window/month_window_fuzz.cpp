@@ -6,7 +6,7 @@
 // the others, gives exactly what the window's monthsAgo gives, or the same failure at the same
 // place; monthsBack, the window's and the remembered, keeps the answers below six months; only
 // failures 6 and 13; remainderOf, of every four bytes of the input as a float, by 100 and by the
-// next four bytes' float where it is a divisor, is std::fmod's remainder, to the bit.
+// next four bytes' float, is std::fmod's remainder, to the bit.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -72,7 +72,7 @@ void checkRemainders(const std::uint8_t* data, std::size_t size) {
     if (at + 2 * sizeof(float) > size) continue;
     float divisor = 0;
     std::memcpy(&divisor, data + at + sizeof(float), sizeof divisor);
-    if (std::isfinite(divisor) && divisor > 0) checkRemainder(value, divisor);
+    checkRemainder(value, divisor);
   }
 }
 

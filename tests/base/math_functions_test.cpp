@@ -14,8 +14,10 @@ namespace {
 
 TEST(MathFunctionsTest, RemainderIsFmodsToTheBit) {
   constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   // Below the divisor, whole multiples of either sign (a zero keeps the sign), values whose
-  // quotient no float holds, the largest float, odd divisors, a subnormal one.
+  // quotient no float holds, the largest float, odd divisors, a subnormal one; infinite values,
+  // a negative divisor, none, an infinite one, NaN.
   const struct {
     float value;
     float divisor;
@@ -25,6 +27,7 @@ TEST(MathFunctionsTest, RemainderIsFmodsToTheBit) {
       {-3.0e20f, 100.0f},  {FLT_MAX, 100.0f},    {-FLT_MAX, 100.0f},      {FLT_MAX, FLT_MAX / 3.0f},
       {1.0e30f, 0.1f},     {5.5f, 1.1f},         {FLT_MAX, FLT_TRUE_MIN}, {3.0e-39f, 1.0e-44f},
       {kInfinity, 100.0f}, {-kInfinity, 100.0f}, {0.0f, 100.0f},          {-0.0f, 100.0f},
+      {-250.0f, -100.0f},  {250.0f, 0.0f},       {250.0f, kInfinity},     {250.0f, kNaN},
   };
   for (const auto& c : cases) {
     const float expected = std::fmod(c.value, c.divisor);
@@ -36,7 +39,7 @@ TEST(MathFunctionsTest, RemainderIsFmodsToTheBit) {
           << c.value << " by " << c.divisor;
     }
   }
-  EXPECT_TRUE(std::isnan(remainderOf(std::numeric_limits<float>::quiet_NaN(), 100.0f)));
+  EXPECT_TRUE(std::isnan(remainderOf(kNaN, 100.0f)));
 }
 
 TEST(MathFunctionsTest, PowerOfTenIsPowsAcrossTheRange) {
