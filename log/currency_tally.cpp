@@ -47,6 +47,25 @@ void CurrencyTally::addWithHistory(TextView line, int monthsAgo) {
   history_->add(monthsAgo, entry, terms);
 }
 
+bool CurrencyTally::addUsualToHistory(TextView line, const UsualLine& usual, int monthsAgo,
+                                      float storedHours) {
+  // Spanning more months may fail for want of memory, which the rules' way then reports.
+  if (monthsAgo >= history_->monthsSpanned()) return false;
+  ++linesTaken_;
+  const ExactDecimal hours = usualHours(usual);
+  const ExactDecimal approaches = usualApproaches(usual);
+  const EntryTerms terms{{static_cast<double>(usual.hoursTenths) / 10.0, hours, usual.hoursLength,
+                          ExactSum::quickUnitsOf(hours)},
+                         storedHours,
+                         usual.kind,
+                         {static_cast<double>(usual.approaches), approaches,
+                          usual_line::kApproachesLength, ExactSum::quickUnitsOf(approaches)}};
+  const LogEntry entry(line);
+  if (monthsAgo < MonthWindow::kMonths) addTerms(entry, monthsAgo, terms);
+  history_->add(monthsAgo, entry, terms);
+  return true;
+}
+
 void CurrencyTally::addEntry(const LogEntry& entry, int monthsBack, const EntryTerms& terms,
                              std::uint64_t lineNumber) {
   linesTaken_ = lineNumber;

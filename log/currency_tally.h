@@ -176,35 +176,31 @@ class CurrencyTally {
   // The window the lines are placed by.
   const MonthWindow& window() const noexcept { return window_; }
 
-  // Whether the tally adds the entries to a history too; then `add` takes every line.
-  bool keepsHistory() const noexcept { return history_ != nullptr; }
-
   // `add` of a line in the usual layout, `line`, read into `usual` (log/usual_line.h), which the
-  // window places `monthsAgo` months back (0 or more: MonthWindow::monthsAgoOfPlainDate), for a
-  // tally that keeps no history: adds what `add` adds, from the numbers the rules read on such a
-  // line. False, having taken nothing of the line, when a float total would overflow, so that
-  // `add` then fails on it. Inline, as the first pass adds nearly every line so; it must total
-  // as `add` does, which the fuzz target log_pass checks.
+  // window places `monthsAgo` months back (0 or more: MonthWindow::monthsAgoOfPlainDate): adds
+  // what `add` adds, from the numbers the rules read on such a line, to the history too when
+  // the tally keeps one. False, having taken nothing of the line, when a float total would
+  // overflow, so that `add` then fails on it, and when the history does not yet span the
+  // line's month, so that `add` makes it do so. Inline, as the first pass adds nearly every
+  // line so; it must total as `add` does, which the fuzz target log_pass checks.
   bool addUsual(TextView line, const UsualLine& usual, int monthsAgo) {
-    if (monthsAgo >= MonthWindow::kMonths) {
+    const bool inWindow = monthsAgo < MonthWindow::kMonths;
+    if (!inWindow && history_ == nullptr) {
       ++linesTaken_;
       return true;
     }
-    // The hours as the rules store them: one decimal read by one division, then rounded to a
-    // float; the approaches are whole.
     const auto byKind = static_cast<std::size_t>(usual.kind);
-    const auto storedHours = static_cast<float>(static_cast<double>(usual.hoursTenths) / 10.0);
+    const float storedHours = kStoredHours[static_cast<std::size_t>(usual.hoursTenths)];
     const double newHoursTotal = double{hoursTotals_[byKind]} + double{storedHours};
     const double newApproaches = double{approaches_} + static_cast<double>(usual.approaches);
-    if (!fitsInFloat(newHoursTotal) || !fitsInFloat(newApproaches)) [[unlikely]]
+    if (inWindow && (!fitsInFloat(newHoursTotal) || !fitsInFloat(newApproaches))) [[unlikely]]
       return false;
+    if (history_ != nullptr) return addUsualToHistory(line, usual, monthsAgo, storedHours);
     ++linesTaken_;
     hoursTotals_[byKind] = static_cast<float>(newHoursTotal);
     approaches_ = static_cast<float>(newApproaches);
-    // Exactly as the reading writes them: zero without places.
-    const auto tenths = static_cast<std::uint64_t>(usual.hoursTenths);
-    const ExactDecimal hours = tenths == 0 ? ExactDecimal() : ExactDecimal(false, tenths, -1);
-    const ExactDecimal approaches(false, static_cast<std::uint64_t>(usual.approaches), 0);
+    const ExactDecimal hours = usualHours(usual);
+    const ExactDecimal approaches = usualApproaches(usual);
     monthSums_[static_cast<std::size_t>(monthsAgo)].addExact(usual.kind, hours, approaches);
     if (qualifyingDate_.empty()) addToRunningSums(line, usual.kind, hours, approaches);
     return true;
@@ -248,15 +244,6 @@ class CurrencyTally {
 
    private:
     friend class CurrencyTally;
-    // The hours of each count of tenths as the rules store them: read by one division, then
-    // rounded to a float.
-    static constexpr std::array<float, 1000> kStoredHours = [] {
-      std::array<float, 1000> stored{};
-      for (std::size_t tenths = 0; tenths < stored.size(); ++tenths) {
-        stored[tenths] = static_cast<float>(static_cast<double>(tenths) / 10.0);
-      }
-      return stored;
-    }();
     // By months back, the last for the entries before the window, which count nowhere; the
     // hours by kind too, the ground trainer's first.
     std::array<std::uint64_t, 2 * (MonthWindow::kMonths + 1)> tenths_{};
@@ -264,12 +251,13 @@ class CurrencyTally {
   };
 
   // Starts a run's `totals` from the tally's; false, for each line to go through `addUsual`,
-  // while the qualifying date is still to be found, or when a total is so large that a run
-  // might overflow it.
+  // with a history, while the qualifying date is still to be found, or when a total is so large
+  // that a run might overflow it.
   bool startUsualRun(UsualTotals& totals) const noexcept {
     // A run is the lines of one block, each adding less than 100 hours or 1,000 approaches.
     constexpr float kRoomForARun = 0x1p100f;
-    if (qualifyingDate_.empty() || !(std::fabs(hoursTotals_[kGroundTrainerTotal]) < kRoomForARun) ||
+    if (history_ != nullptr || qualifyingDate_.empty() ||
+        !(std::fabs(hoursTotals_[kGroundTrainerTotal]) < kRoomForARun) ||
         !(std::fabs(hoursTotals_[kInFlightTotal]) < kRoomForARun) ||
         !(std::fabs(approaches_) < kRoomForARun)) {
       return false;
@@ -308,6 +296,29 @@ class CurrencyTally {
  private:
   // The rest of `add` with a history, for an entry dated `monthsAgo` months back (0 or more).
   void addWithHistory(TextView line, int monthsAgo);
+
+  // The hours of each count of tenths as the rules store them: read by one division, then
+  // rounded to a float.
+  static constexpr std::array<float, 1000> kStoredHours = [] {
+    std::array<float, 1000> stored{};
+    for (std::size_t tenths = 0; tenths < stored.size(); ++tenths) {
+      stored[tenths] = static_cast<float>(static_cast<double>(tenths) / 10.0);
+    }
+    return stored;
+  }();
+  // The hours and the approaches of a line in the usual layout exactly as the reading writes
+  // them: zero without places.
+  static ExactDecimal usualHours(const UsualLine& usual) noexcept {
+    const auto tenths = static_cast<std::uint64_t>(usual.hoursTenths);
+    return tenths == 0 ? ExactDecimal() : ExactDecimal(false, tenths, -1);
+  }
+  static ExactDecimal usualApproaches(const UsualLine& usual) noexcept {
+    return {false, static_cast<std::uint64_t>(usual.approaches), 0};
+  }
+  // The rest of `addUsual` with a history, for a line on which no total overflows: the terms as
+  // the rules read them, added as `add` adds them with a history; false, having taken nothing,
+  // when the history does not yet span the line's month.
+  bool addUsualToHistory(TextView line, const UsualLine& usual, int monthsAgo, float storedHours);
 
   // `addEntry` itself, which `add` shares.
   void addTerms(const LogEntry& entry, int monthsBack, const EntryTerms& terms) {

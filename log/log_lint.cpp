@@ -365,9 +365,9 @@ inline bool addAsUsual(TextView line, CurrencyTally& tally, const MonthWindow& w
   // place the lines itself.
   const bool sameWindow = &tally.window() == &check.window();
   // Lines in the usual layout are read in one look each, straight from the reader's block, when
-  // the tally and the check place them by the same window and the tally keeps no history; each
-  // other line, and each of the last few in a block, is read, added and checked by the rules.
-  const bool usualWay = sameWindow && !tally.keepsHistory();
+  // the tally and the check place them by the same window; each other line is read, added and
+  // checked by the rules.
+  const bool usualWay = sameWindow;
   const MonthWindow& window = tally.window();
   // The end test reads the next block when the last is used up, so that the look starts at the
   // block's first line.

@@ -34,8 +34,9 @@ struct UsualLine {
   int hoursTenths = 0;  // the hours in tenths: 0-999
   int approaches = 0;   // 0-999
   HoursKind kind = HoursKind::kNone;
-  std::size_t length = 0;   // the line's bytes, without its line end
-  std::size_t lineEnd = 0;  // the bytes up to the next line: the line and its line end
+  std::size_t hoursLength = 0;  // the hours field's bytes, from column 11 to the decimal
+  std::size_t length = 0;       // the line's bytes, without its line end
+  std::size_t lineEnd = 0;      // the bytes up to the next line: the line and its line end
 };
 
 namespace usual_line {
@@ -112,6 +113,8 @@ constexpr std::array<std::uint64_t, 4> kApproachWeights = [] {
   }
   return weights;
 }();
+// The bytes of the approaches' field, columns 16-18.
+constexpr std::size_t kApproachesLength = 3;
 constexpr std::size_t kShortest = 22;
 constexpr std::size_t kLongest = kLook - 2;
 constexpr std::size_t kTypeCodeAt = 19;
@@ -206,6 +209,7 @@ template <int kPointColumn>
   line.hoursTenths = static_cast<int>(tenths);
   line.approaches = static_cast<int>(approachesRead);
   line.kind = inFlight ? HoursKind::kInFlight : HoursKind::kGroundTrainer;
+  line.hoursLength = kPointColumn + 2 - 11;
   line.length = length;
   line.lineEnd = length + 1 + static_cast<std::size_t>((end == '\r') & (at[length + 1] == '\n'));
   return true;

@@ -14,8 +14,8 @@
 // agree with its minimums; the log's check names as its first error the failure the pass
 // stopped with, on the line it stopped on, and the same error for that failure; the pass with
 // the lint's count gives the same totals and counts what the check counts, or the same failure
-// on the same line; every line read in one look reads and places as the rules do and is one on
-// which the check finds nothing.
+// on the same line, and with a history the same history as the tally's own way; every line read in
+// one look reads and places as the rules do and is one on which the check finds nothing.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "log/currency_history.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/lint_plain_entry.h"
@@ -183,7 +184,8 @@ void checkUsualLines(const std::vector<Text>& lines, const MonthWindow& window) 
       const NumberReading hours = entry.hoursReading();
       const NumberReading approaches = entry.approachesReading();
       check(
-          hours.value == usual.hoursTenths / 10.0 &&
+          hours.value == usual.hoursTenths / 10.0 && hours.end == usual.hoursLength &&
+              approaches.end == usual_line::kApproachesLength &&
               hours.quickUnits == ExactSum::quickUnitsOf(ExactDecimal(
                                       false, static_cast<std::uint64_t>(usual.hoursTenths), -1)) &&
               approaches.value == usual.approaches &&
@@ -202,11 +204,63 @@ void checkUsualLines(const std::vector<Text>& lines, const MonthWindow& window) 
   }
 }
 
+// What a pass with a history found: the status or the failure, the lines read, and the sums of
+// every day of the history as they read.
+struct HistoryPass {
+  std::optional<CurrencyStatus> status;
+  std::optional<RunFailure> failure;
+  std::size_t linesRead = 0;
+  std::vector<std::string> days;
+};
+
+// A pass over `content` with a history, as --history makes it: with the lint's count when
+// `counted`, by the tally's own `add` on each line otherwise.
+HistoryPass historyPass(const std::string& content, const MonthWindow& window, bool counted) {
+  MemoryFileSystem bytes(content);
+  RoutedFileSystem files(bytes);
+  FlightLogReader reader(files);
+  LogHistory history(window.lastCountedMonth());
+  CurrencyTally tally(window, &history);
+  HistoryPass pass;
+  try {
+    reader.open();
+    if (counted) {
+      LintCount count(files, window);
+      count.addEveryLine(reader, tally);
+    } else {
+      TextView line;
+      while (reader.readLineUnlessAtEnd(line)) tally.add(line);
+    }
+    reader.closeAll();
+    pass.status = tally.finish();
+  } catch (const RunFailure& failure) {
+    pass.failure = failure;
+  }
+  pass.linesRead = reader.linesRead();
+  for (int month = 0; month < history.monthsSpanned(); ++month) {
+    for (int day = 1; day <= LogHistory::kDaySlots; ++day) {
+      const CurrencySums& sums = history.daySums(month, day);
+      pass.days.push_back(amountText(sums.groundTrainerHours, true) + " " +
+                          amountText(sums.inFlightHours, true) + " " +
+                          amountText(sums.approaches, false));
+    }
+  }
+  return pass;
+}
+
 // The pass with the lint's count, as the run makes it (the count placing each line by the
 // tally's answer), gives what the pass gives without it, and counts what the check of the log
 // counts by itself; on a log the pass fails on, it fails as the pass does, on the same line.
+// With a history, as --history makes it, the pass with the count gives the same totals and
+// history as the tally's own way, or the same failure on the same line.
 void checkCountAgrees(const std::string& content, const MonthWindow& window,
                       const PassRecord& usual) {
+  const HistoryPass byRules = historyPass(content, window, false);
+  const HistoryPass withCount = historyPass(content, window, true);
+  check(sameFailure(withCount.failure, byRules.failure) &&
+            sameStatus(withCount.status, byRules.status) &&
+            withCount.linesRead == byRules.linesRead && withCount.days == byRules.days,
+        "the pass with the count and a history gives the same totals and history");
   if (usual.failure) {
     MemoryFileSystem bytes(content);
     RoutedFileSystem files(bytes);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "log/currency_history.h"
 #include "log/currency_tally.h"
 #include "log/flight_log_reader.h"
 #include "log/log_lint.h"
@@ -188,6 +189,34 @@ std::string statusText(const CurrencyStatus& status) {
   return text;
 }
 
+// The status and every day's sums of a pass over `bytes` with a history, as --history makes
+// it: with the count, or by the tally's own way.
+std::string historyText(const std::string& bytes, bool counted) {
+  MemoryFileSystem memory(bytes);
+  RoutedFileSystem files(memory);
+  FlightLogReader log(files);
+  LogHistory history(kDecember.lastCountedMonth());
+  CurrencyTally tally(kDecember, &history);
+  log.open();
+  if (counted) {
+    LintCount count(files, kDecember);
+    count.addEveryLine(log, tally);
+  } else {
+    TextView line;
+    while (log.readLineUnlessAtEnd(line)) tally.add(line);
+  }
+  log.closeAll();
+  std::string text = statusText(tally.finish());
+  for (int month = 0; month < history.monthsSpanned(); ++month) {
+    for (int day = 1; day <= LogHistory::kDaySlots; ++day) {
+      const CurrencySums& sums = history.daySums(month, day);
+      text += " " + amountText(sums.groundTrainerHours, true) + "/" +
+              amountText(sums.inFlightHours, true) + "/" + amountText(sums.approaches, false);
+    }
+  }
+  return text;
+}
+
 // The lines on the edge of the usual layout, which the pass reads in one look: each just
 // outside it takes the rules' way, and every one gives the answers the rules give, the count's
 // too. Each is written among plain entries, many times over, so that the look reaches it.
@@ -259,6 +288,7 @@ TEST(LintCount, LinesOnTheEdgeOfTheUsualLayoutAnswerAsTheRules) {
       EXPECT_EQ(withCount.lint->errors, alone.errors);
       EXPECT_EQ(withCount.lint->warnings, alone.warnings);
       EXPECT_EQ(withCount.lint->lines, alone.lines);
+      EXPECT_EQ(historyText(bytes, true), historyText(bytes, false));
     }
   }
 }
