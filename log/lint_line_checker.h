@@ -80,7 +80,7 @@ class LineChecker {
   [[gnu::always_inline]] std::span<const LintFinding> check(TextView line, std::size_t number,
                                                             int monthsAgo) {
     if (passesQuickly(line, number, monthsAgo)) return {};
-    return checkInFull(line, number);
+    return checkInFull(line, number, monthsAgo);
   }
 
   // After the last line: the error on the entry with which the total hours came to overflow,
@@ -122,7 +122,8 @@ class LineChecker {
   // ---- The run's order on a line, and the failures it stops on (lint_line_checker.cpp). ----
   // Out of line, so that the quick way stays small in the loop, but not cold, nor the rules it
   // calls: a log may hold a finding on every line, and cold code is made for size.
-  [[gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line, std::size_t number);
+  [[gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line, std::size_t number,
+                                                             int monthsAgo);
   void checkLine();
   [[gnu::cold, gnu::noinline]] void stopsEverywhere(const RunFailure& failure);
   [[gnu::cold, gnu::noinline]] void stopsInWindow(const RunFailure& failure);
@@ -132,6 +133,9 @@ class LineChecker {
   void addToTally(int monthsBack, const EntryTerms& terms);
   void noteTotalHours();
 
+  // ---- A plain entry but for one usual slip, the quick way (lint_usual_slips.cpp). ----
+  bool findsOneUsualSlip(int monthsAgo);
+
   // ---- What counts otherwise than it reads (lint_line_rules.cpp). ----
   [[gnu::cold, gnu::noinline]] void checkNotAnEntry();
   void checkTab();
@@ -139,9 +143,12 @@ class LineChecker {
   void checkDay(int back);
   std::string answersStopped() const;
   void checkHours(const NumberReading* hours);
+  void warnDigitsBeforeHours(std::size_t first, const Piece& value);
+  void warnMoreDecimals(std::size_t column, const Piece& value);
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
                       TextView what, std::size_t pointColumn = 0);
   void checkTypeCode(const FieldReadings& read);
+  void warnTypeCodeCase(TextView code, TextView upper);
   void checkApproaches(const NumberReading* approaches);
 
   // The next finding on the line checked, at `column`, with empty texts. It is written into a
@@ -173,6 +180,11 @@ class LineChecker {
   // How a reading counts: now for an in-window entry, only if it were one for another line. A
   // text whose length is known, as every finding on a line asks it.
   TextView counts() const { return inWindow_ ? TextView("count") : TextView("would count"); }
+  // Where the hours of a line of no type code count.
+  TextView countsNowhere() const {
+    return inWindow_ ? TextView("count nowhere (its approaches count)")
+                     : TextView("would count nowhere");
+  }
 
   const MonthWindow& window_;
   RememberedMonths months_;      // the window's answers for the dates the log repeats

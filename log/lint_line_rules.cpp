@@ -129,18 +129,11 @@ void LineChecker::checkHours(const NumberReading* hours) {
   std::size_t first = beforeHours;
   while (first > afterDate && isNumberStartAtColumn(line_, first - 1)) --first;
   if (isNumberStartAtColumn(line_, beforeHours) && !isDigitAtColumn(line_, first - 1)) {
-    warn(first, LintKind::kDigitsNotRead,
-         {Piece::quoted(
-              columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(beforeHours))),
-          " before column ", kHoursFirstColumn, " is not read"},
-         {": the hours ", counts(), " ", value, "; write the hours in ",
-          Piece::columns(kHoursShownColumns)});
+    warnDigitsBeforeHours(first, value);
   }
   // Only one digit after the point is read; the column after it is the approaches' own.
   if (point + 2 < kApproachesFirstColumn && isDigitAtColumn(line_, point + 2)) {
-    warn(point + 2, LintKind::kHoursMoreDecimals,
-         {"the digit in column ", point + 2, " is not read"},
-         {": the hours ", counts(), " ", value, ", as only one digit after the point is read"});
+    warnMoreDecimals(point + 2, value);
   }
   checkNumberEnd(entry_.hoursFieldTo(static_cast<TextCount>(point)), *hours, kHoursFirstColumn,
                  "hours", point);
@@ -148,6 +141,23 @@ void LineChecker::checkHours(const NumberReading* hours) {
     warn(hoursColumn(line_), LintKind::kNegative, {"negative hours"},
          {": ", value, inWindow_ ? " are" : " would be", " taken off the totals"});
   }
+}
+
+// Digits from column `first` up to the hours' first column, which nothing reads; the hours read
+// as `value`.
+void LineChecker::warnDigitsBeforeHours(std::size_t first, const Piece& value) {
+  warn(first, LintKind::kDigitsNotRead,
+       {Piece::quoted(columns(line_, static_cast<TextCount>(first),
+                              static_cast<TextCount>(kHoursFirstColumn - 1))),
+        " before column ", kHoursFirstColumn, " is not read"},
+       {": the hours ", counts(), " ", value, "; write the hours in ",
+        Piece::columns(kHoursShownColumns)});
+}
+
+// A second decimal in `column`, which is not read; the hours read as `value`.
+void LineChecker::warnMoreDecimals(std::size_t column, const Piece& value) {
+  warn(column, LintKind::kHoursMoreDecimals, {"the digit in column ", column, " is not read"},
+       {": the hours ", counts(), " ", value, ", as only one digit after the point is read"});
 }
 
 // A character inside a field, from `firstColumn` on, that ends its number before the field
@@ -170,14 +180,11 @@ void LineChecker::checkTypeCode(const FieldReadings& read) {
   const NumberReading* const hours = read.hours();
   const TextView code = entry_.typeCode();
   if (isTypeCode(code)) return;  // a line whose hours failed
-  const TextView nowhere = inWindow_ ? TextView("count nowhere (its approaches count)")
-                                     : TextView("would count nowhere");
   if (const UpperCaseCode upper(code); isTypeCode(upper.view())) {
-    warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
-         {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper.view())},
-         {": its hours ", nowhere});
+    warnTypeCodeCase(code, upper.view());
     return;
   }
+  const TextView nowhere = countsNowhere();
   for (const std::size_t first : {kTypeCodeColumn - 1, kTypeCodeColumn + 1}) {
     const TextView shifted =
         columns(line_, static_cast<TextCount>(first), static_cast<TextCount>(first + 2));
@@ -199,6 +206,13 @@ void LineChecker::checkTypeCode(const FieldReadings& read) {
              {"type code ", Piece::quoted(code), " is not \"GRT\", \"SIM\" or \"ACT\""});
     }
   }
+}
+
+// The type code `code`, which counts its hours only written as `upper`.
+void LineChecker::warnTypeCodeCase(TextView code, TextView upper) {
+  warn(kTypeCodeColumn, LintKind::kTypeCodeCase,
+       {"type code ", Piece::quoted(code), " is not ", Piece::quoted(upper)},
+       {": its hours ", countsNowhere()});
 }
 
 void LineChecker::checkApproaches(const NumberReading* approaches) {

@@ -1,0 +1,86 @@
+// The log check's quick way past a line that is a plain entry but for one of the usual slips: a
+// second decimal, a digit just before the hours, a type code in lower case.
+#include <cstring>
+
+#include "log/lint_judgements.h"
+#include "log/lint_line_checker.h"
+#include "log/lint_plain_entry.h"
+
+namespace pellastrovin::lint {
+namespace {
+
+// The longest line mended to be tried as a plain entry; a longer one takes every judgement.
+constexpr std::size_t kMostMendedBytes = 256;
+
+enum class Slip { kMoreDecimals, kDigitBeforeHours, kTypeCodeCase };
+
+}  // namespace
+
+// Whether the line checked, placed `monthsAgo` months back, is a plain entry (isPlainEntry) once
+// one slip is mended: a digit in the second column after the point, where nothing reads it,
+// made a blank; a digit in the column before the hours, with no number written up to it, made a
+// blank; or a type code in other case put in upper case. Such a line counts as the run reads
+// it, which the tally is fed, and its one finding is the slip's, the rest of its bytes being
+// those of a plain entry: the rules find nothing else. Its finding is written then; false for
+// any other line, or where the tally fails (nothing of the line added), which every judgement
+// then names. It must find what every judgement finds, which the fuzz target lint_paths checks.
+bool LineChecker::findsOneUsualSlip(int monthsAgo) {
+  const TextView line = line_;
+  if (monthsAgo < 0 || line.size() < plain_entry::kPlainEntryLength ||
+      line.size() > kMostMendedBytes) {
+    return false;
+  }
+  char mended[kMostMendedBytes];
+  std::memcpy(mended, line.data(), line.size());
+  // The column of the first "." up to the approaches, or 0.
+  const std::size_t point = line.substr(0, kApproachesFirstColumn).find('.') + 1;
+  const TextView code = entry_.typeCode();
+  const UpperCaseCode upper(code);
+  Slip slip = Slip::kTypeCodeCase;
+  if (point >= kHoursFirstColumn && point + 2 < kApproachesFirstColumn &&
+      isDigitAtColumn(line, point + 2)) {
+    slip = Slip::kMoreDecimals;
+    mended[point + 1] = ' ';
+  } else if (isDigitAtColumn(line, kHoursFirstColumn - 1) &&
+             !isNumberStartAtColumn(line, kHoursFirstColumn - 2)) {
+    slip = Slip::kDigitBeforeHours;
+    mended[kHoursFirstColumn - 2] = ' ';
+  } else if (!isTypeCode(code) && isTypeCode(upper.view())) {
+    std::memcpy(mended + kTypeCodeColumn - 1, upper.view().data(), upper.view().size());
+  } else {
+    return false;
+  }
+  const TextView plain(mended, line.size());
+  if (!isPlainEntry(plain, monthsAgo) ||
+      !window_.isDayOfItsMonth(LogEntry(plain).dayOfDigits(), monthsAgo)) {
+    return false;
+  }
+  // The line's own fields, read and added as every judgement reads and adds them.
+  const bool inWindow = monthsAgo < MonthWindow::kMonths;
+  EntryTerms terms;
+  try {
+    terms = readEntryTerms(entry_, readings_);
+    if (inWindow && tallies_) tally_.addEntry(entry_, monthsAgo, terms, number_);
+  } catch (const RunFailure&) {
+    return false;  // only a total can fail, the fields reading whole
+  }
+  if (inWindow && tallies_) noteTotalHours();
+  inWindow_ = inWindow;
+  back_ = static_cast<float>(monthsAgo);
+  point_ = point;
+  const Piece hours = Piece::number(terms.hours.value);
+  switch (slip) {
+    case Slip::kMoreDecimals:
+      warnMoreDecimals(point + 2, hours);
+      break;
+    case Slip::kDigitBeforeHours:
+      warnDigitsBeforeHours(kHoursFirstColumn - 1, hours);
+      break;
+    case Slip::kTypeCodeCase:
+      warnTypeCodeCase(code, upper.view());
+      break;
+  }
+  return true;
+}
+
+}  // namespace pellastrovin::lint
