@@ -169,8 +169,9 @@ class LineChecker {
   }
   // A warning at `column`, its reason and its detail written from `reason` and `detail`; more
   // may be appended to its texts through the reference, which holds until the next finding.
-  LintFinding& warn(std::size_t column, LintKind kind, std::initializer_list<Piece> reason,
-                    std::initializer_list<Piece> detail = {}) {
+  [[gnu::always_inline]] LintFinding& warn(std::size_t column, LintKind kind,
+                                           std::initializer_list<Piece> reason,
+                                           std::initializer_list<Piece> detail = {}) {
     LintFinding& finding = nextFinding(column, LintSeverity::kWarning, kind);
     append(finding.reason, reason);
     append(finding.detail, detail);

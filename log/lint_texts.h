@@ -40,8 +40,10 @@ class Piece {
     return Piece(Kind::kQuoted, failure.message());
   }
 
-  // The most bytes the piece can take: room enough to write it.
-  std::size_t mostBytes() const noexcept {
+  // The most bytes the piece can take: room enough to write it. Inline, as are writeTo and
+  // append, so that the pieces of a message, known where it is written, are written as such: a
+  // text by a copy of its known length.
+  [[gnu::always_inline]] std::size_t mostBytes() const noexcept {
     switch (kind_) {
       case Kind::kText:
         return text_.size();
@@ -53,11 +55,9 @@ class Piece {
   }
   // Writes the piece at `into`, which has room for mostBytes(); returns the end of what it
   // wrote. A text, the piece most messages are made of, is copied inline.
-  char* writeTo(char* into) const noexcept {
+  [[gnu::always_inline]] char* writeTo(char* into) const noexcept {
     if (kind_ != Kind::kText) return writeMadeTo(into);
-    // No copy of an empty text: its data may be null.
-    if (!text_.empty()) std::memcpy(into, text_.data(), text_.size());
-    return into + text_.size();
+    return writeBytes(into, text_);
   }
 
  private:
@@ -83,11 +83,21 @@ class Piece {
   };
 };
 
-// Writes `pieces`, in order, onto the end of `text`: room made for them all at once, then each
-// written into it, so that the string is grown and cut once, not once a piece.
-inline void append(std::string& text, std::initializer_list<Piece> pieces) {
+// Writes `pieces`, in order, onto the end of `text`: each written into room made for them all,
+// so that the string is grown once, not once a piece. The room is on the stack when they fit
+// there, as nearly every message does, so that no byte of the string is set twice (a string
+// grown to be written into is filled first).
+[[gnu::always_inline]] inline void append(std::string& text, std::initializer_list<Piece> pieces) {
+  constexpr std::size_t kStackRoom = 512;
   std::size_t most = 0;
   for (const Piece& piece : pieces) most += piece.mostBytes();
+  if (most <= kStackRoom) {
+    char room[kStackRoom];
+    char* end = room;
+    for (const Piece& piece : pieces) end = piece.writeTo(end);
+    text.append(room, static_cast<std::size_t>(end - room));
+    return;
+  }
   const std::size_t start = text.size();
   text.resize(start + most);
   char* end = text.data() + start;

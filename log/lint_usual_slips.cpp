@@ -1,6 +1,10 @@
 // The log check's quick way past a line that is a plain entry but for one of the usual slips: a
 // second decimal, a digit just before the hours, a type code in lower case.
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#include "base/byte_vectors.h"
 
 #include "log/lint_judgements.h"
 #include "log/lint_line_checker.h"
@@ -32,8 +36,10 @@ bool LineChecker::findsOneUsualSlip(int monthsAgo) {
   }
   char mended[kMostMendedBytes];
   std::memcpy(mended, line.data(), line.size());
-  // The column of the first "." up to the approaches, or 0.
-  const std::size_t point = line.substr(0, kApproachesFirstColumn).find('.') + 1;
+  // The column of the first "." in the first sixteen, which the line holds, or 0.
+  const std::uint32_t points = byte_vectors::bytesEqual(line.data(), '.');
+  const std::size_t point =
+      points == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(points)) + 1;
   const TextView code = entry_.typeCode();
   const UpperCaseCode upper(code);
   Slip slip = Slip::kTypeCodeCase;
@@ -57,10 +63,13 @@ bool LineChecker::findsOneUsualSlip(int monthsAgo) {
   }
   // The line's own fields, read and added as every judgement reads and adds them.
   const bool inWindow = monthsAgo < MonthWindow::kMonths;
-  EntryTerms terms;
+  double hoursRead = 0;
   try {
-    terms = readEntryTerms(entry_, readings_);
+    // Made where it stays: a copy of the terms, written a field at a time and read back at
+    // once, would wait on each field's store.
+    const EntryTerms terms = readEntryTerms(entry_, readings_);
     if (inWindow && tallies_) tally_.addEntry(entry_, monthsAgo, terms, number_);
+    hoursRead = terms.hours.value;
   } catch (const RunFailure&) {
     return false;  // only a total can fail, the fields reading whole
   }
@@ -68,7 +77,7 @@ bool LineChecker::findsOneUsualSlip(int monthsAgo) {
   inWindow_ = inWindow;
   back_ = static_cast<float>(monthsAgo);
   point_ = point;
-  const Piece hours = Piece::number(terms.hours.value);
+  const Piece hours = Piece::number(hoursRead);
   switch (slip) {
     case Slip::kMoreDecimals:
       warnMoreDecimals(point + 2, hours);
