@@ -56,22 +56,27 @@ bool LineChecker::findsOneUsualSlip(int monthsAgo) {
   } else {
     return false;
   }
+  // The hours as read, which the finding names, read before the mended line is looked at, so
+  // that its bytes have reached memory by then: a vector read of bytes just written byte by
+  // byte waits for them. Nothing of the line has been added yet when it fails.
+  double hoursRead = 0;
+  try {
+    hoursRead = entry_.hoursReading(readings_).value;
+  } catch (const RunFailure&) {
+    return false;
+  }
   const TextView plain(mended, line.size());
   if (!isPlainEntry(plain, monthsAgo) ||
       !window_.isDayOfItsMonth(LogEntry(plain).dayOfDigits(), monthsAgo)) {
     return false;
   }
-  // The line's own fields, read and added as every judgement reads and adds them.
+  // The line itself added as every judgement adds it: read by the run's reading of an entry,
+  // its hours counting nowhere when its type code is in other case.
   const bool inWindow = monthsAgo < MonthWindow::kMonths;
-  double hoursRead = 0;
   try {
-    // Made where it stays: a copy of the terms, written a field at a time and read back at
-    // once, would wait on each field's store.
-    const EntryTerms terms = readEntryTerms(entry_, readings_);
-    if (inWindow && tallies_) tally_.addEntry(entry_, monthsAgo, terms, number_);
-    hoursRead = terms.hours.value;
+    if (inWindow && tallies_) tally_.addInWindow(line, monthsAgo, number_);
   } catch (const RunFailure&) {
-    return false;  // only a total can fail, the fields reading whole
+    return false;  // only a total can fail, the fields reading whole; nothing of it was added
   }
   if (inWindow && tallies_) noteTotalHours();
   inWindow_ = inWindow;
