@@ -16,8 +16,9 @@ namespace pellastrovin {
 
 class BlockOutput {
  public:
-  // The text is written once about this many bytes are gathered.
+  // The text is written once about this many bytes are gathered, or `blockSize`.
   static constexpr std::size_t kBlockSize = 64 * 1024;
+  explicit BlockOutput(std::size_t blockSize = kBlockSize) noexcept : blockSize_(blockSize) {}
 
   // Gathers `text`, writing the block when it is full; false once a write has failed.
   bool add(std::string_view text) {
@@ -38,7 +39,7 @@ class BlockOutput {
   void wrote(const char* end) noexcept { size_ = static_cast<std::size_t>(end - bytes_.get()); }
 
   // Writes the block once it is full; false once a write has failed.
-  bool flushWhenFull() { return size_ < kBlockSize || flush(); }
+  bool flushWhenFull() { return size_ < blockSize_ || flush(); }
 
   // Writes what is gathered; false once a write has failed, when nothing more is written.
   bool flush() {
@@ -55,13 +56,14 @@ class BlockOutput {
  private:
   // Room for `bytes` more: twice a block, or more when one text is longer.
   void grow(std::size_t bytes) {
-    const std::size_t capacity = std::max(2 * kBlockSize, 2 * (size_ + bytes));
+    const std::size_t capacity = std::max(2 * blockSize_, 2 * (size_ + bytes));
     auto larger = std::make_unique_for_overwrite<char[]>(capacity);
     if (size_ != 0) std::memcpy(larger.get(), bytes_.get(), size_);
     bytes_ = std::move(larger);
     capacity_ = capacity;
   }
 
+  std::size_t blockSize_;
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

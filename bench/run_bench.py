@@ -365,12 +365,13 @@ def main():
                                                       f"lines-{largest_lines}-findings"))
     write_log(os.path.join(findings_directory, "IFR.DAT"), largest_lines, today, FINDINGS)
     # Beside them, what the findings cost that is no work of the program's: their bytes written
-    # into a file alone (cat of a copy of them, read from the page cache), and the check with
-    # its output to /dev/null.
+    # into a file alone (dd of a copy of them, read from the page cache, in 1 MiB blocks), and the
+    # check with its output to /dev/null.
     findings_output = os.path.join(findings_directory, "findings.txt")
     run_once(launcher, [program, "--lint"], findings_directory, findings_output, (1,))
     lint_commands = {FINDINGS: [program, "--lint"], USUAL: [program, "--lint"],
-                     WRITE_ALONE: ["cat", findings_output], TO_NULL: [program, "--lint"]}
+                     WRITE_ALONE: ["dd", f"if={findings_output}", "bs=1M", "status=none"],
+                     TO_NULL: [program, "--lint"]}
     lint_times, _ = measure(launcher, lint_commands, findings_directory, arguments.runs,
                             elsewhere={USUAL: largest_directory}, statuses=(0, 1),
                             outputs={TO_NULL: "/dev/null"})
@@ -437,7 +438,7 @@ def main():
           f"{(lint_medians[FINDINGS] - lint_medians[USUAL]) / largest_lines * 1e9:.0f} ns a finding.")
     write_alone = lint_medians[WRITE_ALONE]
     print(f"  Its {os.path.getsize(findings_output):,} bytes of findings, written alone into a file "
-          f"(cat of them, as the stopwatch times it), took {milliseconds(write_alone)}, "
+          f"(dd of them in 1 MiB blocks, as the stopwatch times it), took {milliseconds(write_alone)}, "
           f"{write_alone / lint_medians[USUAL]:.2f} times the clean check: no check that writes "
           f"them comes under {(lint_medians[USUAL] + write_alone) / lint_medians[USUAL]:.2f} "
           f"times; with its output to /dev/null the check took "
