@@ -29,18 +29,14 @@ std::optional<LintFinding> LineChecker::totalHoursFinding() const {
   return std::nullopt;
 }
 
-// Every judgement on `line`, line `number` of the log, placed `monthsAgo` months back (see
-// `check`): its findings, by column. The usual way first tries the line as a plain entry but
-// for one usual slip.
-std::span<const LintFinding> LineChecker::checkInFull(TextView line, std::size_t number,
-                                                      int monthsAgo) {
+// Every judgement on `line`, line `number` of the log: its findings, by column. The usual way
+// first tries the line as a plain entry but for one usual slip.
+std::span<const LintFinding> LineChecker::checkInFull(TextView line, std::size_t number) {
   count_ = 0;
   line_ = line;
   entry_ = LogEntry(line);
   number_ = number;
-  if (judging_ == LineJudging::kUsual && findsOneUsualSlip(monthsAgo)) {
-    return {findings_.data(), count_};
-  }
+  if (judging_ == LineJudging::kUsual && findsOneUsualSlip()) return {findings_.data(), count_};
   checkLine();
   // The fields are checked in the run's order; a line's findings are given by column, each
   // moved back past those of later columns (a few: no sort's scratch room needed).

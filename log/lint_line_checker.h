@@ -80,7 +80,7 @@ class LineChecker {
   [[gnu::always_inline]] std::span<const LintFinding> check(TextView line, std::size_t number,
                                                             int monthsAgo) {
     if (passesQuickly(line, number, monthsAgo)) return {};
-    return checkInFull(line, number, monthsAgo);
+    return checkInFull(line, number);
   }
 
   // After the last line: the error on the entry with which the total hours came to overflow,
@@ -122,8 +122,7 @@ class LineChecker {
   // ---- The run's order on a line, and the failures it stops on (lint_line_checker.cpp). ----
   // Out of line, so that the quick way stays small in the loop, but not cold, nor the rules it
   // calls: a log may hold a finding on every line, and cold code is made for size.
-  [[gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line, std::size_t number,
-                                                             int monthsAgo);
+  [[gnu::noinline]] std::span<const LintFinding> checkInFull(TextView line, std::size_t number);
   void checkLine();
   [[gnu::cold, gnu::noinline]] void stopsEverywhere(const RunFailure& failure);
   [[gnu::cold, gnu::noinline]] void stopsInWindow(const RunFailure& failure);
@@ -134,7 +133,7 @@ class LineChecker {
   void noteTotalHours();
 
   // ---- A plain entry but for one usual slip, the quick way (lint_usual_slips.cpp). ----
-  bool findsOneUsualSlip(int monthsAgo);
+  bool findsOneUsualSlip();
 
   // ---- What counts otherwise than it reads (lint_line_rules.cpp). ----
   [[gnu::cold, gnu::noinline]] void checkNotAnEntry();
@@ -164,7 +163,8 @@ class LineChecker {
     finding.kind = kind;
     finding.reason.clear();
     finding.detail.clear();
-    finding.failure = failure;
+    // Nearly every finding is a warning of no failure, kept from the slot's last.
+    if (failure || finding.failure) finding.failure = failure;
     return finding;
   }
   // A warning at `column`, its reason and its detail written from `reason` and `detail`; more

@@ -20,18 +20,19 @@ enum class Slip { kMoreDecimals, kDigitBeforeHours, kTypeCodeCase };
 
 }  // namespace
 
-// Whether the line checked, placed `monthsAgo` months back, is a plain entry (isPlainEntry) once
-// one slip is mended: a digit in the second column after the point, where nothing reads it,
-// made a blank; a digit in the column before the hours, with no number written up to it, made a
-// blank; or a type code in other case put in upper case. Such a line counts as the run reads
-// it, which the tally is fed, and its one finding is the slip's, the rest of its bytes being
-// those of a plain entry: the rules find nothing else. Its finding is written then; false for
-// any other line, or where the tally fails (nothing of the line added), which every judgement
-// then names. It must find what every judgement finds, which the fuzz target lint_paths checks.
-bool LineChecker::findsOneUsualSlip(int monthsAgo) {
+// Whether the line checked is a plain entry (isPlainEntry) once one slip is mended: a digit in
+// the second column after the point, where nothing reads it, made a blank; a digit in the
+// column before the hours, with no number written up to it, made a blank; or a type code in
+// other case put in upper case. Such a line counts as the run reads it, which the tally is fed,
+// and its one finding is the slip's, the rest of its bytes being those of a plain entry: the
+// rules find nothing else. Its finding is written then; false for any other line, or where the
+// tally fails (nothing of the line added), which every judgement then names. It must find what
+// every judgement finds, which the fuzz target lint_paths checks.
+bool LineChecker::findsOneUsualSlip() {
   const TextView line = line_;
-  if (monthsAgo < 0 || line.size() < plain_entry::kPlainEntryLength ||
-      line.size() > kMostMendedBytes) {
+  // A plain entry's date is of digits, which the window places without fail.
+  if (line.size() < plain_entry::kPlainEntryLength || line.size() > kMostMendedBytes ||
+      !hasPlainMonth(line) || !hasTwoDigitYear(line)) {
     return false;
   }
   char mended[kMostMendedBytes];
@@ -41,7 +42,7 @@ bool LineChecker::findsOneUsualSlip(int monthsAgo) {
   const std::size_t point =
       points == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(points)) + 1;
   const TextView code = entry_.typeCode();
-  const UpperCaseCode upper(code);
+  const UpperCaseCode upper(code);  // asked only when the other slips are not there
   Slip slip = Slip::kTypeCodeCase;
   if (point >= kHoursFirstColumn && point + 2 < kApproachesFirstColumn &&
       isDigitAtColumn(line, point + 2)) {
@@ -65,6 +66,9 @@ bool LineChecker::findsOneUsualSlip(int monthsAgo) {
   } catch (const RunFailure&) {
     return false;
   }
+  // Placed again by the window's remembered answer, as `check` was given it: passed on, that
+  // answer would cost the loop over plain entries a register.
+  const int monthsAgo = place(line);
   const TextView plain(mended, line.size());
   if (!isPlainEntry(plain, monthsAgo) ||
       !window_.isDayOfItsMonth(LogEntry(plain).dayOfDigits(), monthsAgo)) {
