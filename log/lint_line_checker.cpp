@@ -23,7 +23,7 @@ std::optional<LintFinding> LineChecker::totalHoursFinding() const {
                        LintKind::kTotalOverflows,
                        "this entry overflows the 32-bit total hours",
                        " (ground trainer plus in flight); the run stops with " +
-                           textOf({Piece::failure(failure)}) + " once the log is read",
+                           textOf(piece::failure(failure)) + " once the log is read",
                        failure};
   }
   return std::nullopt;
@@ -95,8 +95,8 @@ void LineChecker::stopsEverywhere(const RunFailure& failure) {
   const Fault fault = faultOf(failure, entry_);
   LintFinding& finding = nextFinding(fault.column, LintSeverity::kError, fault.kind, failure);
   finding.reason = fault.reason;
-  append(finding.detail,
-         {TextView(fault.detail), "; this line stops the run with ", Piece::failure(failure)});
+  append(finding.detail, TextView(fault.detail), "; this line stops the run with ",
+         piece::failure(failure));
 }
 
 // A failure that stops the run on an in-window entry, and only would on another line.
@@ -106,13 +106,12 @@ void LineChecker::stopsInWindow(const RunFailure& failure) {
       fault.column, inWindow_ ? LintSeverity::kError : LintSeverity::kWarning, fault.kind, failure);
   finding.reason = fault.reason;
   if (inWindow_) {
-    append(finding.detail,
-           {TextView(fault.detail), "; this entry stops the run with ", Piece::failure(failure)});
+    append(finding.detail, TextView(fault.detail), "; this entry stops the run with ",
+           piece::failure(failure));
   } else {
-    append(finding.detail,
-           {TextView(fault.detail),
-            "; it does not stop today's run (the line is outside the window), but stops ",
-            TextView(answersStopped()), " with ", Piece::failure(failure)});
+    append(finding.detail, TextView(fault.detail),
+           "; it does not stop today's run (the line is outside the window), but stops ",
+           TextView(answersStopped()), " with ", piece::failure(failure));
   }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
@@ -142,8 +141,8 @@ class LineChecker {
   void checkDay(int back);
   std::string answersStopped() const;
   void checkHours(const NumberReading* hours);
-  void warnDigitsBeforeHours(std::size_t first, const Piece& value);
-  void warnMoreDecimals(std::size_t column, const Piece& value);
+  void warnDigitsBeforeHours(std::size_t first, piece::Number value);
+  void warnMoreDecimals(std::size_t column, piece::Number value);
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
                       TextView what, std::size_t pointColumn = 0);
   void checkTypeCode(const FieldReadings& read);
@@ -167,14 +166,22 @@ class LineChecker {
     if (failure || finding.failure) finding.failure = failure;
     return finding;
   }
-  // A warning at `column`, its reason and its detail written from `reason` and `detail`; more
-  // may be appended to its texts through the reference, which holds until the next finding.
+  // A warning at `column`, its reason and its detail written from `reason` and `detail` (see
+  // `texts`); more may be appended to its texts through the reference, which holds until the
+  // next finding. Inline, so that each message's pieces are written as what they are.
+  template <typename... Reason, typename... Detail>
   [[gnu::always_inline]] LintFinding& warn(std::size_t column, LintKind kind,
-                                           std::initializer_list<Piece> reason,
-                                           std::initializer_list<Piece> detail = {}) {
+                                           const Texts<Reason...>& reason,
+                                           const Texts<Detail...>& detail) {
+    LintFinding& finding = warn(column, kind, reason);
+    append(finding.detail, detail);
+    return finding;
+  }
+  template <typename... Reason>
+  [[gnu::always_inline]] LintFinding& warn(std::size_t column, LintKind kind,
+                                           const Texts<Reason...>& reason) {
     LintFinding& finding = nextFinding(column, LintSeverity::kWarning, kind);
     append(finding.reason, reason);
-    append(finding.detail, detail);
     return finding;
   }
 

@@ -55,35 +55,37 @@ char* writeReading(char* into, double value) noexcept {
 
 }  // namespace
 
-char* Piece::writeMadeTo(char* into) const noexcept {
-  switch (kind_) {
-    case Kind::kText:
-      return writeTo(into);
-    case Kind::kWhole:
-      return writeWhole(into, whole_);
-    case Kind::kNumber:
-      return writeReading(into, number_);
-    case Kind::kQuoted:
-      *into++ = '"';
-      into = writeEscaped(into, text_);
-      *into++ = '"';
-      return into;
-    case Kind::kColumns: {
-      constexpr TextView kColumnsWord = "columns ";
-      std::memcpy(into, kColumnsWord.data(), kColumnsWord.size());
-      into += kColumnsWord.size();
-    }
-      [[fallthrough]];
-    case Kind::kRange:
-      into = writeWhole(into, range_.first);
-      *into++ = '-';
-      return writeWhole(into, range_.last);
-  }
+namespace piece {
+
+char* writeWholeTo(char* into, std::int64_t whole) noexcept {
+  return writeWhole(into, whole);
+}
+
+char* writeTo(char* into, Number number) noexcept {
+  return writeReading(into, number.value);
+}
+
+char* writeTo(char* into, Quoted quoted) noexcept {
+  *into++ = '"';
+  into = writeEscaped(into, quoted.text);
+  *into++ = '"';
   return into;
 }
 
+char* writeTo(char* into, Range range) noexcept {
+  into = writeWhole(into, range.range.first);
+  *into++ = '-';
+  return writeWhole(into, range.range.last);
+}
+
+char* writeTo(char* into, Columns columns) noexcept {
+  return writeTo(writeTo(into, "columns "), Range{columns.range});
+}
+
+}  // namespace piece
+
 void appendCount(std::string& text, std::size_t count, const char* one, const char* many) {
-  append(text, {count, " ", count == 1 ? one : many});
+  append(text, count, " ", TextView(count == 1 ? one : many));
 }
 
 }  // namespace pellastrovin::lint

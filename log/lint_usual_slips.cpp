@@ -86,7 +86,7 @@ bool LineChecker::findsOneUsualSlip() {
   inWindow_ = inWindow;
   back_ = static_cast<float>(monthsAgo);
   point_ = point;
-  const Piece hours = Piece::number(hoursRead);
+  const piece::Number hours = piece::number(hoursRead);
   switch (slip) {
     case Slip::kMoreDecimals:
       warnMoreDecimals(point + 2, hours);
