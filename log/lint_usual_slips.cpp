@@ -75,14 +75,15 @@ bool LineChecker::findsOneUsualSlip() {
     return false;
   }
   // The line itself added as every judgement adds it: read by the run's reading of an entry,
-  // its hours counting nowhere when its type code is in other case.
+  // its hours counting nowhere when its type code is in other case. As a plain entry's, its
+  // hours leave the total hours fitting or not as they did (see noteTotalHours); those of no
+  // type code do not count.
   const bool inWindow = monthsAgo < MonthWindow::kMonths;
   try {
     if (inWindow && tallies_) tally_.addInWindow(line, monthsAgo, number_);
   } catch (const RunFailure&) {
     return false;  // only a total can fail, the fields reading whole; nothing of it was added
   }
-  if (inWindow && tallies_) noteTotalHours();
   inWindow_ = inWindow;
   back_ = static_cast<float>(monthsAgo);
   point_ = point;
