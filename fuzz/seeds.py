@@ -85,6 +85,10 @@ USUAL_SLIPS = [b"12-01-26  1.55  2  SIM     C172", b"12-01-26 1 1.5  2  SIM     
                b"12-01-26 9 1.5  2  SIM  7  C172", b"12-01-26  1.553 2  SIM     C172",
                b"12-01-26   .55  2  GRT     C172", b"12-01-26   1.5  2  xim     C172"]
 write("lint_paths", "usual-slips", b"\x00" + b"\r\n".join(USUAL_SLIPS + PLAIN) + b"\r\n")
+# The same slips while the total hours overflow, and once they fit again.
+OVERFLOWING = [b"12-01-26  3E38.0   SIM", b"12-02-26  3E38.0   GRT"]
+write("lint_paths", "usual-slips-overflowing", b"\x00" + b"\r\n".join(
+    OVERFLOWING + USUAL_SLIPS + [b"12-03-26 -3E38.0   SIM"] + USUAL_SLIPS) + b"\r\n")
 write("lint_paths", "another-today",
       b"\x01" + bytes([1]) + struct.pack("<H", 2027) + b"\n".join(PLAIN + NEAR_PLAIN))
 
