@@ -162,7 +162,8 @@ class LineChecker {
     finding.kind = kind;
     finding.reason.clear();
     finding.detail.clear();
-    // Nearly every finding is a warning of no failure, kept from the slot's last.
+    // Nearly every finding is a warning without a failure: the slot's is set only when either
+    // has one.
     if (failure || finding.failure) finding.failure = failure;
     return finding;
   }

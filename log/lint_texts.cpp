@@ -17,8 +17,8 @@ char* writeNumber(char* into, Value value) noexcept {
   return std::to_chars(into, into + kRoom, value).ptr;
 }
 
-// `value`, a whole number from 0 on, as writeNumber writes it: the one or two digits of the
-// columns and the hours a message names written as they are.
+// `value` as writeNumber writes it, the one or two digits of the columns and the hours a message
+// names written as they are; held to std::to_chars by tests/log/lint_texts_test.cpp.
 char* writeWhole(char* into, std::int64_t value) noexcept {
   if (value >= 0 && value < 10) {
     *into = static_cast<char>('0' + value);
