@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "base/math_functions.h"
 #include "log/log_entry.h"
 #include "log/number_reading.h"
 
@@ -45,7 +46,8 @@ float slideIntoCentury(float difference) {
   // The remainder of a value already less than a century from zero is the value itself, as it
   // is for nearly every line; only the others need the division.
   if (!(shifted > -kCentury && shifted < kCentury)) {
-    shifted = checkedArithmetic(std::fmod(shifted, kCentury));
+    // remainderOf is std::fmod's remainder (checked by the fuzz target month_window).
+    shifted = checkedArithmetic(remainderOf(shifted, kCentury));
   }
   if (shifted < 0.0f) shifted += kCentury;
   return shifted - kYearsAhead;
@@ -108,8 +110,10 @@ MonthWindow::MonthWindow(TextView dateText)
       currentYear_(storeAsFloat(textToNumber(columns(dateText, 9, 10), failure_site::kTodayYear),
                                 failure_site::kTodayYear)) {
   const double fullYear = textToNumber(columns(dateText, 7, 10), failure_site::kWindowDateText);
+  // The year's last two digits by integer arithmetic: it is asked only of a whole year in 0..9999.
   if (dateText.size() != 10 || !isWholeWithin(currentMonth_, 1, 12) ||
-      !isWholeWithin(fullYear, 0, 9999) || std::fmod(fullYear, 100.0) != currentYear_) {
+      !isWholeWithin(fullYear, 0, 9999) ||
+      static_cast<float>(static_cast<int>(fullYear) % 100) != currentYear_) {
     throw RunFailure(failure_number::kIllegalFunctionCall, failure_site::kWindowDateText);
   }
   const int month = static_cast<int>(currentMonth_);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/math_functions.h"
+
 namespace pellastrovin {
 
 namespace {
@@ -47,16 +49,17 @@ constexpr bool isDecimalBlank(char c) {
   throw RunFailure(number, where);
 }
 
-// 10^exponent times `digits`, in 80-bit precision; infinite or zero when out of its range.
+// 10^exponent times `digits`, in 80-bit precision; infinite or zero when out of its range. Beyond
+// the exact powers, powerOfTen is std::pow's (checked by the fuzz target text_to_number).
 long double scaleByPowerOfTen(std::uint64_t digits, std::int32_t exponent) {
   const auto magnitude = static_cast<long double>(digits);
   if (exponent >= 0) {
     return magnitude * (exponent <= kExactPowers ? kPowersOfTen[static_cast<std::size_t>(exponent)]
-                                                 : std::pow(10.0L, exponent));
+                                                 : powerOfTen(exponent));
   }
   const std::int32_t divisor = -exponent;
   return magnitude / (divisor <= kExactPowers ? kPowersOfTen[static_cast<std::size_t>(divisor)]
-                                              : std::pow(10.0L, divisor));
+                                              : powerOfTen(divisor));
 }
 
 // A decimal number: sign, digits with one point, exponent; blanks skipped throughout.

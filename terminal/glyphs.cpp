@@ -68,32 +68,48 @@ bool isUtf8Codeset(std::string_view codeset) {
   return folded == "utf8";
 }
 
-}  // namespace
-
-std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept {
+constexpr std::string_view glyphAt(std::uint8_t code, GlyphSet set) {
   if (set == GlyphSet::kUnicode) return kUnicodeGlyphs[code];
   return std::string_view(&kAsciiGlyphs[code], 1);
 }
 
-GlyphTable::GlyphTable(GlyphSet set) noexcept {
-  for (int code = 0; code < 256; ++code) {
-    const auto index = static_cast<std::size_t>(code);
-    const std::string_view glyph = glyphOf(static_cast<std::uint8_t>(code), set);
-    std::array<char, kRoom> bytes{};
+// The glyphs of `set` as GlyphTable keeps them: each in four bytes, its length in the last.
+constexpr GlyphTable::Entries packedGlyphs(GlyphSet set) {
+  GlyphTable::Entries entries{};
+  for (std::size_t code = 0; code < entries.size(); ++code) {
+    const std::string_view glyph = glyphAt(static_cast<std::uint8_t>(code), set);
+    std::array<char, GlyphTable::kRoom> bytes{};
     std::copy(glyph.begin(), glyph.end(), bytes.begin());
-    bytes[kRoom - 1] = static_cast<char>(glyph.size());
-    std::memcpy(&glyphs_[index], bytes.data(), kRoom);
-    blanks_[index] = glyph == " ";
+    bytes[GlyphTable::kRoom - 1] = static_cast<char>(glyph.size());
+    entries[code] = std::bit_cast<std::uint32_t>(bytes);
   }
+  return entries;
+}
+
+// The codes that show as a blank in `set`.
+constexpr GlyphTable::Blanks blankCodes(GlyphSet set) {
+  GlyphTable::Blanks blanks{};
+  for (std::size_t code = 0; code < blanks.size(); ++code) {
+    blanks[code] = glyphAt(static_cast<std::uint8_t>(code), set) == " ";
+  }
+  return blanks;
+}
+
+}  // namespace
+
+std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept {
+  // From the table: the glyphs' own texts are only read while compiling, so that the program
+  // holds no table of 256 pointers, which the loader would fix up at every start.
+  return glyphTable(set).glyph(code);
 }
 
 const GlyphTable& glyphTable(GlyphSet set) noexcept {
-  // Each table is built when first asked for: a run uses one.
   if (set == GlyphSet::kUnicode) {
-    static const GlyphTable unicode(GlyphSet::kUnicode);
+    static constexpr GlyphTable unicode(packedGlyphs(GlyphSet::kUnicode),
+                                        blankCodes(GlyphSet::kUnicode));
     return unicode;
   }
-  static const GlyphTable ascii(GlyphSet::kAscii);
+  static constexpr GlyphTable ascii(packedGlyphs(GlyphSet::kAscii), blankCodes(GlyphSet::kAscii));
   return ascii;
 }
 
@@ -118,7 +134,9 @@ std::optional<std::uint8_t> upperHalfCodeOf(char32_t character) noexcept {
   utf8[length++] = static_cast<char>(0x80 | (character & 0x3F));
   const std::string_view encoded(utf8, length);
   for (std::size_t code = 128; code < 255; ++code) {
-    if (kUnicodeGlyphs[code] == encoded) return static_cast<std::uint8_t>(code);
+    if (glyphOf(static_cast<std::uint8_t>(code), GlyphSet::kUnicode) == encoded) {
+      return static_cast<std::uint8_t>(code);
+    }
   }
   return std::nullopt;
 }

@@ -21,10 +21,11 @@ std::string_view glyphOf(std::uint8_t code, GlyphSet set) noexcept;
 
 // The glyphs of every code in one set, as `glyphOf` gives them, each in four bytes with its
 // length in the last (no glyph is longer than three): a row of cells becomes text by copying,
-// one load a cell, without a call for each.
+// one load a cell, without a call for each. The tables are made by glyphTable.
 class GlyphTable {
  public:
-  explicit GlyphTable(GlyphSet set) noexcept;
+  using Entries = std::array<std::uint32_t, 256>;
+  using Blanks = std::array<bool, 256>;
 
   // Writes the glyph of `code` at `into`, which has room for four bytes (the fourth is left
   // undefined); returns its length.
@@ -35,6 +36,10 @@ class GlyphTable {
   }
   // Whether `code` shows as a blank.
   bool isBlank(std::uint8_t code) const noexcept { return blanks_[code]; }
+  // The glyph of `code`: the first bytes of its entry as the machine stores it.
+  std::string_view glyph(std::uint8_t code) const noexcept {
+    return {reinterpret_cast<const char*>(&glyphs_[code]), (glyphs_[code] >> kLengthShift) & 0xFF};
+  }
 
   // The room one glyph takes when put.
   static constexpr std::size_t kRoom = sizeof(std::uint32_t);
@@ -43,11 +48,15 @@ class GlyphTable {
   // Where the length lies in an entry: its last byte as the machine stores it.
   static constexpr int kLengthShift = std::endian::native == std::endian::little ? 24 : 0;
 
-  std::array<std::uint32_t, 256> glyphs_{};
-  std::array<bool, 256> blanks_{};
+  friend const GlyphTable& glyphTable(GlyphSet set) noexcept;
+  constexpr GlyphTable(const Entries& glyphs, const Blanks& blanks) noexcept
+      : glyphs_(glyphs), blanks_(blanks) {}
+
+  Entries glyphs_{};
+  Blanks blanks_{};
 };
 
-// The table of `set`, made once.
+// The table of `set`, made when the program is compiled (a run starts with nothing to build).
 const GlyphTable& glyphTable(GlyphSet set) noexcept;
 
 // The VT100 line-drawing symbol (terminfo's acsc names: q, x, l, k, m, j, t, u, w, v, n) of a

@@ -24,7 +24,9 @@ void KeyboardInput::start() {
   if (started_) return;
   inputIsTerminal_ = recordInputMode();
   port_ = InputPort(inputIsTerminal_);
-  decoder_ = KeyDecoder(localeGlyphSet() != GlyphSet::kUnicode);
+  // Only a terminal's bytes go through the decoder (redirected input's are the keys as they
+  // are): the locale, asked again, is asked only then.
+  decoder_ = KeyDecoder(inputIsTerminal_ && localeGlyphSet() != GlyphSet::kUnicode);
   signals_.install();  // before the mode changes, so that no signal finds it unguarded
   setKeyMode();
   started_ = true;

@@ -91,6 +91,9 @@ struct Handled {
   struct sigaction previous {};
 };
 std::array<Handled, kHandledCapacity> handled{};
+// How many entries of `handled` install filled: uninstall puts back only those, so that a run
+// with only the recorded signals handled touches one page of the array, not all four.
+std::size_t handledCount = 0;
 
 // Room for the crash handler to run on when the stack itself overflowed.
 alignas(16) std::array<char, 64 * 1024> alternateStack{};
@@ -307,8 +310,9 @@ void SignalWatch::install() {
   pipeSignalTakenByWatch = (pipeSignal.replaced || keptIgnored(pipeSignal.previous)) &&
                            sigismember(&before, SIGPIPE) != 1;
   // The timers need the handler even where SIGALRM was inherited as ignored.
-  Handled& alarm = handled[next];
+  Handled& alarm = handled[next++];
   installOne(alarm, SIGALRM, actionOf(onAlarm, 0), false);
+  handledCount = next;
   sigprocmask(SIG_SETMASK, &before, nullptr);
   alarmInheritedIgnored = alarm.replaced && keptIgnored(alarm.previous);
   alarmHandled = alarm.replaced;
@@ -322,10 +326,12 @@ void SignalWatch::uninstall() noexcept {
   if (alarmTimerMade) timer_delete(alarmTimer);
   alarmTimerMade = false;
   alarmHandled = false;
-  for (Handled& entry : handled) {
+  for (std::size_t at = 0; at < handledCount; ++at) {
+    Handled& entry = handled[at];
     if (entry.replaced) sigaction(entry.signalNumber, &entry.previous, nullptr);
     entry = Handled{};
   }
+  handledCount = 0;
   if (alternateStackOurs) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;

@@ -5,10 +5,16 @@
 // Checks: RememberedMonths' monthsAgo, asked for every line and once more for each after all
 // the others, gives exactly what the window's monthsAgo gives, or the same failure at the same
 // place; monthsBack, the window's and the remembered, keeps the answers below six months; only
-// failures 6 and 13.
+// failures 6 and 13; remainderOf, of every four bytes of the input as a float, by 100 and by the
+// next four bytes' float, is std::fmod's remainder, to the bit.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/math_functions.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_window.h"
 #include "log/month_window.h"
@@ -47,11 +53,35 @@ void checkLine(RememberedMonths& remembered, TextView line) {
         "a remembered monthsBack is the window's");
 }
 
+// remainderOf gives std::fmod's remainder, to the bit (NaN for NaN).
+void checkRemainder(float value, float divisor) {
+  const float expected = std::fmod(value, divisor);
+  const float remainder = remainderOf(value, divisor);
+  check(std::isnan(expected)
+            ? std::isnan(remainder)
+            : std::bit_cast<std::uint32_t>(remainder) == std::bit_cast<std::uint32_t>(expected),
+        "remainderOf is std::fmod's remainder");
+}
+
+void checkRemainders(const std::uint8_t* data, std::size_t size) {
+  constexpr float kCentury = 100.0f;
+  for (std::size_t at = 0; at + sizeof(float) <= size; at += sizeof(float)) {
+    float value = 0;
+    std::memcpy(&value, data + at, sizeof value);
+    checkRemainder(value, kCentury);
+    if (at + 2 * sizeof(float) > size) continue;
+    float divisor = 0;
+    std::memcpy(&divisor, data + at + sizeof(float), sizeof divisor);
+    checkRemainder(value, divisor);
+  }
+}
+
 }  // namespace
 }  // namespace pellastrovin::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pellastrovin;
+  fuzz::checkRemainders(data, size);
   fuzz::FuzzInput input(data, size);
   const MonthWindow window = fuzz::windowFrom(input, "03-14-1995");
   const TextView rest = input.rest();

@@ -8,7 +8,8 @@
 // characters past the examined stretch change nothing; readNumber's plain loop, and the
 // readings RememberedReadings remembers (asked twice), give exactly what readNumberInFull
 // gives, every part of the reading or the same failure at the same place; the reading carries
-// the exact sum's quick units of its exact value, remembered or not.
+// the exact sum's quick units of its exact value, remembered or not; powerOfTen, of the text's
+// first two bytes as an exponent, is std::pow's power of ten.
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "base/math_functions.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/reading_outcome.h"
 #include "log/number_reading.h"
@@ -117,7 +119,17 @@ void checkReading(TextView text, const NumberReading& reading) {
   }
 }
 
+// powerOfTen, bound from the maths library when first asked, gives std::pow's answer.
+void checkPowerOfTen(TextView text) {
+  if (text.size() < 2) return;
+  const auto exponent = static_cast<std::int16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                                  static_cast<unsigned char>(text[1]));
+  check(powerOfTen(exponent) == std::pow(10.0L, static_cast<long double>(exponent)),
+        "powerOfTen is std::pow's power of ten");
+}
+
 void runOne(TextView text) {
+  checkPowerOfTen(text);
   const ReadingOutcome outcome = readOutcome(text);
   const ReadingOutcome inFull = readOutcomeInFull(text);
   check(identicalOutcome(outcome, inFull), "readNumber reads as readNumberInFull");
