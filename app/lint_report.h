@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/block_output.h"
 #include "log/file_system.h"
 #include "log/log_lint.h"
 #include "log/month_window.h"
@@ -16,10 +17,12 @@ inline constexpr int kLintCleanExit = 0;
 inline constexpr int kLintWarningsExit = 1;
 inline constexpr int kLintErrorsExit = 2;
 
-// One finding as "IFR.DAT:17:13: error: message", with its line end; appended to `lines`, the
-// output block, with no text made on the way.
+// One finding as "IFR.DAT:17:13: error: message", with its line end; appended to `lines`, or
+// to the output block, with no text made on the way.
 std::string lintFindingLine(std::string_view logName, const LintFinding& finding);
 void appendLintFindingLine(std::string& lines, std::string_view logName,
+                           const LintFinding& finding);
+void appendLintFindingLine(BlockOutput& output, std::string_view logName,
                            const LintFinding& finding);
 
 // The count of errors and warnings, as "IFR.DAT: 1 error, 3 warnings", with its line end.

@@ -86,8 +86,9 @@ OperandLogs::OperandLogs(FileSystem& host) : host_(host), fileSystem_(host) {
 
 OperandLogs::~OperandLogs() {
   if (startDirectory_ >= 0) {
-    // The run ends with the directory it started in, as it began.
-    static_cast<void>(::fchdir(startDirectory_));
+    // The run ends with the directory it started in, as it began (a destructor has no one to
+    // tell if it cannot).
+    [[maybe_unused]] const int returned = ::fchdir(startDirectory_);
     ::close(startDirectory_);
   }
   if (standardInput_ > STDIN_FILENO) host_.close(standardInput_);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,36 @@ void appendEscaped(Text& into, TextView text);
 // `escapedText` of `text` written at `into`, which has room for 4 bytes for each of its bytes;
 // returns the end of what it wrote.
 char* writeEscaped(char* into, TextView text) noexcept;
+
+// `text` copied to `into`; returns the end of the copy. Inline, in a few moves of known width,
+// as the short texts a message is made of take less to copy than a call to memcpy.
+[[gnu::always_inline]] inline char* writeBytes(char* into, TextView text) noexcept {
+  const char* const from = text.data();
+  const std::size_t size = text.size();
+  // Two copies of one width that meet or overlap cover every size from that width to twice it.
+  const auto copyEnds = [&]<std::size_t kWidth>() {
+    char first[kWidth];
+    char last[kWidth];
+    std::memcpy(first, from, kWidth);
+    std::memcpy(last, from + size - kWidth, kWidth);
+    std::memcpy(into, first, kWidth);
+    std::memcpy(into + size - kWidth, last, kWidth);
+  };
+  if (size > 32) {
+    std::memcpy(into, from, size);
+  } else if (size >= 16) {
+    copyEnds.template operator()<16>();
+  } else if (size >= 8) {
+    copyEnds.template operator()<8>();
+  } else if (size >= 4) {
+    copyEnds.template operator()<4>();
+  } else if (size != 0) {
+    into[0] = from[0];
+    into[size / 2] = from[size / 2];
+    into[size - 1] = from[size - 1];
+  }
+  return into + size;
+}
 
 // A copy of `text` with the bytes a to z made A to Z; every other byte is left as it is.
 Text upperCase(TextView text);

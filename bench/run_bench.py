@@ -57,6 +57,8 @@ def months_before(today, months_back):
 USUAL = "usual layout"
 ODD_LAYOUTS = ["hours in columns 11-13", "30% outside the window", "LF line ends"]
 FINDINGS = "a finding on every line"
+WRITE_ALONE = "the findings' bytes written alone"
+TO_NULL = "a finding on every line, output to /dev/null"
 
 
 def log_line(chooser, today, layout=USUAL):
@@ -203,17 +205,19 @@ def run_once(launcher, command, directory, output_path, statuses=(0,)):
     return seconds, peak
 
 
-def measure(launcher, commands, directory, runs, output=None, elsewhere=None, statuses=(0,)):
+def measure(launcher, commands, directory, runs, output=None, elsewhere=None, statuses=(0,),
+            outputs=None):
     """Runs each command `runs` times, after one warm-up run each, in turn so that any drift
     of the machine touches all alike, in `directory` or the one `elsewhere` names for it, with
-    output to `output` or to a file of its own; returns each one's wall times and peak
-    memories. A ratio is only taken between commands of one call, measured side by side."""
+    output to the file `outputs` names for it, to `output` or to a file of its own; returns each
+    one's wall times and peak memories. A ratio is only taken between commands of one call,
+    measured side by side."""
     times = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
     for round_number in range(runs + 1):
         for name, command in commands.items():
             where = (elsewhere or {}).get(name, directory)
-            output_path = output or os.path.join(
+            output_path = (outputs or {}).get(name) or output or os.path.join(
                 where, "out-" + "".join(c for c in name if c.isalnum() or c == "-") + ".txt")
             elapsed, peak = run_once(launcher, command, where, output_path, statuses)
             if round_number > 0:  # the first round only fills the page cache
@@ -360,9 +364,17 @@ def main():
     findings_directory = os.path.abspath(os.path.join(arguments.scratch,
                                                       f"lines-{largest_lines}-findings"))
     write_log(os.path.join(findings_directory, "IFR.DAT"), largest_lines, today, FINDINGS)
-    lint_commands = {FINDINGS: [program, "--lint"], USUAL: [program, "--lint"]}
+    # Beside them, what the findings cost that is no work of the program's: their bytes written
+    # into a file alone (dd of a copy of them, read from the page cache, in 1 MiB blocks), and the
+    # check with its output to /dev/null.
+    findings_output = os.path.join(findings_directory, "findings.txt")
+    run_once(launcher, [program, "--lint"], findings_directory, findings_output, (1,))
+    lint_commands = {FINDINGS: [program, "--lint"], USUAL: [program, "--lint"],
+                     WRITE_ALONE: ["dd", f"if={findings_output}", "bs=1M", "status=none"],
+                     TO_NULL: [program, "--lint"]}
     lint_times, _ = measure(launcher, lint_commands, findings_directory, arguments.runs,
-                            elsewhere={USUAL: largest_directory}, statuses=(0, 1))
+                            elsewhere={USUAL: largest_directory}, statuses=(0, 1),
+                            outputs={TO_NULL: "/dev/null"})
     lint_medians = {name: statistics.median(values) for name, values in lint_times.items()}
     lint_fastest = {name: min(values) for name, values in lint_times.items()}
 
@@ -424,6 +436,14 @@ def main():
           f"check (goal: at most 3); fastest "
           f"{lint_fastest[FINDINGS] / lint_fastest[USUAL]:.2f}; "
           f"{(lint_medians[FINDINGS] - lint_medians[USUAL]) / largest_lines * 1e9:.0f} ns a finding.")
+    write_alone = lint_medians[WRITE_ALONE]
+    print(f"  Its {os.path.getsize(findings_output):,} bytes of findings, written alone into a file "
+          f"(dd of them in 1 MiB blocks, as the stopwatch times it), took {milliseconds(write_alone)}, "
+          f"{write_alone / lint_medians[USUAL]:.2f} times the clean check: no check that writes "
+          f"them comes under {(lint_medians[USUAL] + write_alone) / lint_medians[USUAL]:.2f} "
+          f"times; with its output to /dev/null the check took "
+          f"{milliseconds(lint_medians[TO_NULL])}, "
+          f"{lint_medians[TO_NULL] / lint_medians[USUAL]:.2f} times the clean check.")
     cost = count["with the count"] - count["without"]
     fastest_cost = count_fastest["with the count"] - count_fastest["without"]
     print(f"On {largest_lines:,} lines the first pass with the lint count took "

@@ -22,10 +22,12 @@ double secondsNow() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Makes `descriptor` the child's `target` descriptor, or ends the child.
+// Makes `descriptor`, opened close-on-exec, the child's `target` descriptor, kept across exec;
+// or ends the child. (dup2 onto itself would keep the close-on-exec flag.)
 void redirect(int descriptor, int target) {
-  if (descriptor < 0 || dup2(descriptor, target) < 0) _exit(127);
-  close(descriptor);
+  const bool kept =
+      descriptor == target ? fcntl(target, F_SETFD, 0) == 0 : dup2(descriptor, target) == target;
+  if (!kept) _exit(127);
 }
 
 }  // namespace
@@ -38,6 +40,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: %s <output file> <command> [arguments...]\n", argv[0]);
     return 2;
   }
+  // Both files are opened before the clock starts: emptying the output of an earlier run (a
+  // --lint with a finding on every line leaves 232 MB) frees its pages, which costs the kernel
+  // 14-28 ms, a cost of the stopwatch and not of the command timed.
+  const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int output = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (input < 0 || output < 0) {
+    std::perror(argv[1]);
+    return 2;
+  }
   const double started = secondsNow();
   const pid_t child = fork();
   if (child < 0) {
@@ -45,11 +56,13 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   if (child == 0) {
-    redirect(open("/dev/null", O_RDONLY | O_CLOEXEC), STDIN_FILENO);
-    redirect(open(argv[1], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), STDOUT_FILENO);
+    redirect(input, STDIN_FILENO);
+    redirect(output, STDOUT_FILENO);
     execvp(argv[2], argv + 2);
     _exit(127);
   }
+  close(input);
+  close(output);
   int status = 0;
   rusage usage{};
   while (wait4(child, &status, 0, &usage) < 0) {

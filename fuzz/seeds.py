@@ -83,6 +83,23 @@ NEAR_PLAIN = [b"12-01-26   1.5  2  SIM     C172\tglider", b"12-01-26   1.5  2 1S
               b"12-01-26  3E38.0   SIM", b"12-02-26  3E38.0   SIM"]
 write("lint_paths", "plain", b"\x00" + b"\r\n".join(PLAIN) + b"\r\n")
 write("lint_paths", "near-plain", b"\x00" + b"\r\n".join(NEAR_PLAIN + PLAIN) + b"\r\n\x1a")
+# Lines that are plain entries but for one usual slip, which the usual way passes quickly with
+# their one finding, in the window and before it, dated after today, and beside lines with a
+# second fault or a slip the quick way leaves to every judgement.
+USUAL_SLIPS = [b"12-01-26  1.55  2  SIM     C172", b"12-01-26 1 1.5  2  SIM     C172",
+               b"12-01-26   1.5  2  sim     C172", b"12-01-26   1.5  2  Grt     C172",
+               b"03-01-25  2.25  1  ACT     PA28", b"03-01-25 7 2.5  1  ACT     PA28",
+               b"03-01-25   2.5  1  aCT     PA28", b"12-20-26  1.55  2  SIM", b"02-30-26 1 1.5  2  SIM",
+               b"12-01-26 12.55 2  SIM     C172", b"12-01-26-1 1.5  2  SIM     C172",
+               b"12-01-26 1 1.55 2  SIM     C172", b"12-01-26  1.55  2  sim     C172",
+               b"12-01-26 1 1.5  2  sim     C172", b"12-01-26  1.5\t  2  sim     C172",
+               b"12-01-26 9 1.5  2  SIM  7  C172", b"12-01-26  1.553 2  SIM     C172",
+               b"12-01-26   .55  2  GRT     C172", b"12-01-26   1.5  2  xim     C172"]
+write("lint_paths", "usual-slips", b"\x00" + b"\r\n".join(USUAL_SLIPS + PLAIN) + b"\r\n")
+# The same slips while the total hours overflow, and once they fit again.
+OVERFLOWING = [b"12-01-26  3E38.0   SIM", b"12-02-26  3E38.0   GRT"]
+write("lint_paths", "usual-slips-overflowing", b"\x00" + b"\r\n".join(
+    OVERFLOWING + USUAL_SLIPS + [b"12-03-26 -3E38.0   SIM"] + USUAL_SLIPS) + b"\r\n")
 write("lint_paths", "another-today",
       b"\x01" + bytes([1]) + struct.pack("<H", 2027) + b"\n".join(PLAIN + NEAR_PLAIN))
 

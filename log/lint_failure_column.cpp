@@ -19,14 +19,13 @@ Fault faultOf(const RunFailure& failure, const LogEntry& entry) {
   const FailureLocation where = failure.location();
   const bool overflow = failure.number() == failure_number::kOverflow;
   if (where == failure_site::kWindowLineMonth) {
-    return {
-        static_cast<std::size_t>(kMonthColumns.first), LintKind::kNumberFails,
-        "the month in " + textOf({Piece::columns(kMonthColumns)}) + " cannot be read as a number",
-        ""};
+    return {static_cast<std::size_t>(kMonthColumns.first), LintKind::kNumberFails,
+            "the month in " + textOf(piece::columns(kMonthColumns)) + " cannot be read as a number",
+            ""};
   }
   if (where == failure_site::kWindowLineYear) {
     return {static_cast<std::size_t>(kYearColumns.first), LintKind::kNumberFails,
-            "the year in " + textOf({Piece::columns(kYearColumns)}) + " cannot be read as a number",
+            "the year in " + textOf(piece::columns(kYearColumns)) + " cannot be read as a number",
             ""};
   }
   if (where == failure_site::kEntryHoursCut) {
@@ -38,7 +37,7 @@ Fault faultOf(const RunFailure& failure, const LogEntry& entry) {
     return {point, LintKind::kPointBeforeHours,
             "the first \".\" is in column " + std::to_string(point) + ", before the hours",
             " (a date written with points?); write the date as MM-DD-YY and the hours in " +
-                textOf({Piece::columns(kHoursShownColumns)})};
+                textOf(piece::columns(kHoursShownColumns))};
   }
   if (where == failure_site::kEntryHours) {
     return {hoursColumn(line), LintKind::kNumberFails,
@@ -47,10 +46,9 @@ Fault faultOf(const RunFailure& failure, const LogEntry& entry) {
             ""};
   }
   if (where == failure_site::kTallyHours) {
-    return {
-        hoursColumn(line), LintKind::kNumberFails,
-        "the hours, " + textOf({Piece::number(entry.hours())}) + ", overflow their 32-bit number",
-        ""};
+    return {hoursColumn(line), LintKind::kNumberFails,
+            "the hours, " + textOf(piece::number(entry.hours())) + ", overflow their 32-bit number",
+            ""};
   }
   if (where == failure_site::kEntryApproaches) {
     return {approachesColumn(line), LintKind::kNumberFails,

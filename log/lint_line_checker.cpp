@@ -23,18 +23,20 @@ std::optional<LintFinding> LineChecker::totalHoursFinding() const {
                        LintKind::kTotalOverflows,
                        "this entry overflows the 32-bit total hours",
                        " (ground trainer plus in flight); the run stops with " +
-                           textOf({Piece::failure(failure)}) + " once the log is read",
+                           textOf(piece::failure(failure)) + " once the log is read",
                        failure};
   }
   return std::nullopt;
 }
 
-// Every judgement on `line`, line `number` of the log: its findings, by column.
+// Every judgement on `line`, line `number` of the log: its findings, by column. The usual way
+// first tries the line as a plain entry but for one usual slip.
 std::span<const LintFinding> LineChecker::checkInFull(TextView line, std::size_t number) {
   count_ = 0;
   line_ = line;
   entry_ = LogEntry(line);
   number_ = number;
+  if (judging_ == LineJudging::kUsual && findsOneUsualSlip()) return {findings_.data(), count_};
   checkLine();
   // The fields are checked in the run's order; a line's findings are given by column, each
   // moved back past those of later columns (a few: no sort's scratch room needed).
@@ -93,8 +95,8 @@ void LineChecker::stopsEverywhere(const RunFailure& failure) {
   const Fault fault = faultOf(failure, entry_);
   LintFinding& finding = nextFinding(fault.column, LintSeverity::kError, fault.kind, failure);
   finding.reason = fault.reason;
-  append(finding.detail,
-         {TextView(fault.detail), "; this line stops the run with ", Piece::failure(failure)});
+  append(finding.detail, TextView(fault.detail), "; this line stops the run with ",
+         piece::failure(failure));
 }
 
 // A failure that stops the run on an in-window entry, and only would on another line.
@@ -104,13 +106,12 @@ void LineChecker::stopsInWindow(const RunFailure& failure) {
       fault.column, inWindow_ ? LintSeverity::kError : LintSeverity::kWarning, fault.kind, failure);
   finding.reason = fault.reason;
   if (inWindow_) {
-    append(finding.detail,
-           {TextView(fault.detail), "; this entry stops the run with ", Piece::failure(failure)});
+    append(finding.detail, TextView(fault.detail), "; this entry stops the run with ",
+           piece::failure(failure));
   } else {
-    append(finding.detail,
-           {TextView(fault.detail),
-            "; it does not stop today's run (the line is outside the window), but stops ",
-            TextView(answersStopped()), " with ", Piece::failure(failure)});
+    append(finding.detail, TextView(fault.detail),
+           "; it does not stop today's run (the line is outside the window), but stops ",
+           TextView(answersStopped()), " with ", piece::failure(failure));
   }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <span>
@@ -132,6 +131,9 @@ class LineChecker {
   void addToTally(int monthsBack, const EntryTerms& terms);
   void noteTotalHours();
 
+  // ---- A plain entry but for one usual slip, the quick way (lint_usual_slips.cpp). ----
+  bool findsOneUsualSlip();
+
   // ---- What counts otherwise than it reads (lint_line_rules.cpp). ----
   [[gnu::cold, gnu::noinline]] void checkNotAnEntry();
   void checkTab();
@@ -139,9 +141,12 @@ class LineChecker {
   void checkDay(int back);
   std::string answersStopped() const;
   void checkHours(const NumberReading* hours);
+  void warnDigitsBeforeHours(std::size_t first, piece::Number value);
+  void warnMoreDecimals(std::size_t column, piece::Number value);
   void checkNumberEnd(TextView field, const NumberReading& reading, std::size_t firstColumn,
                       TextView what, std::size_t pointColumn = 0);
   void checkTypeCode(const FieldReadings& read);
+  void warnTypeCodeCase(TextView code, TextView upper);
   void checkApproaches(const NumberReading* approaches);
 
   // The next finding on the line checked, at `column`, with empty texts. It is written into a
@@ -157,22 +162,38 @@ class LineChecker {
     finding.kind = kind;
     finding.reason.clear();
     finding.detail.clear();
-    finding.failure = failure;
+    // Nearly every finding is a warning without a failure: the slot's is set only when either
+    // has one.
+    if (failure || finding.failure) finding.failure = failure;
     return finding;
   }
-  // A warning at `column`, its reason and its detail written from `reason` and `detail`; more
-  // may be appended to its texts through the reference, which holds until the next finding.
-  LintFinding& warn(std::size_t column, LintKind kind, std::initializer_list<Piece> reason,
-                    std::initializer_list<Piece> detail = {}) {
+  // A warning at `column`, its reason and its detail written from `reason` and `detail` (see
+  // `texts`); more may be appended to its texts through the reference, which holds until the
+  // next finding. Inline, so that each message's pieces are written as what they are.
+  template <typename... Reason, typename... Detail>
+  [[gnu::always_inline]] LintFinding& warn(std::size_t column, LintKind kind,
+                                           const Texts<Reason...>& reason,
+                                           const Texts<Detail...>& detail) {
+    LintFinding& finding = warn(column, kind, reason);
+    append(finding.detail, detail);
+    return finding;
+  }
+  template <typename... Reason>
+  [[gnu::always_inline]] LintFinding& warn(std::size_t column, LintKind kind,
+                                           const Texts<Reason...>& reason) {
     LintFinding& finding = nextFinding(column, LintSeverity::kWarning, kind);
     append(finding.reason, reason);
-    append(finding.detail, detail);
     return finding;
   }
 
   // How a reading counts: now for an in-window entry, only if it were one for another line. A
   // text whose length is known, as every finding on a line asks it.
   TextView counts() const { return inWindow_ ? TextView("count") : TextView("would count"); }
+  // Where the hours of a line of no type code count.
+  TextView countsNowhere() const {
+    return inWindow_ ? TextView("count nowhere (its approaches count)")
+                     : TextView("would count nowhere");
+  }
 
   const MonthWindow& window_;
   RememberedMonths months_;      // the window's answers for the dates the log repeats

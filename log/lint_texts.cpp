@@ -17,6 +17,21 @@ char* writeNumber(char* into, Value value) noexcept {
   return std::to_chars(into, into + kRoom, value).ptr;
 }
 
+// `value` as writeNumber writes it, the one or two digits of the columns and the hours a message
+// names written as they are; held to std::to_chars by tests/log/lint_texts_test.cpp.
+char* writeWhole(char* into, std::int64_t value) noexcept {
+  if (value >= 0 && value < 10) {
+    *into = static_cast<char>('0' + value);
+    return into + 1;
+  }
+  if (value >= 10 && value < 100) {
+    into[0] = static_cast<char>('0' + value / 10);
+    into[1] = static_cast<char>('0' + value % 10);
+    return into + 2;
+  }
+  return writeNumber(into, value);
+}
+
 // `value` as writeNumber writes it, a quick way for the numbers of hours and approaches: a
 // number of tenths below 1000 whose double is the nearest to them is written as they are, "3"
 // or "1.5", which is what the fewest digits that give it back are (one or two digits, and no
@@ -30,7 +45,7 @@ char* writeReading(char* into, double value) noexcept {
   }
   const auto whole = static_cast<std::int64_t>(tenths + 0.5);
   if (static_cast<double>(whole) / 10 != value) return writeNumber(into, value);
-  into = writeNumber(into, whole / 10);
+  into = writeWhole(into, whole / 10);
   if (const auto tenth = static_cast<char>(whole % 10); tenth != 0) {
     *into++ = '.';
     *into++ = static_cast<char>('0' + tenth);
@@ -40,35 +55,37 @@ char* writeReading(char* into, double value) noexcept {
 
 }  // namespace
 
-char* Piece::writeMadeTo(char* into) const noexcept {
-  switch (kind_) {
-    case Kind::kText:
-      return writeTo(into);
-    case Kind::kWhole:
-      return writeNumber(into, whole_);
-    case Kind::kNumber:
-      return writeReading(into, number_);
-    case Kind::kQuoted:
-      *into++ = '"';
-      into = writeEscaped(into, text_);
-      *into++ = '"';
-      return into;
-    case Kind::kColumns: {
-      constexpr TextView kColumnsWord = "columns ";
-      std::memcpy(into, kColumnsWord.data(), kColumnsWord.size());
-      into += kColumnsWord.size();
-    }
-      [[fallthrough]];
-    case Kind::kRange:
-      into = writeNumber(into, range_.first);
-      *into++ = '-';
-      return writeNumber(into, range_.last);
-  }
+namespace piece {
+
+char* writeWholeTo(char* into, std::int64_t whole) noexcept {
+  return writeWhole(into, whole);
+}
+
+char* writeTo(char* into, Number number) noexcept {
+  return writeReading(into, number.value);
+}
+
+char* writeTo(char* into, Quoted quoted) noexcept {
+  *into++ = '"';
+  into = writeEscaped(into, quoted.text);
+  *into++ = '"';
   return into;
 }
 
+char* writeTo(char* into, Range range) noexcept {
+  into = writeWhole(into, range.range.first);
+  *into++ = '-';
+  return writeWhole(into, range.range.last);
+}
+
+char* writeTo(char* into, Columns columns) noexcept {
+  return writeTo(writeTo(into, "columns "), Range{columns.range});
+}
+
+}  // namespace piece
+
 void appendCount(std::string& text, std::size_t count, const char* one, const char* many) {
-  append(text, {count, " ", count == 1 ? one : many});
+  append(text, count, " ", TextView(count == 1 ? one : many));
 }
 
 }  // namespace pellastrovin::lint

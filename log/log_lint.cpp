@@ -105,7 +105,7 @@ class LogCheck {
     noteNamed();
     emit({number_, kMaxTextLength + 1, LintSeverity::kError, LintKind::kLineTooLong,
           "the line is longer than 32,767 bytes",
-          "; it stops the run with " + lint::textOf({lint::Piece::failure(failure)}) +
+          "; it stops the run with " + lint::textOf(lint::piece::failure(failure)) +
               ", and the lines after it are not checked",
           failure});
   }

@@ -44,14 +44,14 @@ TEST(LintTexts, WritesANumberInTheFewestDigitsThatGiveItBack) {
   std::uniform_real_distribution<double> spread(-2000, 2000);
   for (int count = 0; count < 20000; ++count) values.push_back(spread(random));
   for (const double value : values) {
-    ASSERT_EQ(textOf({Piece::number(value)}), byToChars(value)) << byToChars(value);
+    ASSERT_EQ(textOf(piece::number(value)), byToChars(value)) << byToChars(value);
   }
 }
 
 TEST(LintTexts, QuotesTheLogsBytesAndWritesColumnsAndCounts) {
-  EXPECT_EQ(textOf({Piece::quoted(TextView("a\tb\x80\"", 5))}), "\"a\\x09b\\x80\"\"");
-  EXPECT_EQ(textOf({Piece::columns(LogEntry::kYearColumns), " and ",
-                    Piece::range(LogEntry::kApproachesColumns)}),
+  EXPECT_EQ(textOf(piece::quoted(TextView("a\tb\x80\"", 5))), "\"a\\x09b\\x80\"\"");
+  EXPECT_EQ(textOf(piece::columns(LogEntry::kYearColumns), " and ",
+                   piece::range(LogEntry::kApproachesColumns)),
             "columns 7-8 and 16-18");
   EXPECT_EQ(countOf(1, "line", "lines") + ", " + countOf(2, "line", "lines"), "1 line, 2 lines");
 }
@@ -62,8 +62,8 @@ TEST(LintTexts, AppendsEachPiecesWidestFormAfterTheText) {
   const std::string escapedBytes(300, '\x01');
   const double longest = -2.2250738585072014e-308;
   std::string text = "so far";
-  append(text, {Piece::quoted(escapedBytes), std::numeric_limits<std::int64_t>::min(),
-                Piece::number(longest), Piece::columns({32767, 32767}), ""});
+  append(text, piece::quoted(escapedBytes), std::numeric_limits<std::int64_t>::min(),
+         piece::number(longest), piece::columns({32767, 32767}), "");
   std::string expected = "so far\"";
   for (std::size_t count = 0; count < escapedBytes.size(); ++count) expected += "\\x01";
   expected += "\"-9223372036854775808" + byToChars(longest) + "columns 32767-32767";

@@ -314,6 +314,62 @@ TEST(LogLint, PassesAPlainEntryTheUsualWayOnlyWhereEveryJudgementFindsNothing) {
   }
 }
 
+TEST(LogLint, PassesAPlainEntryButForOneUsualSlipWithItsOneFinding) {
+  // Each usual slip in a plain entry, in the window and before it: its finding alone.
+  const std::vector<Text> slips = {
+      logLine("12-01-26", "1.55", " 2", "SIM", "C172"),
+      lineWithFields({{1, "12-01-26"}, {10, "1 1.5"}, {16, " 2"}, {20, "SIM"}}),
+      logLine("12-01-26", " 1.5", " 2", "sim", "C172"),
+      logLine("03-01-25", "2.25", " 1", "ACT"),
+      lineWithFields({{1, "03-01-25"}, {10, "7 2.5"}, {16, " 1"}, {20, "ACT"}}),
+      logLine("03-01-25", " 2.5", " 1", "gRt"),
+      logLine("12-01-26", "12.55", "2", "SIM"),
+  };
+  // A slip beside a second fault, or where it reads otherwise, left to every judgement.
+  const std::vector<Text> others = {
+      logLine("12-20-26", "1.55", " 2", "SIM"),
+      logLine("02-30-26", " 1.5", " 2", "sim"),
+      lineWithFields({{1, "12-01-26"}, {9, "-1 1.5"}, {16, " 2"}, {20, "SIM"}}),
+      lineWithFields({{1, "12-01-26"}, {10, "1 1.55"}, {16, " 2"}, {20, "SIM"}}),
+      logLine("12-01-26", "1.55", " 2", "sim"),
+      logLine("12-01-26", "1.55", "-2", "SIM"),
+      logLine("12-01-26", " 1.5", " 2", "xim"),
+      logLine("12-01-26", "1.55", " 2", "SIM") + "\t",
+  };
+  const std::vector<Expected> expected = {
+      {1, 14, kWarning, LintKind::kHoursMoreDecimals,
+       "the digit in column 14 is not read: the hours count 1.5, as only one digit after the "
+       "point is read"},
+      {2, 10, kWarning, LintKind::kDigitsNotRead,
+       "\"1\" before column 11 is not read: the hours count 1.5; write the hours in columns "
+       "11-14"},
+      {3, 20, kWarning, LintKind::kTypeCodeCase,
+       "type code \"sim\" is not \"SIM\": its hours count nowhere (its approaches count)"},
+      {4, 14, kWarning, LintKind::kHoursMoreDecimals, "the hours would count 2.2, as only"},
+      {5, 10, kWarning, LintKind::kDigitsNotRead,
+       "\"7\" before column 11 is not read: the hours would"},
+      {6, 20, kWarning, LintKind::kTypeCodeCase,
+       "type code \"gRt\" is not \"GRT\": its hours would count nowhere"},
+      {7, 15, kWarning, LintKind::kHoursMoreDecimals, "the hours count 12.5"},
+  };
+  for (const LineJudging judging : {LineJudging::kUsual, LineJudging::kEveryJudgement}) {
+    expectFindings(lintOf(crlf(slips), judging).findings, expected);
+  }
+  std::vector<Text> lines = slips;
+  lines.insert(lines.end(), others.begin(), others.end());
+  const std::string log = crlf(lines);
+  const std::vector<LintFinding> usual = lintOf(log, LineJudging::kUsual).findings;
+  const std::vector<LintFinding> every = lintOf(log, LineJudging::kEveryJudgement).findings;
+  ASSERT_EQ(usual.size(), every.size());
+  EXPECT_GT(every.size(), slips.size() + others.size());  // the others' second faults
+  for (std::size_t index = 0; index < usual.size(); ++index) {
+    SCOPED_TRACE(lines[every[index].line - 1]);
+    EXPECT_EQ(usual[index].line, every[index].line);
+    EXPECT_EQ(usual[index].column, every[index].column);
+    EXPECT_EQ(usual[index].message(), every[index].message());
+  }
+}
+
 TEST(LogLint, ALogOfBytes0AloneHasNoEntriesAndIsNoUtf16) {
   expectFindings(lintOf(std::string(4096, '\0')).findings,
                  {{1, 1, kWarning, LintKind::kOnlyBytesZero,
