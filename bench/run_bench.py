@@ -207,15 +207,22 @@ def run_once(launcher, command, directory, output_path, statuses=(0,)):
 
 def measure(launcher, commands, directory, runs, output=None, elsewhere=None, statuses=(0,),
             outputs=None):
-    """Runs each command `runs` times, after one warm-up run each, in turn so that any drift
+    """Runs each command `runs` times, after one warm-up run each, in rounds so that any drift
     of the machine touches all alike, in `directory` or the one `elsewhere` names for it, with
     output to the file `outputs` names for it, to `output` or to a file of its own; returns each
     one's wall times and peak memories. A ratio is only taken between commands of one call,
-    measured side by side."""
+    measured side by side. Each timed round runs the commands in another order (the same from
+    one bench run to the next): a command run straight after a short one such as /bin/true
+    comes out about a tenth faster by its place alone."""
     times = {name: [] for name in commands}
     peaks = {name: [] for name in commands}
+    orders = random.Random(len(commands) * 1_000 + runs)
     for round_number in range(runs + 1):
-        for name, command in commands.items():
+        order = list(commands)
+        if round_number > 0:
+            orders.shuffle(order)
+        for name in order:
+            command = commands[name]
             where = (elsewhere or {}).get(name, directory)
             output_path = (outputs or {}).get(name) or output or os.path.join(
                 where, "out-" + "".join(c for c in name if c.isalnum() or c == "-") + ".txt")
