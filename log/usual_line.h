@@ -22,8 +22,9 @@ namespace pellastrovin {
 //   decimal digit, and blanks up to column 15;
 // - the approaches' columns 16-18 of digits and blanks, and a blank in column 19;
 // - a type code that counts the hours ("GRT", "SIM", "ACT") in columns 20-22;
-// - no digit in columns 23-27, where nothing is read; at least 22 bytes, no byte below 32 before
-//   the line's end, which is a carriage return or a line feed within the first 47 bytes.
+// - blanks in columns 23-27, where nothing is read, as far as the line goes; at least 22 bytes,
+//   no byte below 32 before the line's end, which is a carriage return or a line feed within
+//   the first 47 bytes.
 // On such a line the run's rules read exactly these numbers and fail on none, and the log's check
 // finds nothing (a plain entry, lint_plain_entry.h) once the window places it on a day of its
 // month up to today (MonthWindow::monthsAgoOfPlainDate). Every other line takes the rules' way.
