@@ -46,9 +46,9 @@ void OperandFileSystem::failOpens(int error, std::string shown) {
 FileSystem::OpenResult OperandFileSystem::openForReading(const char* name) {
   switch (way_) {
     case Way::kInDirectory:
-      return host_.openForReading(name);
+      return inner().openForReading(name);
     case Way::kFile:
-      return host_.openForReading(path_.c_str());
+      return inner().openForReading(path_.c_str());
     case Way::kDescriptor: {
       // Each open reads the log from its start again, through a descriptor of its own.
       const int descriptor = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
@@ -67,7 +67,7 @@ FileSystem::OpenResult OperandFileSystem::openForReading(const char* name) {
 }
 
 FileSystem::ListResult OperandFileSystem::listCurrentDirectory() {
-  if (way_ == Way::kInDirectory) return host_.listCurrentDirectory();
+  if (way_ == Way::kInDirectory) return inner().listCurrentDirectory();
   return {};
 }
 

@@ -10,9 +10,9 @@ namespace pellastrovin {
 // The file system of one operand's log: the host's, with the log's file opened whatever name the
 // reader asks for when the operand is a file or standard input, and every name shown as the
 // path given on the command line.
-class OperandFileSystem final : public FileSystem {
+class OperandFileSystem final : public ForwardingFileSystem {
  public:
-  explicit OperandFileSystem(FileSystem& host) : host_(host) {}
+  explicit OperandFileSystem(FileSystem& host) : ForwardingFileSystem(host) {}
 
   // The log found in the current directory, shown with `prefix` before its name ("pilots/ann/").
   void readInDirectory(std::string prefix);
@@ -24,25 +24,13 @@ class OperandFileSystem final : public FileSystem {
   void failOpens(int error, std::string shown);
 
   OpenResult openForReading(const char* name) override;
-  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
-    return host_.read(descriptor, into, capacity);
-  }
-  int close(int descriptor) override { return host_.close(descriptor); }
   // A log named by its file has no directory of its own to look in for another spelling.
   ListResult listCurrentDirectory() override;
   std::string shownName(const std::string& name) const override;
-  OpenResult openScratchFile() override { return host_.openScratchFile(); }
-  int append(int descriptor, const char* bytes, std::size_t count) override {
-    return host_.append(descriptor, bytes, count);
-  }
-  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
-    return host_.readAt(descriptor, offset, into, capacity);
-  }
 
  private:
   enum class Way { kInDirectory, kFile, kDescriptor, kFailing };
 
-  FileSystem& host_;
   Way way_ = Way::kInDirectory;
   std::string shown_;  // the prefix in a directory, else the whole name shown
   std::string path_;

@@ -52,6 +52,36 @@ class FileSystem {
   virtual std::string shownName(const std::string& name) const { return name; }
 };
 
+// A file system that passes every call on to another: the base of the decorators, each of which
+// changes a few calls of the file system it wraps and leaves the rest, the name shown included,
+// as that one answers them.
+class ForwardingFileSystem : public FileSystem {
+ public:
+  explicit ForwardingFileSystem(FileSystem& inner) noexcept : inner_(&inner) {}
+
+  OpenResult openForReading(const char* name) override { return inner_->openForReading(name); }
+  ReadResult read(int descriptor, char* into, std::size_t capacity) override {
+    return inner_->read(descriptor, into, capacity);
+  }
+  int close(int descriptor) override { return inner_->close(descriptor); }
+  ListResult listCurrentDirectory() override { return inner_->listCurrentDirectory(); }
+  OpenResult openScratchFile() override { return inner_->openScratchFile(); }
+  int append(int descriptor, const char* bytes, std::size_t count) override {
+    return inner_->append(descriptor, bytes, count);
+  }
+  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
+    return inner_->readAt(descriptor, offset, into, capacity);
+  }
+  std::string shownName(const std::string& name) const override { return inner_->shownName(name); }
+
+ protected:
+  FileSystem& inner() const noexcept { return *inner_; }
+  void forwardTo(FileSystem& inner) noexcept { inner_ = &inner; }
+
+ private:
+  FileSystem* inner_;
+};
+
 // The host's POSIX file system; open uses O_RDONLY | O_CLOEXEC | O_NOCTTY. A scratch file is
 // made in $TMPDIR, or /tmp when that is not set, and takes no more than the file size limit
 // (ulimit -f) allows: a write beyond it fails with EFBIG rather than raise SIGXFSZ.

@@ -16,13 +16,13 @@ namespace {
 
 // The log from the byte after its first byte 26 on: the rest of the block the mark came in,
 // then what the open file still holds, so that a reader reads the lines there.
-class AfterMarkFileSystem final : public FileSystem {
+class AfterMarkFileSystem final : public ForwardingFileSystem {
  public:
   AfterMarkFileSystem(FileSystem& inner, int descriptor, TextView held)
-      : inner_(inner), descriptor_(descriptor), held_(held) {}
+      : ForwardingFileSystem(inner), descriptor_(descriptor), held_(held) {}
   OpenResult openForReading(const char*) override { return {descriptor_, 0}; }
   ReadResult read(int, char* into, std::size_t capacity) override {
-    if (held_.empty()) return inner_.read(descriptor_, into, capacity);
+    if (held_.empty()) return inner().read(descriptor_, into, capacity);
     const std::size_t count = std::min(capacity, held_.size());
     std::memcpy(into, held_.data(), count);
     held_.remove_prefix(count);
@@ -30,16 +30,8 @@ class AfterMarkFileSystem final : public FileSystem {
   }
   int close(int) override { return 0; }  // the file is closed by its opener
   ListResult listCurrentDirectory() override { return {}; }
-  OpenResult openScratchFile() override { return inner_.openScratchFile(); }
-  int append(int descriptor, const char* bytes, std::size_t count) override {
-    return inner_.append(descriptor, bytes, count);
-  }
-  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
-    return inner_.readAt(descriptor, offset, into, capacity);
-  }
 
  private:
-  FileSystem& inner_;
   int descriptor_;
   TextView held_;
 };
@@ -59,7 +51,7 @@ int RecordingFileSystem::close(int descriptor) {
     if (more.error != 0 && more.error != EINTR) break;
   }
   if (readOnAtClose_ && regular_ && mark_) countLinesAfterMark(descriptor);
-  return inner_.close(descriptor);
+  return inner().close(descriptor);
 }
 
 void RecordingFileSystem::note(TextView bytes) {
@@ -85,7 +77,7 @@ void RecordingFileSystem::note(TextView bytes) {
 }
 
 void RecordingFileSystem::countLinesAfterMark(int descriptor) {
-  AfterMarkFileSystem rest(inner_, descriptor, afterMark_);
+  AfterMarkFileSystem rest(inner(), descriptor, afterMark_);
   FlightLogReader reader(rest);
   std::size_t count = 0;
   try {

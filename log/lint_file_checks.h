@@ -18,12 +18,12 @@ namespace pellastrovin::lint {
 // of the file, and the bytes 0 and the first byte 26 by their offsets in the file. Only the
 // start and the rest of the block the mark came in are kept, so that the memory taken does
 // not grow with the file (which may never end, as /dev/zero does not).
-class RecordingFileSystem final : public FileSystem {
+class RecordingFileSystem final : public ForwardingFileSystem {
  public:
   // UTF-16 text is told by this many bytes of the file's start.
   static constexpr std::size_t kStartSize = 256;
 
-  explicit RecordingFileSystem(FileSystem& inner) : inner_(inner) {}
+  explicit RecordingFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
   TextView start() const noexcept { return start_; }
   // Whether the start is known: kStartSize bytes of it, or all there is.
@@ -44,12 +44,12 @@ class RecordingFileSystem final : public FileSystem {
   void readNoFurther() noexcept { readOnAtClose_ = false; }
 
   OpenResult openForReading(const char* name) override {
-    const OpenResult opened = inner_.openForReading(name);
+    const OpenResult opened = inner().openForReading(name);
     regular_ = opened.regular;
     return opened;
   }
   ReadResult read(int descriptor, char* into, std::size_t capacity) override {
-    const ReadResult result = inner_.read(descriptor, into, capacity);
+    const ReadResult result = inner().read(descriptor, into, capacity);
     if (result.error == 0) note(TextView(into, std::min(result.count, capacity)));
     return result;
   }
@@ -57,15 +57,6 @@ class RecordingFileSystem final : public FileSystem {
   // byte 0 before it is counted, and counts the lines after it. Only in a regular file, which
   // ends: a FIFO or a device (/dev/zero) may go on for ever.
   int close(int descriptor) override;
-  ListResult listCurrentDirectory() override { return inner_.listCurrentDirectory(); }
-  std::string shownName(const std::string& name) const override { return inner_.shownName(name); }
-  OpenResult openScratchFile() override { return inner_.openScratchFile(); }
-  int append(int descriptor, const char* bytes, std::size_t count) override {
-    return inner_.append(descriptor, bytes, count);
-  }
-  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
-    return inner_.readAt(descriptor, offset, into, capacity);
-  }
 
  private:
   // Takes in the next bytes of the file. The reader reads no block past the one holding the
@@ -75,7 +66,6 @@ class RecordingFileSystem final : public FileSystem {
   // The lines after the mark, read by a reader of their own block by block.
   void countLinesAfterMark(int descriptor);
 
-  FileSystem& inner_;
   std::string start_;
   std::size_t offset_ = 0;  // of the next byte read
   char previous_ = '\0';

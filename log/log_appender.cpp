@@ -52,11 +52,15 @@ int statusForNaming(int error) {
 }
 
 // The log's reader over the descriptor the add holds locked, so that it counts the lines of
-// that very file: the one name it answers to is the log's.
-class LockedLogReading final : public FileSystem {
+// that very file: the one name it answers to is the log's. The reader keeps a copy only of a
+// log that is no regular file, which this one is; should it ask, the host's scratch files serve.
+class LockedLogReading final : public ForwardingFileSystem {
  public:
   LockedLogReading(LogFiles& files, std::string name, int descriptor)
-      : files_(files), name_(std::move(name)), descriptor_(descriptor) {}
+      : ForwardingFileSystem(hostFileSystem()),
+        files_(files),
+        name_(std::move(name)),
+        descriptor_(descriptor) {}
 
   OpenResult openForReading(const char* name) override {
     if (name != name_) return {-1, ENOENT};
@@ -70,15 +74,6 @@ class LockedLogReading final : public FileSystem {
   }
   int close(int) override { return 0; }  // the add closes the descriptor itself
   ListResult listCurrentDirectory() override { return {{name_}, 0}; }
-  // The reader keeps a copy only of a log that is no regular file, which this one is; should
-  // it ask, the host's scratch files serve.
-  OpenResult openScratchFile() override { return hostFileSystem().openScratchFile(); }
-  int append(int descriptor, const char* bytes, std::size_t count) override {
-    return hostFileSystem().append(descriptor, bytes, count);
-  }
-  ReadResult readAt(int descriptor, std::size_t offset, char* into, std::size_t capacity) override {
-    return hostFileSystem().readAt(descriptor, offset, into, capacity);
-  }
 
  private:
   LogFiles& files_;
